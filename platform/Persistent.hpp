@@ -27,3 +27,10 @@ protected:
 };
 
 }  // namespace quorvadel
+
+#include <functional>
+
+namespace quorvadel {
+// A bound callback taking the sender.
+using TNotifyEvent = std::function<void(TPersistent* Sender)>;
+}  // namespace quorvadel

@@ -1,0 +1,60 @@
+// An off-screen picture of 32-bit pixels, rows top to bottom, each pixel
+// 0xAARRGGBB (alpha always 0xFF), so a QImage (Format_RGB32) can wrap the
+// buffer without a copy.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Graphics.hpp"
+
+namespace quorvadel {
+
+class TCanvas;
+
+class TBitmap {
+public:
+  TBitmap();
+  TBitmap(std::int32_t Width, std::int32_t Height);
+  ~TBitmap();
+  TBitmap(const TBitmap&) = delete;
+  TBitmap& operator=(const TBitmap&) = delete;
+
+  std::int32_t Width() const { return FWidth; }
+  std::int32_t Height() const { return FHeight; }
+  // Resizes; the kept area keeps its pixels, new pixels are white.
+  void SetSize(std::int32_t Width, std::int32_t Height);
+  void SetWidth(std::int32_t Width) { SetSize(Width, FHeight); }
+  void SetHeight(std::int32_t Height) { SetSize(FWidth, Height); }
+
+  // Row-major 0xAARRGGBB pixels; stride is Width() * 4 bytes.
+  std::uint32_t* Bits() { return FPixels.data(); }
+  const std::uint32_t* Bits() const { return FPixels.data(); }
+  std::uint32_t* ScanLine(std::int32_t Y) { return FPixels.data() + static_cast<std::size_t>(Y) * FWidth; }
+  const std::uint32_t* ScanLine(std::int32_t Y) const {
+    return FPixels.data() + static_cast<std::size_t>(Y) * FWidth;
+  }
+
+  // The pixel as a TColor (0x00BBGGRR); clBlack for coordinates outside.
+  TColor GetPixel(std::int32_t X, std::int32_t Y) const;
+
+  // The canvas that draws on this bitmap.
+  TCanvas& Canvas();
+
+  // Writes a PNG file; raises EFCreateError when the file cannot be made.
+  void SaveToPNG(const std::string& FileName) const;
+
+private:
+  std::int32_t FWidth = 0;
+  std::int32_t FHeight = 0;
+  std::vector<std::uint32_t> FPixels;
+  std::unique_ptr<TCanvas> FCanvas;
+};
+
+// TColor (0x00BBGGRR, system colours resolved) to a pixel (0xFFRRGGBB) and back.
+std::uint32_t ColorToPixel(TColor Color);
+TColor PixelToColor(std::uint32_t Pixel);
+
+}  // namespace quorvadel

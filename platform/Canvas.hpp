@@ -1,0 +1,78 @@
+// TCanvas: pen, brush and font drawing onto a TBitmap with the pixel rules
+// of the platform: right/bottom exclusive rectangles, LineTo leaves out its
+// end pixel, everything clipped to the bitmap.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "platform/Font.hpp"
+#include "platform/Graphics.hpp"
+
+namespace quorvadel {
+
+class TBitmap;
+
+struct TPen {
+  TColor Color = clBlack;
+  TPenStyle Style = psSolid;
+  std::int32_t Width = 1;
+  TPenMode Mode = pmCopy;
+};
+
+struct TBrush {
+  TColor Color = clWhite;
+  TBrushStyle Style = bsSolid;
+};
+
+class TCanvas {
+public:
+  explicit TCanvas(TBitmap& Bitmap);
+  TCanvas(const TCanvas&) = delete;
+  TCanvas& operator=(const TCanvas&) = delete;
+
+  TBitmap& Bitmap() { return FBitmap; }
+  TPen& Pen() { return FPen; }
+  TBrush& Brush() { return FBrush; }
+  TFont& Font() { return FFont; }
+  const TPen& Pen() const { return FPen; }
+  const TBrush& Brush() const { return FBrush; }
+  const TFont& Font() const { return FFont; }
+  TPoint PenPos() const { return FPenPos; }
+
+  void MoveTo(std::int32_t X, std::int32_t Y);
+  // Draws from the pen position to (X, Y) without (X, Y)'s own pixel; wide
+  // pens draw a round-capped wide line.
+  void LineTo(std::int32_t X, std::int32_t Y);
+  // Outline with the pen, inside with the brush; Right and Bottom exclusive.
+  void Rectangle(std::int32_t Left, std::int32_t Top, std::int32_t Right, std::int32_t Bottom);
+  void Rectangle(const TRect& R) { Rectangle(R.Left, R.Top, R.Right, R.Bottom); }
+  // Fills with the brush, no outline.
+  void FillRect(const TRect& R);
+  // Raw RGB write, pen and mode ignored.
+  void SetPixel(std::int32_t X, std::int32_t Y, TColor Color);
+  TColor GetPixel(std::int32_t X, std::int32_t Y) const;
+  // Fills the area with the brush colour (PATCOPY).
+  void PatBlt(std::int32_t X, std::int32_t Y, std::int32_t Width, std::int32_t Height);
+  // Copies Width x Height pixels from Source at (SrcX, SrcY) to (X, Y)
+  // (SRCCOPY); source and destination may overlap.
+  void BitBlt(std::int32_t X, std::int32_t Y, std::int32_t Width, std::int32_t Height,
+              const TCanvas& Source, std::int32_t SrcX, std::int32_t SrcY);
+
+  // Text in UTF-8, in Font. TextOut is unclipped (bar the bitmap) and fills
+  // the text cell with the brush unless the brush is clear; TextRect clips
+  // to R and fills R with the brush unless the brush is clear.
+  void TextOut(std::int32_t X, std::int32_t Y, std::string_view Text);
+  void TextRect(const TRect& R, std::int32_t X, std::int32_t Y, std::string_view Text);
+  std::int32_t TextWidth(std::string_view Text) const;
+  std::int32_t TextHeight(std::string_view Text) const;
+
+private:
+  TBitmap& FBitmap;
+  TPen FPen;
+  TBrush FBrush;
+  TFont FFont;
+  TPoint FPenPos;
+};
+
+}  // namespace quorvadel

@@ -1,0 +1,1 @@
+#include "polyline/_Plines.hpp"
