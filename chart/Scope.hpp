@@ -1,0 +1,377 @@
+// The chart engine: one chart panel (TIndicator) with its world window,
+// rendering, grid and labels, live feed and marks, and its collection of
+// extra styled polylines. No toolkit header is included here: the engine
+// draws into a TBitmap and talks to its owning control only through
+// TIndicatorOwner.
+//
+// Contents
+//   1. Value types and helpers: TMouseMode, TDataOrientation, TDrawType,
+//      DPoint, GetHalfColor, NormFloat, cursor ids
+//   2. TIndicatorOwner: what an indicator needs of its control
+//   3. TGraphPline, TGraphPlines
+//   4. TIndicator
+//   5. TOffscreenScope: a headless single-panel owner
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/Bitmap.hpp"
+#include "platform/Canvas.hpp"
+#include "platform/Collections.hpp"
+#include "platform/Font.hpp"
+#include "platform/Graphics.hpp"
+#include "platform/Input.hpp"
+#include "platform/Persistent.hpp"
+#include "platform/StringList.hpp"
+#include "polyline/_Plines.hpp"
+
+namespace quorvadel {
+
+// ======================================================= value types
+
+enum TMouseMode : std::uint8_t { mmNothing, mmPan, mmScale, mmScaleX, mmScaleY };
+enum TDataOrientation : std::uint8_t { doLeftToRight, doTopToBottom };
+enum TDrawType : std::uint8_t { dtLines, dtPoints };
+
+constexpr TCursor crHand = 1;
+constexpr TCursor crHandHold = 2;
+constexpr TCursor crZoom = 3;
+constexpr TCursor crScale = 4;
+constexpr TCursor crScaleX = 5;
+constexpr TCursor crScaleY = 6;
+
+inline TDPoint DPoint(double X, double Y) { return TDPoint{{X, Y}}; }
+
+// Each of red, green and blue halved (rounded down); the top byte kept.
+constexpr TColor GetHalfColor(TColor Color) {
+  const auto C = static_cast<std::uint32_t>(Color);
+  return static_cast<TColor>((C & 0xFF000000u) | ((C >> 1) & 0x007F7F7Fu));
+}
+
+// Value rounded to Digits decimals (halves to even). Values whose scaled
+// form leaves the 64-bit range come back unrounded.
+double NormFloat(double Value, int Digits);
+
+// ================================================== TIndicatorOwner
+
+// The control that holds indicators. The update flag is shared: the
+// indicator's mouse handlers set and clear it directly around a gesture.
+class TIndicatorOwner {
+public:
+  virtual ~TIndicatorOwner() = default;
+
+  // Renders every panel into the bitmap and shows it at once.
+  virtual void Draw() = 0;
+  // Draw unless the update flag is set.
+  virtual void UpdateView() {
+    if (!FUpdating) Draw();
+  }
+  virtual void BeginUpdate() { FUpdating = true; }
+  virtual void EndUpdate() {
+    if (FUpdating) {
+      FUpdating = false;
+      Draw();
+    }
+  }
+  virtual TCursor Cursor() const { return FCursor; }
+  virtual void SetCursor(TCursor Value) { FCursor = Value; }
+
+  // The single-panel scope's own events; owners with several panels have
+  // none and return nullptr.
+  virtual TNotifyEvent* ScopeOnAfterPan() { return nullptr; }
+  virtual TNotifyEvent* ScopeOnAfterScale() { return nullptr; }
+
+  bool FUpdating = false;
+
+protected:
+  TCursor FCursor = crDefault;
+};
+
+// ============================================= TGraphPline, TGraphPlines
+
+class TIndicator;
+
+// One extra polyline of a panel, drawn in its own colour and pen width.
+class TGraphPline : public TCollectionItem {
+public:
+  explicit TGraphPline(TCollection* Collection);
+  ~TGraphPline() override;
+
+  std::string ClassName() const override { return "TGraphPline"; }
+  void Assign(const TPersistent* Source) override;
+  // The colour as a signed decimal number.
+  std::string GetDisplayName() const override;
+
+  TColor Color() const { return FColor; }
+  void SetColor(TColor Value) { FColor = Value; }
+  std::int32_t Width() const { return FWidth; }
+  void SetWidth(std::int32_t Value) { FWidth = Value; }
+  // The vertices (x, y); the host fills them.
+  TPline& Pline() { return *FPline; }
+  const TPline& Pline() const { return *FPline; }
+
+private:
+  TColor FColor = clAqua;
+  std::unique_ptr<TPline> FPline;
+  std::int32_t FWidth = 1;
+};
+
+class TGraphPlines : public TCollectionOf<TGraphPline> {
+public:
+  explicit TGraphPlines(TIndicator* Owner);
+  std::string ClassName() const override { return "TGraphPlines"; }
+  TPersistent* GetOwner() const override;
+  // Kept without effect: items leave the collection by being freed.
+  void Delete(std::int32_t Index);
+
+private:
+  TIndicator* FOwner;
+};
+
+// ========================================================= TIndicator
+
+class TIndicator : public TPersistent {
+public:
+  // GraphicColor, Background, AxisColor; GridColor is derived from AxisColor.
+  TIndicator(const TRect& Bounds, TColor GraphicColor, TColor Background, TColor AxisColor);
+  ~TIndicator() override;
+
+  std::string ClassName() const override { return "TIndicator"; }
+  void Assign(const TPersistent* Source) override;
+
+  // --- owner wiring: the owner stores itself and its two canvases
+  void SetOwner(TIndicatorOwner* Scope, TCanvas* BitmapCanvas, TCanvas* ScreenCanvas);
+  TIndicatorOwner* Owner() const { return FScope; }
+  void UpdateOwnerView();
+  void FontChanged(TPersistent* Sender);
+
+  // --- published properties, in declaration order
+  TMouseMode MouseMode() const { return FMouseMode; }
+  void FSetMouseMode(TMouseMode Value);
+  TFont& Font() { return *FFont; }
+  void FSetFont(const TFont& Value);
+  TFont& GridFont() { return *FGridFont; }
+  void FSetGridFont(const TFont& Value);
+  const std::string& Caption() const { return FCaption; }
+  void FSetCaption(const std::string& Value);
+  const std::string& UnitsX() const { return FUnitsX; }
+  void FSetUnitsX(const std::string& Value);
+  const std::string& UnitsY() const { return FUnitsY; }
+  void FSetUnitsY(const std::string& Value);
+  std::int32_t Tag() const { return FTag; }
+  void SetTag(std::int32_t Value) { FTag = Value; }
+  TColor Background() const { return FBackground; }
+  void FSetBackground(TColor Value);
+  TColor GraphicColor() const { return FGraphicColor; }
+  void FSetGraphicColor(TColor Value);
+  std::int32_t GraphicWidth() const { return FGraphicWidth; }
+  void FSetGraphicWidth(std::int32_t Value);
+  TColor MarkColor() const { return FMarkColor; }
+  void FSetMarkColor(TColor Value);
+  TColor AxisColor() const { return FAxisColor; }
+  void FSetAxisColor(TColor Value);
+  TColor GridColor() const { return FGridColor; }
+  void FSetGridColor(TColor Value);
+  bool FullGrid() const { return FFullGrid; }
+  void FSetFullGrid(bool Value);
+  TPenStyle GridLineStyle() const { return FGridLineStyle; }
+  void FSetGridLineStyle(TPenStyle Value);
+  bool Labels() const { return FLabels; }
+  void FSetLabels(bool Value);
+  bool Slide() const { return FSlide; }
+  void FSetSlide(bool Value);
+  bool StoreData() const { return FStoreData; }
+  void SetStoreData(bool Value) { FStoreData = Value; }
+  bool Uniform() const { return FUniform; }
+  void FSetUniform(bool Value);
+  bool OutPlineCut() const { return FOutPlineCut; }
+  void SetOutPlineCut(bool Value) { FOutPlineCut = Value; }
+  bool AutoScale() const { return FAutoScale; }
+  void FSetAutoScale(bool Value);
+  TDrawType DrawType() const { return FDrawType; }
+  void FSetDrawType(TDrawType Value);
+  TDataOrientation Orientation() const { return FOrientation; }
+  void FSetOrientation(TDataOrientation Value);
+  TGraphPlines& Plines() { return *FPlines; }
+  void FSetPlines(const TGraphPlines& Value);
+  std::int32_t Width() const { return FWidth; }
+  std::int32_t Height() const { return FHeight; }
+  double WorldWidth() const { return FWorldWidth; }
+  double WorldHeight() const { return FWorldHeight; }
+  double WorldLeft() const { return FWorldLeft; }
+  void FSetWorldLeft(double Value);
+  double WorldRight() const { return FWorldRight; }
+  void FSetWorldRight(double Value);
+  double WorldTop() const { return FWorldTop; }
+  void FSetWorldTop(double Value);
+  double WorldBottom() const { return FWorldBottom; }
+  void FSetWorldBottom(double Value);
+  std::int32_t MARGIN_LEFT() const { return FMARGIN_LEFT; }
+  void FSetMARGIN_LEFT(std::int32_t Value);
+  std::int32_t MARGIN_RIGHT() const { return FMARGIN_RIGHT; }
+  void FSetMARGIN_RIGHT(std::int32_t Value);
+  std::int32_t MARGIN_TOP() const { return FMARGIN_TOP; }
+  void FSetMARGIN_TOP(std::int32_t Value);
+  std::int32_t MARGIN_BOTTOM() const { return FMARGIN_BOTTOM; }
+  void FSetMARGIN_BOTTOM(std::int32_t Value);
+  TNotifyEvent OnAfterPan;
+  TNotifyEvent OnAfterScale;
+
+  // Pixels per world unit along x; the host advances time by 1 / ScaleX.
+  double ScaleX() const { return FScaleX; }
+
+  // --- world window and mapping
+  void SetBounds(const TRect& R);
+  void UpdateProps();
+  TPoint WorldToScreen(const TDPoint& P) const;
+  TDPoint ScreenToWorld(const TPoint& P) const;
+  TPoint ScopeToIndicator(const TPoint& P) const;
+  TPoint IndicatorToScope(const TPoint& P) const;
+  void SetWorldWidth(const TDPoint& P);
+  void SetWorldHeight(const TDPoint& P);
+  void SetWorldZone(const TDPoint& P1, const TDPoint& P2);
+
+  // --- rendering
+  void Draw();
+  void DrawPoint(const TDPoint& P, TColor Color);
+  void DrawLine(const TPoint& P1, const TPoint& P2);
+  void DrawPlines();
+  void DrawPline(TPline* Pline, TColor Color, std::int32_t Width, TDrawType DrawType);
+  void DrawMarks();
+  void DrawGrid(const TRect& Rect, bool FullWidth, bool FullHeight);
+
+  // --- live feed and marks
+  void AddPoint(const TDPoint& P);
+  void SlideWorld(double Distance);
+  void SlideScreen(std::int32_t Pixels);
+  void AddMark(double Position, const std::string& Text);
+  void ClearMarks();
+  // Empties the stored points, which otherwise grow for the life of the panel.
+  void ClearData();
+
+  // --- read access for hosts and tests
+  const TRect& BoundsRect() const { return FBoundsRect; }
+  const TRect& GraphicRect() const { return FGraphicRect; }
+  double OriginX() const { return FOriginX; }
+  double OriginY() const { return FOriginY; }
+  double ScaleY() const { return FScaleY; }
+  double GridStepX() const { return FGridStepX; }
+  double GridStepY() const { return FGridStepY; }
+  TCursor ModeCursor() const { return FModeCursor; }
+  const TDPoint& LastPoint() const { return FLastPoint; }
+  bool FirstPoint() const { return FFirstPoint; }
+  TPline& Data() { return *FData; }
+  TPline& MarkPositions() { return *FMarkPositions; }
+  TStringList& MarkTexts() { return *FMarkTexts; }
+  TCanvas* BitmapCanvas() const { return FBitmapCanvas; }
+  TCanvas* ScreenCanvas() const { return FScreenCanvas; }
+
+private:
+  // Raises the indicator's OnAfterScale, then the single-panel owner's
+  // (only while the owner is not locked).
+  void RaiseAfterScale();
+
+  std::int32_t FMARGIN_LEFT = 0;
+  std::int32_t FMARGIN_RIGHT = 0;
+  std::int32_t FMARGIN_TOP = 0;
+  std::int32_t FMARGIN_BOTTOM = 0;
+  TMouseMode FMouseMode = mmNothing;
+  TShiftState FDownShift = 0;
+  TShiftState FMoveShift = 0;
+  TShiftState FUpShift = 0;
+  bool FPressedInside = false;
+  bool FDragged = false;
+  TPoint FDownPoint;
+  TPoint FMovePoint;
+  TPoint FUpPoint;
+  TCursor FModeCursor = crDefault;
+  std::unique_ptr<TFont> FFont;
+  std::unique_ptr<TFont> FGridFont;
+  std::string FCaption;
+  std::string FUnitsX;
+  std::string FUnitsY;
+  TColor FGraphicColor = 0;
+  std::int32_t FGraphicWidth = 0;
+  TColor FMarkColor = 0;
+  std::int32_t FTag = 0;
+  TColor FBackground = 0;
+  TColor FAxisColor = 0;
+  TColor FGridColor = 0;
+  bool FFullGrid = false;
+  TPenStyle FGridLineStyle = psSolid;
+  bool FLabels = false;
+  bool FSlide = false;
+  bool FStoreData = false;
+  bool FUniform = false;
+  bool FOutPlineCut = false;
+  bool FAutoScale = false;
+  TDrawType FDrawType = dtLines;
+  TDataOrientation FOrientation = doLeftToRight;
+  double FWorldLeft = 0;
+  double FWorldRight = 0;
+  double FWorldTop = 0;
+  double FWorldBottom = 0;
+  TRect FGraphicRect;
+  std::int32_t FWidth = 0;
+  std::int32_t FHeight = 0;
+  double FWorldWidth = 0;
+  double FWorldHeight = 0;
+  double FGridStepX = 0;
+  double FGridStepY = 0;
+  double FOriginX = 0;
+  double FOriginY = 0;
+  TRect FBoundsRect;
+  TDPoint FLastPoint;
+  bool FFirstPoint = false;
+  TIndicatorOwner* FScope = nullptr;
+  TCanvas* FBitmapCanvas = nullptr;
+  TCanvas* FScreenCanvas = nullptr;
+  std::unique_ptr<TPline> FMarkPositions;
+  std::unique_ptr<TStringList> FMarkTexts;
+  std::unique_ptr<TGraphPlines> FPlines;
+  std::unique_ptr<TPline> FData;
+  double FScaleX = 0;
+  double FScaleY = 0;
+};
+
+// ===================================================== TOffscreenScope
+
+// A single-panel owner without a window: renders its indicator into its
+// own bitmap with the redraw and update-lock rules of the single-panel
+// scope control, so that charts can be drawn headless (tests, PNG export).
+class TOffscreenScope : public TIndicatorOwner {
+public:
+  // A 100 x 100 panel, window x -10 .. 10, y -1 .. 1, nothing drawn yet.
+  TOffscreenScope();
+  ~TOffscreenScope() override;
+
+  // Sizes below 50 become 50; redraws unless locked.
+  void SetBounds(std::int32_t Width, std::int32_t Height);
+  std::int32_t Width() const { return FBitmap.Width(); }
+  std::int32_t Height() const { return FBitmap.Height(); }
+
+  void Draw() override;
+  TColor Background() const { return FBackground; }
+  // Stores the colour (also when unchanged) and redraws unless locked.
+  void FSetBackground(TColor Value);
+
+  TIndicator& Indicator() { return *FIndicator; }
+  TBitmap& Bitmap() { return FBitmap; }
+  // How many times Draw ran.
+  int DrawCount() const { return FDrawCount; }
+
+  TNotifyEvent* ScopeOnAfterPan() override { return &OnAfterPan; }
+  TNotifyEvent* ScopeOnAfterScale() override { return &OnAfterScale; }
+  TNotifyEvent OnAfterPan;
+  TNotifyEvent OnAfterScale;
+
+private:
+  TBitmap FBitmap;
+  TColor FBackground = clBlack;
+  std::unique_ptr<TIndicator> FIndicator;
+  int FDrawCount = 0;
+};
+
+}  // namespace quorvadel
