@@ -1,1 +1,258 @@
-int main() { return 0; }
+// TPline against the plain standard-library code that does the same job,
+// each pair measured in the same run; the ratios are printed at the end.
+//
+// Contents
+//   1. Seeded data and the ratio table
+//   2. AddVertex of 10 million 2-D vertices vs vector::push_back
+//   3. Sort By1Axis (and a comparator of the caller's own) of 1 million 2-D
+//      vertices vs std::sort through a comparator function pointer
+//   4. Find byCoord over 10 million vertices vs a plain nearest-value loop
+//   5. Persistence (SaveToStream + LoadFromStream vs memcpy)
+//   6. main
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "polyline/_Plines.hpp"
+
+using quorvadel::TPline;
+using TPair = std::array<double, 2>;
+
+namespace {
+
+// ------------------------------------------------------------ data, ratios
+
+constexpr std::int32_t kAddCount = 10'000'000;
+constexpr std::int32_t kSortCount = 1'000'000;
+constexpr std::int32_t kFindCount = 10'000'000;
+
+// N seeded (x, y) pairs, x uniform in [-1e6, 1e6), y in [-1, 1).
+const std::vector<TPair>& Pairs(std::int32_t N) {
+  static std::map<std::int32_t, std::vector<TPair>> Cache;
+  auto& V = Cache[N];
+  if (V.empty()) {
+    std::mt19937_64 Rng(20240531u + static_cast<unsigned>(N));
+    std::uniform_real_distribution<double> X(-1e6, 1e6), Y(-1.0, 1.0);
+    V.resize(static_cast<std::size_t>(N));
+    for (auto& P : V) P = {X(Rng), Y(Rng)};
+  }
+  return V;
+}
+
+// A polyline holding the same pairs.
+void Fill(TPline& P, const std::vector<TPair>& Src) {
+  P.Clear();
+  P.SetCount(static_cast<std::int32_t>(Src.size()));
+  std::memcpy(P.GetVertex(0), Src.data(), Src.size() * sizeof(TPair));
+}
+
+void Check(benchmark::State& State, bool Ok, const char* What) {
+  if (!Ok) State.SkipWithError(What);
+}
+
+// Pairs of (candidate, baseline, goal) printed after the run; goal 0 only
+// informs.
+struct TRatio {
+  const char* Name;
+  const char* Candidate;
+  const char* Baseline;
+  double Goal;
+};
+const TRatio kRatios[] = {
+    {"AddVertex 10M 2-D", "BM_Pline_AddVertex", "BM_Vector_PushBack", 1.5},
+    {"Sort By1Axis 1M 2-D", "BM_Pline_Sort_By1Axis", "BM_StdSort_FunctionPointer", 2.0},
+    {"Sort own comparator", "BM_Pline_Sort_OwnComparator", "BM_StdSort_FunctionPointer", 0},
+    {"Find ByCoord 10M 2-D", "BM_Pline_Find_ByCoord", "BM_Loop_Nearest", 1.5},
+    // The persistence pair goes here.
+};
+
+// ---------------------------------------------------------------- AddVertex
+
+void BM_Vector_PushBack(benchmark::State& State) {
+  const auto& Src = Pairs(kAddCount);
+  for (auto _ : State) {
+    std::vector<TPair> V;
+    for (const auto& P : Src) V.push_back({P[0], P[1]});
+    benchmark::DoNotOptimize(V.data());
+    Check(State, V.size() == Src.size() && V.back() == Src.back(), "push_back lost data");
+  }
+  State.SetItemsProcessed(State.iterations() * kAddCount);
+}
+
+void BM_Pline_AddVertex(benchmark::State& State) {
+  const auto& Src = Pairs(kAddCount);
+  for (auto _ : State) {
+    TPline P(2);
+    for (const auto& V : Src) P.AddVertex({V[0], V[1]});
+    benchmark::DoNotOptimize(P.GetReference(0));
+    Check(State,
+          P.Count() == kAddCount && P.Capacity() == (kAddCount + 127) / 128 * 128 &&
+              std::memcmp(P.GetVertex(0), Src.data(), Src.size() * sizeof(TPair)) == 0,
+          "AddVertex lost data");
+  }
+  State.SetItemsProcessed(State.iterations() * kAddCount);
+}
+
+// --------------------------------------------------------------------- Sort
+
+bool LessX(const TPair& A, const TPair& B) { return A[0] < B[0]; }
+
+void BM_StdSort_FunctionPointer(benchmark::State& State) {
+  const auto& Src = Pairs(kSortCount);
+  bool (*Less)(const TPair&, const TPair&) = LessX;
+  benchmark::DoNotOptimize(Less);
+  std::vector<TPair> V;
+  for (auto _ : State) {
+    State.PauseTiming();
+    V = Src;
+    State.ResumeTiming();
+    std::sort(V.begin(), V.end(), Less);
+    benchmark::DoNotOptimize(V.data());
+  }
+  Check(State, std::is_sorted(V.begin(), V.end(), LessX), "std::sort did not sort");
+  State.SetItemsProcessed(State.iterations() * kSortCount);
+}
+
+// Sorts a polyline holding Src with Compare and checks the order against
+// std::sort (the x values are distinct, so the order is unique).
+void SortPline(benchmark::State& State, quorvadel::TVertexCompare Compare) {
+  const auto& Src = Pairs(kSortCount);
+  TPline P(2);
+  for (auto _ : State) {
+    State.PauseTiming();
+    Fill(P, Src);
+    State.ResumeTiming();
+    P.Sort(Compare, {1});
+    benchmark::DoNotOptimize(P.GetReference(0));
+  }
+  std::vector<TPair> Expected = Src;
+  std::sort(Expected.begin(), Expected.end(), LessX);
+  Check(State,
+        P.Count() == kSortCount &&
+            std::memcmp(P.GetVertex(0), Expected.data(), Expected.size() * sizeof(TPair)) == 0,
+        "Sort gave another order");
+  State.SetItemsProcessed(State.iterations() * kSortCount);
+}
+
+void BM_Pline_Sort_By1Axis(benchmark::State& State) { SortPline(State, quorvadel::By1Axis); }
+
+// A comparator of the caller's own: called through its pointer.
+int OwnBy1Axis(const double* V1, const double* V2, std::span<const double> Params) {
+  return quorvadel::By1Axis(V1, V2, Params);
+}
+
+void BM_Pline_Sort_OwnComparator(benchmark::State& State) { SortPline(State, OwnBy1Axis); }
+
+// --------------------------------------------------------------------- Find
+
+constexpr double kTarget = 123456.789;
+
+std::int32_t NearestIndex(const std::vector<TPair>& V, double C) {
+  std::int32_t Best = 0;
+  double BestDist = std::fabs(V[0][0] - C);
+  for (std::size_t I = 1; I < V.size(); ++I) {
+    const double D = std::fabs(V[I][0] - C);
+    if (D < BestDist) {
+      BestDist = D;
+      Best = static_cast<std::int32_t>(I);
+    }
+  }
+  return Best;
+}
+
+void BM_Loop_Nearest(benchmark::State& State) {
+  const auto& Src = Pairs(kFindCount);
+  std::int32_t Found = -1;
+  for (auto _ : State) {
+    Found = NearestIndex(Src, kTarget);
+    benchmark::DoNotOptimize(Found);
+  }
+  State.SetItemsProcessed(State.iterations() * kFindCount);
+}
+
+void BM_Pline_Find_ByCoord(benchmark::State& State) {
+  const auto& Src = Pairs(kFindCount);
+  TPline P(2);
+  Fill(P, Src);
+  std::int32_t Found = -1;
+  for (auto _ : State) {
+    Found = P.Find(quorvadel::ByCoord, {1, kTarget});
+    benchmark::DoNotOptimize(Found);
+  }
+  Check(State, Found == NearestIndex(Src, kTarget), "Find gave another index");
+  State.SetItemsProcessed(State.iterations() * kFindCount);
+}
+
+BENCHMARK(BM_Vector_PushBack)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Pline_AddVertex)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StdSort_FunctionPointer)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Pline_Sort_By1Axis)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Pline_Sort_OwnComparator)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Loop_Nearest)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Pline_Find_ByCoord)->Unit(benchmark::kMillisecond);
+
+// =============================================================== persistence
+// SaveToStream + LoadFromStream against memcpy of the same bytes: benchmarks
+// and their kRatios entry go here.
+// ===========================================================================
+
+// --------------------------------------------------------------------- main
+
+// Shows every run as usual and keeps the real and CPU time per iteration of
+// each benchmark (the medians when repetitions are asked for).
+class TRatioReporter : public benchmark::ConsoleReporter {
+public:
+  TRatioReporter() : ConsoleReporter(OO_Tabular) {}
+  struct TTimes {
+    double Real = 0, Cpu = 0;
+    bool Median = false;
+  };
+  void ReportRuns(const std::vector<Run>& Runs) override {
+    ConsoleReporter::ReportRuns(Runs);
+    for (const Run& R : Runs) {
+      if (R.error_occurred) continue;
+      const bool Median = R.run_type == Run::RT_Aggregate && R.aggregate_name == "median";
+      if (R.run_type == Run::RT_Aggregate && !Median) continue;
+      TTimes& Slot = Times[R.run_name.function_name];
+      if (Median || !Slot.Median) Slot = {R.GetAdjustedRealTime(), R.GetAdjustedCPUTime(), Median};
+    }
+  }
+  std::map<std::string, TTimes> Times;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  TRatioReporter Reporter;
+  benchmark::RunSpecifiedBenchmarks(&Reporter);
+  benchmark::Shutdown();
+
+  std::printf("\n%-22s %11s %11s %7s %11s %11s %7s %6s\n", "comparison", "TPline ms",
+              "base ms", "ratio", "TPline cpu", "base cpu", "ratio", "goal");
+  for (const TRatio& R : kRatios) {
+    const auto C = Reporter.Times.find(R.Candidate);
+    const auto B = Reporter.Times.find(R.Baseline);
+    if (C == Reporter.Times.end() || B == Reporter.Times.end()) continue;
+    const double Real = C->second.Real / B->second.Real;
+    const double Cpu = C->second.Cpu / B->second.Cpu;
+    std::printf("%-22s %11.2f %11.2f %6.2fx %11.2f %11.2f %6.2fx", R.Name, C->second.Real,
+                B->second.Real, Real, C->second.Cpu, B->second.Cpu, Cpu);
+    if (R.Goal > 0) {
+      std::printf(" %5.1fx %s\n", R.Goal, Real <= R.Goal ? "ok" : "MISSED");
+    } else {
+      std::printf("      -\n");
+    }
+  }
+  return 0;
+}

@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <span>
 #include <string>
 
@@ -155,17 +156,42 @@ protected:
   [[noreturn]] virtual void Error(const std::string& Msg) const;
 
 private:
-  void QuickSort(std::int32_t L, std::int32_t R, double* Swap);
+  // Largest vertex buffer ever asked of the allocator; larger sizes fail as
+  // out of memory without a call (no machine of ours maps a terabyte).
+  static constexpr std::uint64_t MaxBufferBytes = std::uint64_t{1} << 40;
+  // Dimensions up to this size use stack scratch buffers for one vertex.
+  static constexpr std::int32_t SmallDimension = 16;
+
+  // Refuses the Params of the four known comparators that do not fit this
+  // dimension (Op names the operation in the message).
+  void CheckCompareParams(const char* Op, TVertexCompare Compare,
+                          std::span<const double> Params) const;
+  template <class TCmp>
+  void QuickSort(std::int32_t L, std::int32_t R, double* Swap, double* Pivot, TCmp Cmp);
+  template <class TCmp>
+  std::int32_t FindBest(TCmp Cmp) const;
+  // Resizes the buffer to NewCapacity x Dimension doubles (realloc semantics;
+  // null at 0). Growing throws std::bad_alloc leaving everything as it was;
+  // a failed shrink keeps the larger block.
   void ResizeBuffer(std::int32_t NewCapacity, std::int32_t Dimension);
   void EnsureBounds();
+  // True when the Dimension doubles at P overlap this buffer.
+  bool Overlaps(const double* P) const;
+  // Appends all vertices of Source (same dimension, not this) in one block.
+  void AppendFrom(const TPline& Source);
+  // Assign and AssignTo: dimension and vertices of Source, capacity = count.
+  void CopyFrom(const TPline& Source);
+  std::int32_t AddSlow(const double* Vertex);
 
   bool FBoundsValid = false;
   std::int32_t FCount = 0;
   std::int32_t FCapacity = 0;
   PVertex FVertices = nullptr;
   std::int32_t FDimension = 0;
-  double* FMin = nullptr;
-  double* FMax = nullptr;
+  // Bound arrays of FDimension doubles, allocated by the first CalcBounds
+  // after construction or a change of dimension.
+  std::unique_ptr<double[]> FMin;
+  std::unique_ptr<double[]> FMax;
   TVertexCompare FCompare = nullptr;
   std::int32_t FSortSign = 1;
   std::span<const double> FSortParams;
