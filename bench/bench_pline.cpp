@@ -72,7 +72,7 @@ const TRatio kRatios[] = {
     {"Sort By1Axis 1M 2-D", "BM_Pline_Sort_By1Axis", "BM_StdSort_FunctionPointer", 2.0},
     {"Sort own comparator", "BM_Pline_Sort_OwnComparator", "BM_StdSort_FunctionPointer", 0},
     {"Find ByCoord 10M 2-D", "BM_Pline_Find_ByCoord", "BM_Loop_Nearest", 1.5},
-    // The persistence pair goes here.
+    {"Save+Load 10M 2-D", "BM_Pline_SaveLoad", "BM_Memcpy_Twice", 3.0},
 };
 
 // ---------------------------------------------------------------- AddVertex
@@ -201,8 +201,51 @@ BENCHMARK(BM_Loop_Nearest)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Pline_Find_ByCoord)->Unit(benchmark::kMillisecond);
 
 // =============================================================== persistence
-// SaveToStream + LoadFromStream against memcpy of the same bytes: benchmarks
-// and their kRatios entry go here.
+
+constexpr std::int32_t kSaveCount = 10'000'000;
+
+// The record's vertex block copied out and back in, into buffers that were
+// touched before, as the cheapest conceivable save and load.
+void BM_Memcpy_Twice(benchmark::State& State) {
+  const auto& Src = Pairs(kSaveCount);
+  const std::size_t Bytes = Src.size() * sizeof(TPair);
+  std::vector<std::uint8_t> Saved(Bytes), Loaded(Bytes);
+  for (auto _ : State) {
+    std::memcpy(Saved.data(), Src.data(), Bytes);
+    benchmark::ClobberMemory();
+    std::memcpy(Loaded.data(), Saved.data(), Bytes);
+    benchmark::ClobberMemory();
+  }
+  Check(State, std::memcmp(Loaded.data(), Src.data(), Bytes) == 0, "memcpy lost bytes");
+  State.SetItemsProcessed(State.iterations() * kSaveCount);
+}
+
+void BM_Pline_SaveLoad(benchmark::State& State) {
+  const auto& Src = Pairs(kSaveCount);
+  TPline P(2), Back(2);
+  Fill(P, Src);
+  quorvadel::TMemoryStream Stream;
+  // One round first, as the baseline's buffers are touched before timing:
+  // the stream and the target then hold memory the process already has.
+  P.SaveToStream(Stream);
+  Stream.SetPosition(0);
+  Back.LoadFromStream(Stream);
+  for (auto _ : State) {
+    Stream.SetPosition(0);
+    P.SaveToStream(Stream);
+    Stream.SetPosition(0);
+    Back.LoadFromStream(Stream);
+    benchmark::DoNotOptimize(Back.GetReference(0));
+  }
+  const std::size_t Bytes = Src.size() * sizeof(TPair);
+  Check(State,
+        Back.Count() == kSaveCount && std::memcmp(Back.GetVertex(0), Src.data(), Bytes) == 0,
+        "the loaded polyline differs");
+  State.SetItemsProcessed(State.iterations() * kSaveCount);
+}
+
+BENCHMARK(BM_Memcpy_Twice)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Pline_SaveLoad)->Unit(benchmark::kMillisecond);
 // ===========================================================================
 
 // --------------------------------------------------------------------- main

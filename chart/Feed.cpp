@@ -1,1 +1,191 @@
+// The live feed of a panel: points fed one at a time are stored, kept inside
+// the world window by scrolling the picture (slide) or by starting a new page
+// from the previous point (jump), optionally widen the value range, and are
+// drawn as one new segment or pixel. Marks are captions at positions along
+// the data axis; they show with the next full redraw.
+//
+// Contents
+//   1. AddPoint
+//   2. SlideWorld, SlideScreen
+//   3. AddMark, ClearMarks
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
 #include "chart/Scope.hpp"
+
+namespace quorvadel {
+
+namespace {
+
+bool IsFinite(const TDPoint& P) { return std::isfinite(P[0]) && std::isfinite(P[1]); }
+
+// An empty graphic area has no pixels per unit: nothing to scroll by.
+bool UsableScale(double Scale) { return Scale > 0 && std::isfinite(Scale); }
+
+std::int32_t ToInt32(std::int64_t V) {
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(V, std::numeric_limits<std::int32_t>::min(),
+                                                            std::numeric_limits<std::int32_t>::max()));
+}
+
+}  // namespace
+
+// ================================================================ AddPoint
+
+void TIndicator::AddPoint(const TDPoint& P) {
+  if (FStoreData) {
+    FData->AddVertex({P[0], P[1]});
+    NoteDataAppended();
+  }
+
+  if (FOrientation == doLeftToRight) {
+    // A non-finite value would turn the window itself into NaN or infinity.
+    if (FAutoScale && std::isfinite(P[1])) {
+      if (P[1] > FWorldTop) {
+        FSetWorldTop(P[1]);
+        Draw();
+      } else if (P[1] < FWorldBottom) {
+        FSetWorldBottom(P[1]);
+        Draw();
+      }
+    }
+    if (P[0] >= FOriginX + FWorldWidth) {
+      const double L = FLastPoint[0];
+      if (FSlide) {
+        // Once the user has panned the previous point well out of view, the
+        // window stays where the user put it.
+        if (FOriginX + FWorldWidth + 5 / FScaleX > L) SlideWorld(P[0] - L);
+      } else if (std::isfinite(L)) {
+        FOriginX = L;
+        Draw();
+      }
+    }
+  } else {
+    if (FAutoScale && std::isfinite(P[0])) {
+      if (P[0] > FWorldRight) {
+        FSetWorldRight(P[0]);
+        Draw();
+      } else if (P[0] < FWorldLeft) {
+        FSetWorldLeft(P[0]);
+        Draw();
+      }
+    }
+    if (P[1] >= FOriginY) {
+      const double L = FLastPoint[1];
+      if (FSlide) {
+        if (L < FOriginY) SlideWorld(P[1] - L);
+      } else if (std::isfinite(L)) {
+        FOriginY = L + FWorldHeight;
+        Draw();
+      }
+    }
+  }
+
+  if (FFirstPoint) {
+    FFirstPoint = false;
+  } else if (FBitmapCanvas != nullptr) {
+    FBitmapCanvas->Pen().Color = FGraphicColor;
+    if (FDrawType == dtLines) {
+      FBitmapCanvas->Pen().Width = FGraphicWidth;
+      // A non-finite end leaves a gap in the trace rather than a stray line.
+      if (IsFinite(P) && IsFinite(FLastPoint)) {
+        const TPoint A = WorldToScreen(P);
+        const TPoint B = WorldToScreen(FLastPoint);
+        DrawLine(B, A);
+      }
+    } else if (IsFinite(P)) {
+      DrawPoint(P, FGraphicColor);
+    }
+  }
+  FLastPoint = P;
+}
+
+// ===================================================== SlideWorld, SlideScreen
+
+void TIndicator::SlideWorld(double Distance) {
+  const double Scale = FOrientation == doTopToBottom ? FScaleY : FScaleX;
+  if (!UsableScale(Scale)) return;
+  const double Pixels = Distance * Scale;
+  // Truncation toward zero, then + 1: anything above -1 pixel scrolls.
+  if (!std::isfinite(Pixels) || Pixels <= -1.0) return;
+  constexpr std::int32_t MaxPixels = std::numeric_limits<std::int32_t>::max();
+  if (Pixels < MaxPixels - 1) {
+    SlideScreen(static_cast<std::int32_t>(Pixels) + 1);
+    return;
+  }
+  // Beyond the pixel count's range: the largest scroll clears the picture
+  // and the origin takes the rest, so the window still follows the data.
+  SlideScreen(MaxPixels);
+  const double Rest = (std::trunc(Pixels) + 1 - MaxPixels) / Scale;
+  if (FOrientation == doTopToBottom) {
+    FOriginY += Rest;
+  } else {
+    FOriginX += Rest;
+  }
+}
+
+void TIndicator::SlideScreen(std::int32_t Pixels) {
+  if (Pixels < 1) return;
+  const TRect& B = FBoundsRect;
+  // The graphic area is Columns x Rows pixels, from (X, Y); the frame runs
+  // one pixel outside it. The picture moves by at most the whole area: a
+  // larger count only clears it, and the frame and margins stay untouched.
+  const std::int64_t X = std::int64_t{B.Left} + FMARGIN_LEFT + 1;
+  const std::int64_t Y = std::int64_t{B.Top} + FMARGIN_TOP + 1;
+  const std::int64_t Columns = std::int64_t{B.Right} - B.Left - FMARGIN_LEFT - FMARGIN_RIGHT - 1;
+  const std::int64_t Rows = std::int64_t{B.Bottom} - B.Top - FMARGIN_TOP - FMARGIN_BOTTOM - 1;
+  const bool Paint = FBitmapCanvas != nullptr && Columns > 0 && Rows > 0;
+
+  if (FOrientation == doLeftToRight) {
+    const std::int64_t W = std::min<std::int64_t>(Pixels, Columns);
+    if (Paint) {
+      TCanvas& C = *FBitmapCanvas;
+      // The copy takes the right frame column along; the strip fill covers it.
+      if (W < Columns)
+        C.BitBlt(ToInt32(X), ToInt32(Y), ToInt32(Columns + 1 - W), ToInt32(Rows), C, ToInt32(X + W),
+                 ToInt32(Y));
+      C.Brush().Style = bsSolid;
+      C.Brush().Color = FBackground;
+      C.PatBlt(ToInt32(X + Columns - W), ToInt32(Y), ToInt32(W), ToInt32(Rows));
+    }
+    if (UsableScale(FScaleX)) FOriginX += Pixels / FScaleX;
+    if (Paint) {
+      // Two columns wider than the strip, but never over the left frame.
+      const std::int64_t Left = std::max(X + Columns - W - 2, X - 1);
+      DrawGrid(Rect(ToInt32(Left), B.Top, ToInt32(X + Columns), B.Bottom), false, true);
+    }
+  } else {
+    const std::int64_t W = std::min<std::int64_t>(Pixels, Rows);
+    if (Paint) {
+      TCanvas& C = *FBitmapCanvas;
+      // The copy starts at the top frame row; the strip fill covers it.
+      if (W < Rows)
+        C.BitBlt(ToInt32(X), ToInt32(Y - 1 + W), ToInt32(Columns + 1), ToInt32(Rows + 1 - W), C,
+                 ToInt32(X), ToInt32(Y - 1));
+      C.Brush().Style = bsSolid;
+      C.Brush().Color = FBackground;
+      C.PatBlt(ToInt32(X), ToInt32(Y), ToInt32(Columns), ToInt32(W));
+    }
+    if (UsableScale(FScaleY)) FOriginY += Pixels / FScaleY;
+    if (Paint) {
+      // Two rows deeper than the strip, but never over the bottom frame.
+      const std::int64_t Bottom = std::min(Y - 1 + W + 2, Y + Rows);
+      DrawGrid(Rect(B.Left, ToInt32(Y - 1), B.Right, ToInt32(Bottom)), true, false);
+    }
+  }
+}
+
+// ==================================================== AddMark, ClearMarks
+
+void TIndicator::AddMark(double Position, const std::string& Text) {
+  FMarkPositions->AddVertex({Position});
+  FMarkTexts->Add(Text);
+}
+
+void TIndicator::ClearMarks() {
+  FMarkPositions->Clear();
+  FMarkTexts->Clear();
+}
+
+}  // namespace quorvadel

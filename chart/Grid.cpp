@@ -1,1 +1,240 @@
+// Grid, axes and value labels of one panel, and the rounding of label
+// values.
+//
+// Contents
+//   1. NormFloat
+//   2. Label text
+//   3. Grid value stepping (bounded loops)
+//   4. DrawGrid: lines and ticks, axes, labels
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <limits>
+#include <string>
+
+#include "chart/GridLabels.hpp"
 #include "chart/Scope.hpp"
+#include "platform/SysUtils.hpp"
+
+namespace quorvadel {
+
+// ============================================================ NormFloat
+
+double NormFloat(double Value, int Digits) {
+  // 10^Digits by repeated products: exact up to 10^22, which covers every
+  // use; past about 10^308 it is infinite (or 0 for negative Digits).
+  double P = 1.0;
+  const long long Count = std::min(std::llabs(static_cast<long long>(Digits)), 400LL);
+  for (long long I = 0; I < Count; ++I) P *= 10.0;
+  if (Digits < 0) P = 1.0 / P;
+  if (P == 0.0 || !std::isfinite(P)) return Value;
+  const double Scaled = Value * P;
+  // The scaled value must fit a signed 64-bit integer; beyond it (and for
+  // NaN and infinities) the value stays as it is.
+  if (!(std::fabs(Scaled) < 0x1p63)) return Value;
+  const auto N = static_cast<std::int64_t>(std::nearbyint(Scaled));  // halves to even
+  return static_cast<double>(N) / P;
+}
+
+// =========================================================== label text
+
+std::string GridLabelText(double Value, const std::string& Units) {
+  return FloatToStrF(Value, ffGeneral, 9, 0) + Units;
+}
+
+// =================================================== grid value stepping
+
+namespace {
+
+// The layout keeps grid lines 15 pixels or more apart, so no bitmap needs
+// more; the bound only matters for degenerate windows and steps.
+constexpr int MaxGridSteps = 10000;
+
+std::int32_t Narrow(std::int64_t V) {
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(V, std::numeric_limits<std::int32_t>::min(),
+                                                            std::numeric_limits<std::int32_t>::max()));
+}
+
+bool UsableStep(double Step) { return Step > 0.0 && std::isfinite(Step); }
+
+// Steps X up until it is no longer below Low. False when that cannot
+// happen: the step no longer changes X (a narrow window far from 0), or too
+// many steps would be needed.
+bool SkipBelow(double& X, double Step, double Low) {
+  for (int N = 0; X < Low; ++N) {
+    const double Next = X + Step;
+    if (Next == X || N == MaxGridSteps) return false;
+    X = Next;
+  }
+  return true;
+}
+
+// Calls Visit(x) for x = Start, Start + Step, ... while x < High, with x
+// first passed through Round. Ends early when a step makes no progress.
+template <class TRound, class TVisit>
+void ForEachGridValue(double Start, double Step, double Low, double High, TRound Round, TVisit Visit) {
+  if (!UsableStep(Step)) return;
+  double X = Start;
+  if (!SkipBelow(X, Step, Low)) return;
+  double Prev = 0.0;
+  for (int N = 0; X < High && N < MaxGridSteps; ++N) {
+    X = Round(X);
+    // Rounding can pull a tiny step back onto the previous value.
+    if (N > 0 && !(X > Prev)) return;
+    Visit(X);
+    Prev = X;
+    const double Next = X + Step;
+    if (Next == X) return;
+    X = Next;
+  }
+}
+
+double NoRounding(double X) { return X; }
+double LabelRounding(double X) { return NormFloat(X, 10); }
+
+}  // namespace
+
+// ============================================================= DrawGrid
+
+void TIndicator::DrawGrid(const TRect& Rect, bool FullWidth, bool FullHeight) {
+  if (FBitmapCanvas == nullptr) return;
+  TCanvas& C = *FBitmapCanvas;
+
+  // Working rectangle: the flagged sides are the indicator's own borders.
+  std::int64_t RL = Rect.Left, RT = Rect.Top, RR = Rect.Right, RB = Rect.Bottom;
+  if (FullWidth) {
+    RL += std::int64_t{FMARGIN_LEFT} + 1;
+    RR -= std::int64_t{FMARGIN_RIGHT} + 1;
+  }
+  if (FullHeight) {
+    RT += std::int64_t{FMARGIN_TOP} + 1;
+    RB -= std::int64_t{FMARGIN_BOTTOM} + 1;
+  }
+
+  C.Pen().Style = psSolid;
+  C.Pen().Mode = pmCopy;
+  C.Pen().Width = 1;
+  C.Brush().Style = bsClear;
+  C.Font().Assign(FGridFont.get());
+
+  const TPoint O = WorldToScreen(DPoint(0, 0));
+  const bool HAxisShown = RT < O.Y && O.Y < RB;
+  const bool VAxisShown = RL < O.X && O.X < RR;
+
+  const TDPoint W1 = ScreenToWorld(Point(Narrow(RL + 1), Narrow(RT + 1)));
+  const TDPoint W2 = ScreenToWorld(Point(Narrow(RR - 1), Narrow(RB - 1)));
+  const double StartX = std::trunc(W1[0] / FGridStepX) * FGridStepX;
+  const double StartY = std::trunc(W2[1] / FGridStepY) * FGridStepY;
+  const bool LeftToRight = FOrientation == doLeftToRight;
+
+  auto Line = [&C](std::int64_t X1, std::int64_t Y1, std::int64_t X2, std::int64_t Y2) {
+    C.MoveTo(Narrow(X1), Narrow(Y1));
+    C.LineTo(Narrow(X2), Narrow(Y2));
+  };
+
+  // --- grid lines or ticks
+  if (FFullGrid) {
+    C.Pen().Color = FGridColor;
+    // A scrolled picture would break a dash pattern at every strip seam.
+    C.Pen().Style = FSlide ? psSolid : FGridLineStyle;
+  } else {
+    C.Pen().Color = FAxisColor;
+  }
+
+  ForEachGridValue(StartX, FGridStepX, W1[0], W2[0], NoRounding, [&](double X) {
+    const TPoint P = WorldToScreen(DPoint(X, 0));
+    if (P.X == O.X) return;  // the axis goes there
+    if (FFullGrid) {
+      Line(P.X, RT + 1, P.X, RB);
+      return;
+    }
+    if (FullHeight && !LeftToRight) Line(P.X, RT - 2, P.X, RT - 4);
+    if (HAxisShown) Line(P.X, std::int64_t{O.Y} - 2, P.X, std::int64_t{O.Y} + 3);
+  });
+
+  ForEachGridValue(StartY, FGridStepY, W2[1], W1[1], NoRounding, [&](double Y) {
+    const TPoint P = WorldToScreen(DPoint(0, Y));
+    if (P.Y == O.Y) return;
+    if (FFullGrid) {
+      Line(RR - 1, P.Y, RL, P.Y);
+      return;
+    }
+    if (FullWidth && LeftToRight) Line(RL - 2, P.Y, RL - 4, P.Y);
+    if (VAxisShown) Line(std::int64_t{O.X} - 2, P.Y, std::int64_t{O.X} + 3, P.Y);
+  });
+
+  // --- axes through the world origin
+  C.Pen().Color = FAxisColor;
+  C.Pen().Style = psSolid;
+  if (VAxisShown) Line(O.X, RT + 1, O.X, RB);
+  if (HAxisShown) Line(RL + 1, O.Y, RR, O.Y);
+
+  if (!FLabels) return;
+
+  // --- labels
+  const TRect& G = FGraphicRect;
+  // Along a shown axis without full grid or sliding, labels sit beside the
+  // axis, where 0 would collide with the other axis's labels.
+  const bool BesideAxis = !FFullGrid && !FSlide;
+
+  if (FullHeight) {
+    ForEachGridValue(StartX, FGridStepX, W1[0], W2[0], LabelRounding, [&](double X) {
+      const TPoint P = WorldToScreen(DPoint(X, 0));
+      const std::string T = GridLabelText(X, FUnitsX);
+      const std::int64_t TW = C.TextWidth(T);
+      const std::int64_t TH = C.TextHeight(T);
+      const TRect* Clip = &G;
+      std::int64_t Left = 0;
+      std::int64_t Top = 0;
+      if (LeftToRight) {
+        // Right-aligned left of the line when sliding (new labels appear at
+        // the right edge) and for 0 (clear of the vertical axis).
+        Left = (FSlide || X == 0.0) ? P.X - TW - 1 : P.X - TW / 2;
+        Top = FFullGrid ? std::int64_t{G.Top} + 2 : std::int64_t{O.Y} - TH - 2;
+      } else if (HAxisShown && BesideAxis) {
+        if (X == 0.0) return;
+        Left = P.X - TW / 2;
+        Top = std::int64_t{O.Y} - TH - 2;
+      } else {
+        Clip = &FBoundsRect;
+        Left = P.X - TW / 2;
+        Top = std::int64_t{G.Top} - TH - 2;
+      }
+      C.TextRect(*Clip, Narrow(Left), Narrow(Top), T);
+    });
+  }
+
+  if (FullWidth) {
+    ForEachGridValue(StartY, FGridStepY, W2[1], W1[1], LabelRounding, [&](double Y) {
+      const TPoint P = WorldToScreen(DPoint(0, Y));
+      const std::string T = GridLabelText(Y, FUnitsY);
+      const std::int64_t TW = C.TextWidth(T);
+      const std::int64_t TH = C.TextHeight(T);
+      const TRect* Clip = &G;
+      std::int64_t Left = 0;
+      std::int64_t Top = 0;
+      if (LeftToRight) {
+        if (VAxisShown && BesideAxis) {
+          if (Y == 0.0) return;
+          Left = std::int64_t{O.X} + 2;
+          Top = P.Y - TH / 2;
+        } else {
+          // In the left margin, clear of the ticks when there are ticks.
+          Clip = &FBoundsRect;
+          Left = std::int64_t{G.Left} - TW - (FFullGrid ? 2 : 5);
+          Top = P.Y - TH / 2;
+        }
+      } else if (FFullGrid) {
+        Left = std::int64_t{G.Left} + 2;
+        Top = FSlide ? std::int64_t{P.Y} : P.Y - TH / 2;
+      } else {
+        Left = std::int64_t{O.X} - TW - 2;
+        Top = FSlide ? std::int64_t{P.Y} : P.Y - TH - 2;
+      }
+      C.TextRect(*Clip, Narrow(Left), Narrow(Top), T);
+    });
+  }
+}
+
+}  // namespace quorvadel

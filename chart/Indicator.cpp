@@ -1,1 +1,317 @@
+// The indicator model: construction, destruction, copying, owner wiring and
+// the published property setters; the extra polylines (TGraphPline,
+// TGraphPlines).
+//
+// Contents
+//   1. TGraphPline, TGraphPlines
+//   2. TIndicator: lifecycle and Assign
+//   3. TIndicator: owner wiring
+//   4. TIndicator: property setters
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <string>
+
 #include "chart/Scope.hpp"
+#include "platform/SysUtils.hpp"
+
+namespace quorvadel {
+
+namespace {
+
+// Margins are stored unchecked; the caption and orientation shifts saturate
+// instead of overflowing.
+std::int32_t ShiftMargin(std::int32_t Margin, std::int32_t Delta) {
+  const std::int64_t Sum = std::int64_t{Margin} + Delta;
+  if (Sum > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
+  if (Sum < std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
+  return static_cast<std::int32_t>(Sum);
+}
+
+}  // namespace
+
+// ============================================= TGraphPline, TGraphPlines
+
+// The fields are set before the item joins its collection, so a collection
+// hook already sees a complete item.
+TGraphPline::TGraphPline(TCollection* Collection) : TCollectionItem() {
+  FColor = clAqua;
+  FPline = std::make_unique<TPline>(2);
+  FWidth = 1;
+  SetCollection(Collection);
+}
+
+TGraphPline::~TGraphPline() { FPline.reset(); }
+
+void TGraphPline::Assign(const TPersistent* Source) {
+  if (const auto* Other = dynamic_cast<const TGraphPline*>(Source)) {
+    if (Other == this) return;
+    FColor = Other->FColor;
+    FWidth = Other->FWidth;
+    FPline->Assign(Other->FPline.get());
+    return;
+  }
+  TCollectionItem::Assign(Source);
+}
+
+std::string TGraphPline::GetDisplayName() const { return IntToStr(FColor); }
+
+TGraphPlines::TGraphPlines(TIndicator* Owner) : TCollectionOf<TGraphPline>(), FOwner(Owner) {}
+
+TPersistent* TGraphPlines::GetOwner() const { return FOwner; }
+
+void TGraphPlines::Delete(std::int32_t /*Index*/) {}
+
+// ======================================== TIndicator: lifecycle, Assign
+
+TIndicator::TIndicator(const TRect& Bounds, TColor GraphicColor, TColor Background, TColor AxisColor) {
+  FData = std::make_unique<TPline>(2);
+  FMarkPositions = std::make_unique<TPline>(1);
+  FMarkTexts = std::make_unique<TStringList>();
+  FPlines = std::make_unique<TGraphPlines>(this);
+
+  FScope = nullptr;
+  FFirstPoint = true;
+
+  const TNotifyEvent OnFontChange = [this](TPersistent* Sender) { FontChanged(Sender); };
+  FGridFont = std::make_unique<TFont>();
+  FGridFont->OnChange = OnFontChange;
+  FGridFont->SetName("Terminal");
+  FGridFont->SetSize(5);
+  FGridFont->SetStyle(0);
+  FGridFont->SetColor(clWhite);
+
+  FFont = std::make_unique<TFont>();
+  FFont->OnChange = OnFontChange;
+  FFont->SetName("MS Sans Serif");
+  FFont->SetSize(8);
+  FFont->SetStyle(FontStyle(fsBold));
+  FFont->SetColor(clWhite);
+
+  FWorldWidth = 1;
+  FWorldHeight = 1;
+
+  // The margins are still 0 here; the owner lays out again when it sets
+  // the world window.
+  SetBounds(Bounds);
+
+  FGraphicColor = GraphicColor;
+  FGraphicWidth = 1;
+  FBackground = Background;
+  FAxisColor = AxisColor;
+  FGridColor = GetHalfColor(AxisColor);
+
+  FMARGIN_LEFT = 35;
+  FMARGIN_RIGHT = 5;
+  FMARGIN_TOP = 15;
+  FMARGIN_BOTTOM = 5;
+
+  FSetLabels(true);
+  FOutPlineCut = true;
+  FDrawType = dtLines;
+  FSetCaption("");
+  FSetOrientation(doLeftToRight);
+  FSetAutoScale(false);
+  FSetMouseMode(mmNothing);
+}
+
+TIndicator::~TIndicator() {
+  FGridFont.reset();
+  FFont.reset();
+  FData.reset();
+  FMarkPositions.reset();
+  FMarkTexts.reset();
+  FPlines.reset();
+}
+
+// Copies the visible settings through the setters, so that their margin and
+// redraw side effects happen; the window, margins, data and wiring stay.
+void TIndicator::Assign(const TPersistent* Source) {
+  const auto* S = dynamic_cast<const TIndicator*>(Source);
+  if (S == nullptr) {
+    TPersistent::Assign(Source);
+    return;
+  }
+  FSetMouseMode(S->FMouseMode);
+  FSetFont(*S->FFont);
+  FSetGridFont(*S->FGridFont);
+  FSetCaption(S->FCaption);
+  FSetUnitsX(S->FUnitsX);
+  FSetUnitsY(S->FUnitsY);
+  FTag = S->FTag;
+  FSetBackground(S->FBackground);
+  FSetGraphicColor(S->FGraphicColor);
+  FSetGraphicWidth(S->FGraphicWidth);
+  FSetMarkColor(S->FMarkColor);
+  FSetAxisColor(S->FAxisColor);
+  FSetGridColor(S->FGridColor);
+  FSetFullGrid(S->FFullGrid);
+  FSetGridLineStyle(S->FGridLineStyle);
+  FSetLabels(S->FLabels);
+  FSetSlide(S->FSlide);
+  FStoreData = S->FStoreData;
+  FSetUniform(S->FUniform);
+  FOutPlineCut = S->FOutPlineCut;
+  FSetAutoScale(S->FAutoScale);
+  FSetDrawType(S->FDrawType);
+  FSetOrientation(S->FOrientation);
+}
+
+void TIndicator::ClearData() {
+  FData->Clear();
+  ResetDataOrder();
+}
+
+// ============================================== TIndicator: owner wiring
+
+void TIndicator::SetOwner(TIndicatorOwner* Scope, TCanvas* BitmapCanvas, TCanvas* ScreenCanvas) {
+  FScope = Scope;
+  FBitmapCanvas = BitmapCanvas;
+  FScreenCanvas = ScreenCanvas;
+}
+
+void TIndicator::UpdateOwnerView() {
+  if (FScope != nullptr) FScope->UpdateView();
+}
+
+void TIndicator::FontChanged(TPersistent* /*Sender*/) { UpdateOwnerView(); }
+
+// ============================================ TIndicator: property setters
+
+void TIndicator::FSetMouseMode(TMouseMode Value) {
+  if (Value == FMouseMode) return;
+  FMouseMode = Value;
+  switch (Value) {
+    case mmPan: FModeCursor = crHand; break;
+    case mmScale: FModeCursor = crScale; break;
+    case mmScaleX: FModeCursor = crScaleX; break;
+    case mmScaleY: FModeCursor = crScaleY; break;
+    default: FModeCursor = crDefault; break;
+  }
+}
+
+// The owned fonts report the change themselves (FontChanged).
+void TIndicator::FSetFont(const TFont& Value) { FFont->Assign(&Value); }
+
+void TIndicator::FSetGridFont(const TFont& Value) { FGridFont->Assign(&Value); }
+
+// The caption takes a 10-pixel band above the graphic area.
+void TIndicator::FSetCaption(const std::string& Value) {
+  if (Value == FCaption) return;
+  if (Value.empty() && !FCaption.empty()) FMARGIN_TOP = ShiftMargin(FMARGIN_TOP, -10);
+  if (!Value.empty() && FCaption.empty()) FMARGIN_TOP = ShiftMargin(FMARGIN_TOP, 10);
+  FCaption = Value;
+  SetBounds(FBoundsRect);
+  UpdateOwnerView();
+}
+
+void TIndicator::FSetUnitsX(const std::string& Value) {
+  if (Value == FUnitsX) return;
+  FUnitsX = Value;
+  UpdateOwnerView();
+}
+
+void TIndicator::FSetUnitsY(const std::string& Value) {
+  if (Value == FUnitsY) return;
+  FUnitsY = Value;
+  UpdateOwnerView();
+}
+
+void TIndicator::FSetBackground(TColor Value) {
+  if (Value == FBackground) return;
+  FBackground = Value;
+  UpdateOwnerView();
+}
+
+void TIndicator::FSetGraphicColor(TColor Value) {
+  if (Value == FGraphicColor) return;
+  FGraphicColor = Value;
+  UpdateOwnerView();
+}
+
+// A pen narrower than one pixel draws nothing: such widths are ignored.
+void TIndicator::FSetGraphicWidth(std::int32_t Value) {
+  if (Value == FGraphicWidth || Value <= 0) return;
+  FGraphicWidth = Value;
+  UpdateOwnerView();
+}
+
+void TIndicator::FSetMarkColor(TColor Value) {
+  if (Value == FMarkColor) return;
+  FMarkColor = Value;
+  UpdateOwnerView();
+}
+
+void TIndicator::FSetAxisColor(TColor Value) {
+  if (Value == FAxisColor) return;
+  FAxisColor = Value;
+  UpdateOwnerView();
+}
+
+void TIndicator::FSetGridColor(TColor Value) {
+  if (Value == FGridColor) return;
+  FGridColor = Value;
+  UpdateOwnerView();
+}
+
+void TIndicator::FSetFullGrid(bool Value) {
+  if (Value == FFullGrid) return;
+  FFullGrid = Value;
+  UpdateOwnerView();
+}
+
+void TIndicator::FSetGridLineStyle(TPenStyle Value) {
+  if (Value == FGridLineStyle) return;
+  FGridLineStyle = Value;
+  UpdateOwnerView();
+}
+
+void TIndicator::FSetLabels(bool Value) {
+  if (Value == FLabels) return;
+  FLabels = Value;
+  UpdateOwnerView();
+}
+
+void TIndicator::FSetSlide(bool Value) {
+  if (Value == FSlide) return;
+  FSlide = Value;
+  UpdateOwnerView();
+}
+
+void TIndicator::FSetUniform(bool Value) {
+  if (Value == FUniform) return;
+  FUniform = Value;
+  SetBounds(FBoundsRect);
+  UpdateOwnerView();
+}
+
+// The feed draws on its own; the flag alone changes nothing visible.
+void TIndicator::FSetAutoScale(bool Value) {
+  if (Value != FAutoScale) FAutoScale = Value;
+}
+
+void TIndicator::FSetDrawType(TDrawType Value) {
+  if (Value == FDrawType) return;
+  FDrawType = Value;
+  UpdateOwnerView();
+}
+
+// Left-to-right data puts the y labels in the left margin (30 pixels);
+// top-to-bottom data puts the x labels in a 10-pixel band at the top.
+void TIndicator::FSetOrientation(TDataOrientation Value) {
+  if (Value == FOrientation) return;
+  FOrientation = Value;
+  if (Value == doLeftToRight) {
+    FMARGIN_LEFT = ShiftMargin(FMARGIN_LEFT, 30);
+    FMARGIN_TOP = ShiftMargin(FMARGIN_TOP, -10);
+  } else {
+    FMARGIN_LEFT = ShiftMargin(FMARGIN_LEFT, -30);
+    FMARGIN_TOP = ShiftMargin(FMARGIN_TOP, 10);
+  }
+  SetBounds(FBoundsRect);
+  UpdateOwnerView();
+}
+
+void TIndicator::FSetPlines(const TGraphPlines& Value) { FPlines->Assign(&Value); }
+
+}  // namespace quorvadel

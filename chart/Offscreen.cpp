@@ -1,1 +1,59 @@
+// TOffscreenScope: the single-panel scope without a window. It follows the
+// control's construction, resize, draw and update-lock rules, so charts can
+// be rendered and checked headless.
 #include "chart/Scope.hpp"
+
+namespace quorvadel {
+
+namespace {
+// The control's smallest width and height.
+constexpr std::int32_t MinSide = 50;
+}  // namespace
+
+// As the control: size first (no indicator yet, nothing drawn), then the
+// panel with blue data on black and red axes, then the default window.
+TOffscreenScope::TOffscreenScope() {
+  SetBounds(100, 100);
+  FReady = true;
+  FIndicator = std::make_unique<TIndicator>(Rect(0, 0, Width(), Height()), clBlue, clBlack, clRed);
+  FIndicator->SetOwner(this, &FBitmap.Canvas(), &FScreenCanvas);
+  FIndicator->SetWorldWidth(DPoint(-10, 10));
+  FIndicator->SetWorldHeight(DPoint(-1, 1));
+}
+
+// The panel goes before the bitmap its canvases draw on.
+TOffscreenScope::~TOffscreenScope() { FIndicator.reset(); }
+
+void TOffscreenScope::SetBounds(std::int32_t Width, std::int32_t Height) {
+  if (Width < MinSide) Width = MinSide;
+  if (Height < MinSide) Height = MinSide;
+  FBitmap.SetHeight(Height);
+  FBitmap.SetWidth(Width);
+  if (FIndicator) FIndicator->SetBounds(Rect(0, 0, Width, Height));
+  if (FReady && !FUpdating) Draw();
+}
+
+void TOffscreenScope::Draw() {
+  ++FDrawCount;
+  TCanvas& Canvas = FBitmap.Canvas();
+  Canvas.Pen().Style = psSolid;
+  Canvas.Pen().Mode = pmCopy;
+  Canvas.Brush().Style = bsSolid;
+  Canvas.Brush().Color = FBackground;
+  Canvas.PatBlt(0, 0, Width(), Height());
+  Canvas.Brush().Style = bsClear;
+  if (FIndicator) FIndicator->Draw();
+  // Incremental drawing (the feed) starts from this state: solid pen in copy
+  // mode, solid brush of the background colour.
+  Canvas.Pen().Style = psSolid;
+  Canvas.Pen().Mode = pmCopy;
+  Canvas.Brush().Color = FBackground;
+  Canvas.Brush().Style = bsSolid;
+}
+
+void TOffscreenScope::FSetBackground(TColor Value) {
+  FBackground = Value;
+  if (!FUpdating) Draw();
+}
+
+}  // namespace quorvadel

@@ -1,1 +1,299 @@
+// Rendering of one panel into the owner's bitmap: frame, caption, grid,
+// marks, the live data and the extra polylines; the clipped segment and the
+// single point that the live feed adds without a full repaint.
+//
+// Contents
+//   1. Pixel arithmetic helpers
+//   2. Draw
+//   3. DrawPoint, DrawLine
+//   4. Ascent of the stored data (bisection of the visible stretch)
+//   5. DrawPline, DrawPlines
+//   6. DrawMarks
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <string>
+
 #include "chart/Scope.hpp"
+#include "chart/VisibleStretch.hpp"
+
+namespace quorvadel {
+
+// ============================================== pixel arithmetic helpers
+
+namespace {
+
+__extension__ typedef __int128 TWide;
+
+// Pixel sums are formed in 64 bits (margins and pen widths are unchecked
+// 32-bit values) and only then narrowed for the canvas.
+std::int32_t Narrow(std::int64_t V) {
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(V, std::numeric_limits<std::int32_t>::min(),
+                                                            std::numeric_limits<std::int32_t>::max()));
+}
+
+struct TClip {
+  std::int64_t Left, Top, Right, Bottom;
+  bool Inside(std::int64_t X, std::int64_t Y) const {
+    return X >= Left && X < Right && Y >= Top && Y < Bottom;
+  }
+};
+
+// Vertex I of a polyline of dimension 2 or more; coordinate 0 is x, 1 is y.
+inline const double* VertexAt(const TPline& Pline, std::int32_t I) { return Pline.GetReference(I); }
+
+}  // namespace
+
+// ================================================================= Draw
+
+void TIndicator::Draw() {
+  if (FBitmapCanvas == nullptr) return;
+  TCanvas& C = *FBitmapCanvas;
+  C.Pen().Color = clWhite;
+  C.Pen().Style = psSolid;
+  C.Pen().Width = 1;
+  C.Brush().Color = FBackground;
+  C.Brush().Style = bsSolid;
+  // The frame's outline lies one pixel outside the graphic area on every
+  // side; its inside is exactly the graphic area.
+  const std::int64_t FrameLeft = std::int64_t{FBoundsRect.Left} + FMARGIN_LEFT;
+  const std::int64_t FrameTop = std::int64_t{FBoundsRect.Top} + FMARGIN_TOP;
+  C.Rectangle(Narrow(FrameLeft), Narrow(FrameTop),
+              Narrow(std::int64_t{FBoundsRect.Right} - FMARGIN_RIGHT + 1),
+              Narrow(std::int64_t{FBoundsRect.Bottom} - FMARGIN_BOTTOM + 1));
+  C.Brush().Style = bsClear;
+  C.Font().Assign(FFont.get());
+  if (!FCaption.empty()) C.TextOut(Narrow(FrameLeft), Narrow(std::int64_t{FBoundsRect.Top} + 2), FCaption);
+  DrawGrid(FBoundsRect, true, true);
+  DrawMarks();
+  DrawPline(FData.get(), FGraphicColor, FGraphicWidth, FDrawType);
+  DrawPlines();
+}
+
+// ==================================================== DrawPoint, DrawLine
+
+void TIndicator::DrawPoint(const TDPoint& P, TColor Color) {
+  if (FBitmapCanvas == nullptr) return;
+  const TPoint S = WorldToScreen(P);
+  if (S.X >= FGraphicRect.Left && S.X <= FGraphicRect.Right && S.Y >= FGraphicRect.Top &&
+      S.Y <= FGraphicRect.Bottom)
+    FBitmapCanvas->SetPixel(S.X, S.Y, Color);
+}
+
+void TIndicator::DrawLine(const TPoint& P1, const TPoint& P2) {
+  if (FBitmapCanvas == nullptr) return;
+  // The clip box is shrunk by the pen width so that a wide pen stays off
+  // the frame; it is built from the bounds, not from the graphic area.
+  const std::int64_t W = FGraphicWidth;
+  const TClip C{std::int64_t{FBoundsRect.Left} + FMARGIN_LEFT + W,
+                std::int64_t{FBoundsRect.Top} + FMARGIN_TOP + W,
+                std::int64_t{FBoundsRect.Right} - FMARGIN_RIGHT - W + 1,
+                std::int64_t{FBoundsRect.Bottom} - FMARGIN_BOTTOM - W};
+  TPoint A;
+  TPoint B;
+  if (C.Inside(P1.X, P1.Y)) {
+    A = P1;
+    B = P2;
+  } else if (C.Inside(P2.X, P2.Y)) {
+    A = P2;
+    B = P1;
+  } else {
+    return;  // both ends outside: not drawn, even across the box
+  }
+  TCanvas& Canvas = *FBitmapCanvas;
+  if (C.Inside(B.X, B.Y)) {
+    Canvas.MoveTo(A.X, A.Y);
+    Canvas.LineTo(B.X, B.Y);
+    return;
+  }
+  // Cut B back to the border: integer arithmetic, each product before its
+  // quotient, quotients truncated toward zero. 128 bits cannot overflow
+  // here and give the 32-bit results wherever those did not overflow.
+  const TWide Dy = TWide{A.Y} - B.Y;
+  const TWide Dx = TWide{B.X} - A.X;
+  TWide Y = B.Y == A.Y ? TWide{A.Y} : (B.Y < A.Y ? TWide{C.Top} : TWide{C.Bottom});
+  const TWide Ox = Dy != 0 ? (A.Y - Y) * Dx / Dy : Dx;
+  TWide X = A.X + Ox;
+  if (X > C.Right || X < C.Left) {
+    X = X > C.Right ? C.Right : C.Left;
+    // Ox is not 0: Ox = 0 would leave X at A.X, which is inside.
+    const TWide Oy = (X - A.X) * (A.Y - Y) / Ox;
+    Y = A.Y - Oy;
+  }
+  // X lies on [C.Left, C.Right] and Y between A.Y and the target row.
+  Canvas.MoveTo(A.X, A.Y);
+  Canvas.LineTo(Narrow(static_cast<std::int64_t>(X)), Narrow(static_cast<std::int64_t>(Y)));
+}
+
+// ============================================== ascent of the stored data
+
+void TIndicator::ResetDataOrder() {
+  FDataAscendsX = true;
+  FDataAscendsY = true;
+  FDataOrderCount = 0;
+}
+
+void TIndicator::NoteDataAppended() {
+  const std::int32_t N = FData->Count();
+  if (N < FDataOrderCount) ResetDataOrder();
+  if (FData->Dimension() < 2) {
+    // Nothing to bisect on; such data is not drawn at all.
+    FDataAscendsX = false;
+    FDataAscendsY = false;
+  }
+  for (std::int32_t I = std::max(FDataOrderCount, 1); I < N && (FDataAscendsX || FDataAscendsY); ++I) {
+    const double* Prev = VertexAt(*FData, I - 1);
+    const double* Cur = VertexAt(*FData, I);
+    // A NaN compares false and so ends the ascent.
+    FDataAscendsX = FDataAscendsX && Cur[0] >= Prev[0];
+    FDataAscendsY = FDataAscendsY && Cur[1] >= Prev[1];
+  }
+  FDataOrderCount = N;
+}
+
+bool TIndicator::DataAscends(int Axis) {
+  if (FData->Count() != FDataOrderCount) NoteDataAppended();
+  return Axis == 0 ? FDataAscendsX : FDataAscendsY;
+}
+
+// ================================================= DrawPline, DrawPlines
+
+std::int32_t FirstAbove(const TPline& Pline, int Axis, double Lo, std::int32_t From, std::int32_t To,
+                        bool Ascending) {
+  if (Ascending) {
+    while (From < To) {
+      const std::int32_t Mid = From + (To - From) / 2;
+      if (VertexAt(Pline, Mid)[Axis] > Lo) {
+        To = Mid;
+      } else {
+        From = Mid + 1;
+      }
+    }
+    return From;
+  }
+  while (From < To && !(VertexAt(Pline, From)[Axis] > Lo)) ++From;
+  return From;
+}
+
+void TIndicator::DrawPline(TPline* Pline, TColor Color, std::int32_t Width, TDrawType DrawType) {
+  if (FBitmapCanvas == nullptr || Pline == nullptr) return;
+  // Two coordinates are read per vertex; a one-dimensional polyline would
+  // be read past its end.
+  if (Pline->Dimension() < 2) return;
+  TCanvas& C = *FBitmapCanvas;
+  const TPline& L = *Pline;
+  const std::int32_t N = L.Count();
+  auto ScreenOf = [this, &L](std::int32_t I) {
+    const double* V = VertexAt(L, I);
+    return WorldToScreen(DPoint(V[0], V[1]));
+  };
+
+  if (!FOutPlineCut) {
+    if (DrawType == dtPoints) {
+      for (std::int32_t I = 0; I < N; ++I) {
+        const double* V = VertexAt(L, I);
+        DrawPoint(DPoint(V[0], V[1]), Color);
+      }
+      return;
+    }
+    C.Pen().Color = Color;
+    C.Pen().Width = Width;
+    if (N < 2) return;
+    TPoint Prev = ScreenOf(0);
+    for (std::int32_t I = 0; I + 1 < N; ++I) {
+      const TPoint Next = ScreenOf(I + 1);
+      DrawLine(Prev, Next);
+      Prev = Next;
+    }
+    return;
+  }
+
+  // Only the stretch near the visible range along the data axis is visited;
+  // the polyline is taken to ascend along that axis.
+  if (N < 2) return;
+  const int Axis = FOrientation == doLeftToRight ? 0 : 1;
+  const double Lo = Axis == 0 ? FOriginX : FOriginY - FWorldHeight;
+  const double Hi = Axis == 0 ? FOriginX + FWorldWidth : FOriginY;
+  // Host-edited polylines are not tracked; they get the plain scan.
+  const bool Ascending = Pline == FData.get() && DataAscends(Axis);
+
+  if (DrawType == dtPoints) {
+    for (std::int32_t I = FirstAbove(L, Axis, Lo, 0, N, Ascending); I < N && VertexAt(L, I)[Axis] < Hi; ++I) {
+      const double* V = VertexAt(L, I);
+      DrawPoint(DPoint(V[0], V[1]), Color);
+    }
+    return;
+  }
+  // The segment that enters the range starts at the vertex before the first
+  // one above Lo; vertex 0 itself is never tested.
+  const std::int32_t S = FirstAbove(L, Axis, Lo, 1, N, Ascending) - 1;
+  C.Pen().Color = Color;
+  C.Pen().Width = Width;
+  std::int32_t I = std::min(S, N - 2);
+  if (I >= N - 1 || !(VertexAt(L, I)[Axis] < Hi)) return;
+  TPoint Prev = ScreenOf(I);
+  for (; I < N - 1 && VertexAt(L, I)[Axis] < Hi; ++I) {
+    const TPoint Next = ScreenOf(I + 1);
+    DrawLine(Prev, Next);
+    Prev = Next;
+  }
+}
+
+void TIndicator::DrawPlines() {
+  const std::int32_t Count = FPlines->Count();
+  for (std::int32_t I = 0; I < Count; ++I) {
+    TGraphPline* Item = FPlines->Items(I);
+    DrawPline(&Item->Pline(), Item->Color(), Item->Width(), FDrawType);
+  }
+}
+
+// ============================================================ DrawMarks
+
+void TIndicator::DrawMarks() {
+  if (FBitmapCanvas == nullptr) return;
+  const TPline& Positions = *FMarkPositions;
+  const std::int32_t N = Positions.Count();
+  if (N == 0) return;
+  TCanvas& C = *FBitmapCanvas;
+  const bool LeftToRight = FOrientation == doLeftToRight;
+  const double Lo = LeftToRight ? FOriginX : FOriginY - FWorldHeight;
+  const double Hi = LeftToRight ? FOriginX + FWorldWidth : FOriginY;
+  auto Position = [&Positions](std::int32_t I) { return VertexAt(Positions, I)[0]; };
+
+  std::int32_t I = 0;
+  while (I < N && !(Position(I) > Lo)) ++I;
+
+  C.Pen().Color = FMarkColor;
+  const TPenStyle SavedStyle = C.Pen().Style;
+  C.Pen().Style = psDot;
+  C.Font().SetColor(FMarkColor);
+  const std::int64_t Left = std::int64_t{FBoundsRect.Left} + FMARGIN_LEFT;
+  const std::int64_t Top = std::int64_t{FBoundsRect.Top} + FMARGIN_TOP;
+  const std::int64_t Right = std::int64_t{FBoundsRect.Right} - FMARGIN_RIGHT;
+  const std::int64_t Bottom = std::int64_t{FBoundsRect.Bottom} - FMARGIN_BOTTOM;
+  // A caption is skipped when it would reach the previous mark's line.
+  std::int64_t LastX = -1000;
+  static const std::string NoText;
+  for (; I < N && Position(I) <= Hi; ++I) {
+    // Texts added behind the feed's back may be fewer than positions.
+    const std::string& T = I < FMarkTexts->Count() ? FMarkTexts->Strings(I) : NoText;
+    const std::int64_t TW = C.TextWidth(T);
+    if (LeftToRight) {
+      const std::int64_t TH = C.TextHeight(T);
+      const TPoint P = WorldToScreen(DPoint(Position(I), 0));
+      C.MoveTo(P.X, Narrow(Top + 1));
+      C.LineTo(P.X, Narrow(Bottom - 1));
+      const std::int64_t TextX = P.X - TW - 2;
+      if (TextX > LastX) C.TextRect(FGraphicRect, Narrow(TextX), Narrow(Bottom - TH - 2), T);
+      LastX = P.X;
+    } else {
+      const TPoint P = WorldToScreen(DPoint(0, Position(I)));
+      C.MoveTo(Narrow(Left + 1), P.Y);
+      C.LineTo(Narrow(Right - 1), P.Y);
+      C.TextRect(FGraphicRect, Narrow(Right - TW - 2), Narrow(std::int64_t{P.Y} + 2), T);
+    }
+  }
+  C.Pen().Style = SavedStyle;
+}
+
+}  // namespace quorvadel

@@ -334,6 +334,21 @@ private:
   std::unique_ptr<TPline> FData;
   double FScaleX = 0;
   double FScaleY = 0;
+
+  // Whether FData's x and y coordinates are each non-decreasing over its
+  // first FDataOrderCount vertices; with OutPlineCut, drawing then finds the
+  // start of the visible stretch by bisection instead of a scan from vertex
+  // 0. Appends to FData happen only in AddPoint, which calls
+  // NoteDataAppended() after each one (O(1)); ClearData calls
+  // ResetDataOrder() after emptying FData. DataAscends also catches up by
+  // itself when the count grew, and re-verifies all when it shrank.
+  bool FDataAscendsX = true;
+  bool FDataAscendsY = true;
+  std::int32_t FDataOrderCount = 0;
+  void NoteDataAppended();
+  void ResetDataOrder();
+  // Axis 0 = x, 1 = y.
+  bool DataAscends(int Axis);
 };
 
 // ===================================================== TOffscreenScope
@@ -369,6 +384,11 @@ public:
 
 private:
   TBitmap FBitmap;
+  // Stands in for the control's window canvas (the zoom rubber band):
+  // a second canvas over the same bitmap.
+  TCanvas FScreenCanvas{FBitmap};
+  // False until the constructor is done: no automatic redraw before.
+  bool FReady = false;
   TColor FBackground = clBlack;
   std::unique_ptr<TIndicator> FIndicator;
   int FDrawCount = 0;

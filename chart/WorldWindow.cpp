@@ -1,1 +1,306 @@
+// The world window of an indicator: layout (graphic area, scales, grid
+// steps), the operations that set the window, and the mappings between
+// world coordinates, control pixels and indicator pixels.
+//
+// Contents
+//   1. Numeric helpers: rounding, saturation, extent and scale rules
+//   2. Layout: SetBounds, UpdateProps
+//   3. Mapping: WorldToScreen, ScreenToWorld, ScopeToIndicator, IndicatorToScope
+//   4. Window: SetWorldWidth, SetWorldHeight, SetWorldZone, RaiseAfterScale
+//   5. Edge and margin setters
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <limits>
+
 #include "chart/Scope.hpp"
+
+namespace quorvadel {
+
+// ======================================================= numeric helpers
+
+namespace {
+
+// Nearest integer, halves to the even neighbour, as a 64-bit integer;
+// saturates outside the 64-bit range, NaN gives 0. Independent of the
+// floating-point rounding mode.
+std::int64_t RoundHalfEven(double Value) {
+  if (std::isnan(Value)) return 0;
+  constexpr double Limit = 9223372036854775808.0;  // 2^63
+  if (Value >= Limit) return std::numeric_limits<std::int64_t>::max();
+  if (Value < -Limit) return std::numeric_limits<std::int64_t>::min();
+  const double Floor = std::floor(Value);
+  const double Fraction = Value - Floor;  // exact for doubles
+  double Result = Floor;
+  if (Fraction > 0.5 || (Fraction == 0.5 && std::fmod(Floor, 2.0) != 0.0)) Result = Floor + 1.0;
+  if (Result >= Limit) return std::numeric_limits<std::int64_t>::max();
+  return static_cast<std::int64_t>(Result);
+}
+
+std::int32_t SaturateInt32(std::int64_t Value) {
+  if (Value > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
+  if (Value < std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
+  return static_cast<std::int32_t>(Value);
+}
+
+// Mapped pixels stay within +-2^30 so that sums and differences of two of
+// them (line clipping, rectangles) cannot overflow 32 bits.
+constexpr std::int64_t PixelLimit = std::int64_t{1} << 30;
+
+std::int32_t ClampPixel(std::int64_t Base, std::int64_t Offset) {
+  // Offset may be anywhere in the 64-bit range; Base is a sum of a few
+  // 32-bit values.
+  if (Offset > 4 * PixelLimit) Offset = 4 * PixelLimit;
+  if (Offset < -4 * PixelLimit) Offset = -4 * PixelLimit;
+  std::int64_t Value = Base + Offset;
+  if (Value > PixelLimit) Value = PixelLimit;
+  if (Value < -PixelLimit) Value = -PixelLimit;
+  return static_cast<std::int32_t>(Value);
+}
+
+// A zero, subnormal, infinite or NaN extent has no usable scale: the window
+// keeps its previous extent along that axis (the new origin is still taken).
+double UsableExtent(double Extent, double Previous) { return std::isnormal(Extent) && Extent > 0 ? Extent : Previous; }
+
+// Pixels per world unit; 0 where the quotient overflows (an extent near the
+// smallest double).
+double PixelScale(std::int32_t Pixels, double Extent) {
+  const double Scale = static_cast<double>(Pixels) / Extent;
+  return std::isfinite(Scale) ? Scale : 0.0;
+}
+
+bool UsableScale(double Scale) { return Scale > 0 && std::isfinite(Scale); }
+
+// Enough halvings or doublings to cross the whole double range.
+constexpr int MaxGridSteps = 2100;
+
+// Start step 10^(trunc(log10 Extent) - 1), then halved while the rounded
+// spacing in pixels exceeds Most and doubled while it is below Least. An
+// empty graphic area (scale 0 or negative) keeps the start step: no spacing
+// could ever reach the bounds.
+double GridStep(double Extent, double Scale, std::int64_t Most, std::int64_t Least) {
+  double Step = std::pow(10.0, std::trunc(std::log10(Extent)) - 1.0);
+  if (!UsableScale(Scale) || !std::isfinite(Step)) return Step;
+  for (int I = 0; I < MaxGridSteps && RoundHalfEven(Step * Scale) > Most; ++I) Step /= 2;
+  for (int I = 0; I < MaxGridSteps && RoundHalfEven(Step * Scale) < Least; ++I) {
+    const double Doubled = Step * 2;
+    if (!std::isfinite(Doubled)) break;
+    Step = Doubled;
+  }
+  return Step;
+}
+
+}  // namespace
+
+// ================================================================= layout
+
+void TIndicator::SetBounds(const TRect& R) {
+  FBoundsRect = R;
+  const std::int64_t SpanX = std::llabs(std::int64_t{R.Right} - R.Left);
+  const std::int64_t SpanY = std::llabs(std::int64_t{R.Bottom} - R.Top);
+  FWidth = SaturateInt32(SpanX - FMARGIN_LEFT - FMARGIN_RIGHT - 2);
+  FHeight = SaturateInt32(SpanY - FMARGIN_TOP - FMARGIN_BOTTOM - 2);
+
+  if (!FUniform) {
+    FScaleX = PixelScale(FWidth, FWorldWidth);
+    FScaleY = PixelScale(FHeight, FWorldHeight);
+  } else {
+    // The centre stays; the axis with more pixels follows the other. An
+    // empty graphic area has no aspect to follow: the extents stay.
+    const double Cx = FOriginX + FWorldWidth / 2;
+    const double Cy = FOriginY - FWorldHeight / 2;
+    if (FHeight < FWidth) {
+      FScaleY = PixelScale(FHeight, FWorldHeight);
+      FScaleX = FScaleY;
+      if (UsableScale(FScaleX)) {
+        FWorldWidth = UsableExtent(FWidth / FScaleX, FWorldWidth);
+        FOriginX = Cx - FWorldWidth / 2;
+      }
+      FWorldLeft = FOriginX;
+      FWorldRight = FOriginX + FWorldWidth;
+    } else {
+      FScaleX = PixelScale(FWidth, FWorldWidth);
+      FScaleY = FScaleX;
+      if (UsableScale(FScaleY)) {
+        FWorldHeight = UsableExtent(FHeight / FScaleY, FWorldHeight);
+        FOriginY = FWorldHeight / 2 + Cy;
+      }
+      FWorldTop = FOriginY;
+      FWorldBottom = FOriginY - FWorldHeight;
+    }
+  }
+
+  FGridStepX = GridStep(FWorldWidth, FScaleX, 100, 40);
+  FGridStepY = GridStep(FWorldHeight, FScaleY, 50, 15);
+
+  FGraphicRect.Left = SaturateInt32(std::int64_t{R.Left} + (std::int64_t{FMARGIN_LEFT} + 1));
+  FGraphicRect.Top = SaturateInt32(std::int64_t{R.Top} + (std::int64_t{FMARGIN_TOP} + 1));
+  FGraphicRect.Right = SaturateInt32(std::int64_t{R.Right} - (std::int64_t{FMARGIN_RIGHT} + 1));
+  FGraphicRect.Bottom = SaturateInt32(std::int64_t{R.Bottom} - (std::int64_t{FMARGIN_BOTTOM} + 1));
+  FTag = 1;
+}
+
+void TIndicator::UpdateProps() {
+  FWorldLeft = FOriginX;
+  FWorldRight = FOriginX + FWorldWidth;
+  FWorldTop = FOriginY;
+  FWorldBottom = FOriginY - FWorldHeight;
+  SetBounds(FBoundsRect);
+}
+
+// ================================================================ mapping
+
+TPoint TIndicator::WorldToScreen(const TDPoint& P) const {
+  const std::int64_t Gl = std::int64_t{FBoundsRect.Left} + FMARGIN_LEFT + 1;
+  const std::int64_t Gt = std::int64_t{FBoundsRect.Top} + FMARGIN_TOP + 1;
+  return TPoint{ClampPixel(Gl, RoundHalfEven((P[0] - FOriginX) * FScaleX)),
+                // Same as minus round((y - OriginY) * ScaleY): halves to even is
+                // symmetric, and negating the rounded minimum would overflow.
+                ClampPixel(Gt, RoundHalfEven((FOriginY - P[1]) * FScaleY))};
+}
+
+// With no pixels per unit (an empty graphic area) every pixel maps to the
+// origin rather than to an infinite point.
+TDPoint TIndicator::ScreenToWorld(const TPoint& P) const {
+  const std::int64_t Dx = std::int64_t{P.X} - FBoundsRect.Left - FMARGIN_LEFT - 1;
+  const std::int64_t Dy = std::int64_t{P.Y} - FBoundsRect.Top - FMARGIN_TOP - 1;
+  const double X = FScaleX != 0 ? static_cast<double>(Dx) / FScaleX + FOriginX : FOriginX;
+  const double Y = FScaleY != 0 ? FOriginY - static_cast<double>(Dy) / FScaleY : FOriginY;
+  return DPoint(X, Y);
+}
+
+TPoint TIndicator::ScopeToIndicator(const TPoint& P) const {
+  return TPoint{SaturateInt32(std::int64_t{P.X} - FBoundsRect.Left - FMARGIN_LEFT),
+                SaturateInt32(std::int64_t{P.Y} - FBoundsRect.Top - FMARGIN_TOP)};
+}
+
+TPoint TIndicator::IndicatorToScope(const TPoint& P) const {
+  return TPoint{SaturateInt32(std::int64_t{P.X} + FBoundsRect.Left + FMARGIN_LEFT),
+                SaturateInt32(std::int64_t{P.Y} + FBoundsRect.Top + FMARGIN_TOP)};
+}
+
+// ================================================================= window
+
+void TIndicator::SetWorldWidth(const TDPoint& P) {
+  FOriginX = P[1] < P[0] ? P[1] : P[0];
+  FWorldWidth = UsableExtent(std::fabs(P[0] - P[1]), FWorldWidth);
+  FWorldLeft = FOriginX;
+  FWorldRight = FOriginX + FWorldWidth;
+  SetBounds(FBoundsRect);
+  RaiseAfterScale();
+}
+
+void TIndicator::SetWorldHeight(const TDPoint& P) {
+  FOriginY = P[1] > P[0] ? P[1] : P[0];
+  FWorldHeight = UsableExtent(std::fabs(P[0] - P[1]), FWorldHeight);
+  FWorldTop = FOriginY;
+  FWorldBottom = FOriginY - FWorldHeight;
+  SetBounds(FBoundsRect);
+  RaiseAfterScale();
+}
+
+void TIndicator::SetWorldZone(const TDPoint& P1, const TDPoint& P2) {
+  if (!FUniform) {
+    SetWorldWidth(DPoint(P1[0], P2[0]));
+    SetWorldHeight(DPoint(P1[1], P2[1]));
+  } else {
+    const double Dx = std::fabs(P2[0] - P1[0]);
+    const double Dy = std::fabs(P2[1] - P1[1]);
+    const double Cx = (P1[0] + P2[0]) / 2;
+    const double Cy = (P1[1] + P2[1]) / 2;
+    double Left, Right, Bottom, Top;
+    if (FWidth <= 0 || FHeight <= 0) {
+      // An empty graphic area has no aspect: take the zone as it is.
+      Left = Cx - Dx / 2;
+      Right = Cx + Dx / 2;
+      Bottom = Cy - Dy / 2;
+      Top = Cy + Dy / 2;
+    } else {
+      const double K = static_cast<double>(FWidth) / FHeight;
+      if (FWidth < FHeight) {  // the horizontal extent stays
+        Left = Cx - Dx / 2;
+        Right = Cx + Dx / 2;
+        Bottom = Cy - Dx / K / 2;
+        Top = Cy + Dx / K / 2;
+      } else {  // the vertical extent stays
+        Left = Cx - Dy * K / 2;
+        Right = Cx + Dy * K / 2;
+        Bottom = Cy - Dy / 2;
+        Top = Cy + Dy / 2;
+      }
+    }
+    FOriginX = Left;
+    FOriginY = Top;
+    FWorldWidth = UsableExtent(std::fabs(Right - Left), FWorldWidth);
+    FWorldHeight = UsableExtent(std::fabs(Top - Bottom), FWorldHeight);
+    UpdateProps();
+  }
+  RaiseAfterScale();
+}
+
+void TIndicator::RaiseAfterScale() {
+  if (OnAfterScale) OnAfterScale(this);
+  if (FScope == nullptr || FScope->FUpdating) return;
+  if (TNotifyEvent* ScopeEvent = FScope->ScopeOnAfterScale(); ScopeEvent != nullptr && *ScopeEvent) {
+    (*ScopeEvent)(this);
+  }
+}
+
+// ====================================================== edge and margin setters
+
+// The new window is built from the stored copy of the opposite edge;
+// SetWorldWidth and SetWorldHeight sort the two.
+void TIndicator::FSetWorldLeft(double Value) {
+  if (Value == FWorldLeft) return;
+  FWorldLeft = Value;
+  SetWorldWidth(DPoint(FWorldLeft, FWorldRight));
+  UpdateOwnerView();
+}
+
+void TIndicator::FSetWorldRight(double Value) {
+  if (Value == FWorldRight) return;
+  FWorldRight = Value;
+  SetWorldWidth(DPoint(FWorldLeft, FWorldRight));
+  UpdateOwnerView();
+}
+
+void TIndicator::FSetWorldTop(double Value) {
+  if (Value == FWorldTop) return;
+  FWorldTop = Value;
+  SetWorldHeight(DPoint(FWorldBottom, FWorldTop));
+  UpdateOwnerView();
+}
+
+void TIndicator::FSetWorldBottom(double Value) {
+  if (Value == FWorldBottom) return;
+  FWorldBottom = Value;
+  SetWorldHeight(DPoint(FWorldBottom, FWorldTop));
+  UpdateOwnerView();
+}
+
+// Margins are stored without a test: setting one always lays out and redraws.
+void TIndicator::FSetMARGIN_LEFT(std::int32_t Value) {
+  FMARGIN_LEFT = Value;
+  SetBounds(FBoundsRect);
+  UpdateOwnerView();
+}
+
+void TIndicator::FSetMARGIN_RIGHT(std::int32_t Value) {
+  FMARGIN_RIGHT = Value;
+  SetBounds(FBoundsRect);
+  UpdateOwnerView();
+}
+
+void TIndicator::FSetMARGIN_TOP(std::int32_t Value) {
+  FMARGIN_TOP = Value;
+  SetBounds(FBoundsRect);
+  UpdateOwnerView();
+}
+
+void TIndicator::FSetMARGIN_BOTTOM(std::int32_t Value) {
+  FMARGIN_BOTTOM = Value;
+  SetBounds(FBoundsRect);
+  UpdateOwnerView();
+}
+
+}  // namespace quorvadel

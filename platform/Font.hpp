@@ -10,6 +10,10 @@
 
 namespace quorvadel {
 
+namespace text_detail {
+struct TFontAccess;
+}
+
 class TFont : public TPersistent {
 public:
   // Pixels per inch used to turn point sizes into pixels.
@@ -43,12 +47,21 @@ protected:
   virtual void Changed();
 
 private:
+  friend struct text_detail::TFontAccess;
+  // Clears the rendering cache slot, then notifies.
+  void FaceChanged();
+
   std::string FName = "MS Sans Serif";
   int FHeight = -11;
   TFontStyles FStyle = 0;
   TColor FColor = clWindowText;
   TFontCharset FCharset = DEFAULT_CHARSET;
   TFontPitch FPitch = fpDefault;
+  // Rendering cache of platform/Text.cpp: the resolved face of the current
+  // name, height, bold/italic, pitch and charset, valid while FResolvedGeneration
+  // matches the cache's generation. Cleared whenever one of those changes.
+  mutable const void* FResolved = nullptr;
+  mutable std::uint64_t FResolvedGeneration = 0;
 };
 
 }  // namespace quorvadel

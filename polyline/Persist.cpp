@@ -49,32 +49,47 @@ void TPline::LoadFromReader(TReader& Reader) {
   if (Reader.ReadChar() != kRecordSign)
     Error("TPline.GetFromReader: bad or obsolete pline format /use TPline.ReadObsoletePline()/");
   if (Reader.ReadString() != kBegin) Error("TPline.GetFromReader: bad pline format");
-  Clear();
-  Tag = Reader.ReadInteger();
-  Comment = Reader.ReadString();
-  SetDimension(Reader.ReadInteger());
-  const std::int32_t NewCount = Reader.ReadInteger();
-  if (NewCount < 0 || NewCount > MaxVertices) SetCount(NewCount);  // raises its own message
-
-  const std::int64_t VertexBytes = static_cast<std::int64_t>(FDimension) * 8;
-  const std::int64_t Bytes = static_cast<std::int64_t>(NewCount) * VertexBytes;
-  const std::int64_t Available = Reader.Remaining();
-  if (Available >= 0) {
-    if (Bytes > Available) throw EReadError("Stream read error");
-    SetCount(NewCount);
-    Reader.Read(FVertices, Bytes);
-  } else {
-    // Unknown size: let the buffer grow only with data that has arrived.
-    const std::int32_t Step =
-        static_cast<std::int32_t>(std::max<std::int64_t>(1, kLoadStepBytes / VertexBytes));
-    while (FCount < NewCount) {
-      const std::int32_t Done = FCount;
-      const std::int32_t Take = std::min(Step, NewCount - Done);
-      SetCount(Done + Take);
-      Reader.Read(GetReference(Done), static_cast<std::int64_t>(Take) * VertexBytes);
+  // Cleared from here on. The buffer itself is kept while the dimension
+  // stays, so that loading into a polyline of the same shape reuses memory
+  // the process already has; it is freed on any failure below, which leaves
+  // exactly what a full clear would.
+  SetCount(0);
+  try {
+    Tag = Reader.ReadInteger();
+    Comment = Reader.ReadString();
+    const std::int32_t NewDimension = Reader.ReadInteger();
+    if (NewDimension != FDimension) {
+      SetCapacity(0);
+      SetDimension(NewDimension);
     }
+    const std::int32_t NewCount = Reader.ReadInteger();
+    if (NewCount < 0 || NewCount > MaxVertices) SetCount(NewCount);  // raises its own message
+
+    const std::int64_t VertexBytes = static_cast<std::int64_t>(FDimension) * 8;
+    const std::int64_t Bytes = static_cast<std::int64_t>(NewCount) * VertexBytes;
+    const std::int64_t Available = Reader.Remaining();
+    if (Available >= 0) {
+      if (Bytes > Available) throw EReadError("Stream read error");
+      SetCapacity(NewCount);
+      Reader.Read(FVertices, Bytes);  // every byte is overwritten: no zero-fill first
+      FCount = NewCount;
+    } else {
+      // Unknown size: let the buffer grow only with data that has arrived.
+      SetCapacity(0);
+      const std::int32_t Step =
+          static_cast<std::int32_t>(std::max<std::int64_t>(1, kLoadStepBytes / VertexBytes));
+      while (FCount < NewCount) {
+        const std::int32_t Done = FCount;
+        const std::int32_t Take = std::min(Step, NewCount - Done);
+        SetCount(Done + Take);
+        Reader.Read(GetReference(Done), static_cast<std::int64_t>(Take) * VertexBytes);
+      }
+    }
+    FBoundsValid = false;
+  } catch (...) {
+    Clear();
+    throw;
   }
-  FBoundsValid = false;
   if (Reader.ReadString() != kEnd) Error("TPline.GetFromReader: bad pline format");
 }
 

@@ -259,6 +259,26 @@ TEST_F(FailedLoad, TruncatedVerticesFailWithStreamReadError) {
   const Bytes Whole = Cat({{0x06, 0x01, 0x50}, kBegin, {0x02, 0x00, 0x06, 0x00, 0x02, 0x02, 0x02, 0x02},
                            DoubleBytes(1), DoubleBytes(2), DoubleBytes(3)});
   LoadExpecting(Whole, "Stream read error");
+  // Same dimension as before: the failed load still leaves a cleared polyline.
+  EXPECT_EQ(P.Count(), 0);
+  EXPECT_EQ(P.Capacity(), 0);
+  EXPECT_EQ(P.Tag, 0);
+}
+
+TEST(CurrentRecord, LoadingAgainIntoTheSameShapeGivesExactCapacity) {
+  TPline Big(2), Small(2), Target(2);
+  for (int I = 0; I < 1000; ++I) Big.AddVertex({double(I), 1.0});
+  Small.AddVertex({7.0, 8.0});
+  TMemoryStream S;
+  Big.SaveToStream(S);
+  Small.SaveToStream(S);
+  S.SetPosition(0);
+  Target.LoadFromStream(S);
+  EXPECT_EQ(Target.Capacity(), 1000);
+  Target.LoadFromStream(S);
+  EXPECT_EQ(Target.Count(), 1);
+  EXPECT_EQ(Target.Capacity(), 1);
+  EXPECT_EQ(Coords(Target), (std::vector<double>{7, 8}));
 }
 
 // A stream that cannot tell its size, like a pipe.

@@ -1,0 +1,151 @@
+// Text drawing against its baseline: 100 TextRect calls of a 10-character
+// label (glyphs cached, clear brush as the chart draws its labels) versus 100
+// PatBlt calls filling the same rectangles. Goal: at most 5x the baseline.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/Bitmap.hpp"
+#include "platform/Canvas.hpp"
+#include "platform/Text.hpp"
+
+using namespace quorvadel;
+
+namespace {
+
+constexpr int Calls = 100;
+const std::string Label = "-123.45 ms";  // 10 characters
+
+struct TScene {
+  TBitmap Bitmap{640, 480};
+  std::vector<TRect> Rects;
+
+  // Terminal 5 (the grid label font) or MS Sans Serif 8 bold (the caption font).
+  TScene(bool Caption, TBrushStyle Brush) {
+    TCanvas& C = Bitmap.Canvas();
+    C.Brush().Style = bsSolid;
+    C.Brush().Color = clBlack;
+    C.PatBlt(0, 0, Bitmap.Width(), Bitmap.Height());
+    if (Caption) {
+      C.Font().SetName("MS Sans Serif");
+      C.Font().SetSize(8);
+      C.Font().SetStyle(FontStyle(fsBold));
+    } else {
+      C.Font().SetName("Terminal");
+      C.Font().SetSize(5);
+      C.Font().SetStyle(0);
+    }
+    C.Font().SetColor(clWhite);
+    C.Brush().Style = Brush;
+    C.Brush().Color = clNavy;
+    const std::int32_t W = C.TextWidth(Label);
+    const std::int32_t H = C.TextHeight(Label);
+    for (int I = 0; I < Calls; ++I) {
+      const std::int32_t X = (I * 53) % (Bitmap.Width() - W);
+      const std::int32_t Y = (I * 37) % (Bitmap.Height() - H);
+      Rects.push_back(Rect(X, Y, X + W, Y + H));
+    }
+    for (const TRect& R : Rects) C.TextRect(R, R.Left, R.Top, Label);  // warm the glyph cache
+  }
+};
+
+void TextRects(benchmark::State& State, bool Caption, TBrushStyle Brush) {
+  TScene S(Caption, Brush);
+  TCanvas& C = S.Bitmap.Canvas();
+  const std::uint64_t Before = GlyphRasterizationCount();
+  for (auto _ : State) {
+    for (const TRect& R : S.Rects) C.TextRect(R, R.Left, R.Top, Label);
+    benchmark::DoNotOptimize(S.Bitmap.Bits());
+    benchmark::ClobberMemory();
+  }
+  if (GlyphRasterizationCount() != Before) State.SkipWithError("glyphs were rasterised again");
+  State.SetItemsProcessed(State.iterations() * Calls);
+}
+
+void PatBlts(benchmark::State& State, bool Caption) {
+  TScene S(Caption, bsSolid);
+  TCanvas& C = S.Bitmap.Canvas();
+  for (auto _ : State) {
+    for (const TRect& R : S.Rects) C.PatBlt(R.Left, R.Top, R.Width(), R.Height());
+    benchmark::DoNotOptimize(S.Bitmap.Bits());
+    benchmark::ClobberMemory();
+  }
+  State.SetItemsProcessed(State.iterations() * Calls);
+}
+
+void BM_PatBlt_LabelRects(benchmark::State& S) { PatBlts(S, false); }
+void BM_TextRect_Label_Clear(benchmark::State& S) { TextRects(S, false, bsClear); }
+void BM_TextRect_Label_Solid(benchmark::State& S) { TextRects(S, false, bsSolid); }
+void BM_PatBlt_CaptionRects(benchmark::State& S) { PatBlts(S, true); }
+void BM_TextRect_Caption_Clear(benchmark::State& S) { TextRects(S, true, bsClear); }
+void BM_TextRect_Caption_Solid(benchmark::State& S) { TextRects(S, true, bsSolid); }
+void BM_TextWidth_Label(benchmark::State& State) {
+  TScene S(false, bsClear);
+  const TCanvas& C = S.Bitmap.Canvas();
+  for (auto _ : State) {
+    for (int I = 0; I < Calls; ++I) benchmark::DoNotOptimize(C.TextWidth(Label));
+  }
+  State.SetItemsProcessed(State.iterations() * Calls);
+}
+
+BENCHMARK(BM_PatBlt_LabelRects);
+BENCHMARK(BM_TextRect_Label_Clear);
+BENCHMARK(BM_TextRect_Label_Solid);
+BENCHMARK(BM_PatBlt_CaptionRects);
+BENCHMARK(BM_TextRect_Caption_Clear);
+BENCHMARK(BM_TextRect_Caption_Solid);
+BENCHMARK(BM_TextWidth_Label);
+
+// Prints as usual and remembers each benchmark's CPU and real time per
+// iteration: the fastest repetition, or the median when only aggregates come.
+class TRecorder : public benchmark::ConsoleReporter {
+public:
+  struct TTimes {
+    double Cpu = 0;
+    double Real = 0;
+  };
+  std::map<std::string, TTimes> Times;
+  void ReportRuns(const std::vector<Run>& Runs) override {
+    ConsoleReporter::ReportRuns(Runs);
+    for (const Run& R : Runs) {
+      if (R.error_occurred) continue;
+      const std::string Name = R.run_name.str();
+      const TTimes T{R.GetAdjustedCPUTime(), R.GetAdjustedRealTime()};
+      if (R.run_type == Run::RT_Iteration) {
+        auto It = Times.find(Name);
+        if (It == Times.end() || T.Cpu < It->second.Cpu) Times[Name] = T;
+      } else if (R.aggregate_name == "median" && !Times.count(Name)) {
+        Times[Name] = T;
+      }
+    }
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  TRecorder Recorder;
+  benchmark::RunSpecifiedBenchmarks(&Recorder);
+  benchmark::Shutdown();
+  const auto Ratio = [&](const char* Text, const char* Base) {
+    const auto T = Recorder.Times.find(Text);
+    const auto B = Recorder.Times.find(Base);
+    if (T == Recorder.Times.end() || B == Recorder.Times.end() || B->second.Cpu <= 0 || B->second.Real <= 0) return;
+    const double Cpu = T->second.Cpu / B->second.Cpu;
+    const double Real = T->second.Real / B->second.Real;
+    std::printf("ratio %-26s / %-22s = %5.2fx CPU, %5.2fx real  (goal <= 5x: %s)\n", Text, Base, Cpu, Real,
+                Cpu <= 5.0 ? "met" : "MISSED");
+  };
+  std::printf("\n100 calls of a 10-character label, glyphs cached; baseline: 100 PatBlt of the same rectangles\n");
+  Ratio("BM_TextRect_Label_Clear", "BM_PatBlt_LabelRects");
+  Ratio("BM_TextRect_Label_Solid", "BM_PatBlt_LabelRects");
+  Ratio("BM_TextRect_Caption_Clear", "BM_PatBlt_CaptionRects");
+  Ratio("BM_TextRect_Caption_Solid", "BM_PatBlt_CaptionRects");
+  return 0;
+}

@@ -1,0 +1,59 @@
+// The text members of TCanvas: TextOut, TextRect, TextWidth, TextHeight.
+// Rendering and metrics come from platform/Text.hpp.
+#include <algorithm>
+#include <cstdint>
+
+#include "platform/Bitmap.hpp"
+#include "platform/Canvas.hpp"
+#include "platform/Text.hpp"
+
+namespace quorvadel {
+
+namespace {
+
+TRect BitmapRect(const TBitmap& Bitmap) { return Rect(0, 0, Bitmap.Width(), Bitmap.Height()); }
+
+// [L, R) x [T, B) clipped to the bitmap, in 64 bits so far-out corners are safe.
+TRect ClipToBitmap(const TBitmap& Bitmap, std::int64_t L, std::int64_t T, std::int64_t R, std::int64_t B) {
+  TRect C;
+  C.Left = static_cast<std::int32_t>(std::clamp<std::int64_t>(L, 0, Bitmap.Width()));
+  C.Top = static_cast<std::int32_t>(std::clamp<std::int64_t>(T, 0, Bitmap.Height()));
+  C.Right = static_cast<std::int32_t>(std::clamp<std::int64_t>(R, 0, Bitmap.Width()));
+  C.Bottom = static_cast<std::int32_t>(std::clamp<std::int64_t>(B, 0, Bitmap.Height()));
+  return C;
+}
+
+void Fill(TBitmap& Bitmap, const TRect& C, TColor Color) {
+  if (C.Left >= C.Right || C.Top >= C.Bottom) return;
+  const std::uint32_t Pixel = ColorToPixel(Color);
+  for (std::int32_t Y = C.Top; Y < C.Bottom; ++Y) {
+    std::uint32_t* Row = Bitmap.ScanLine(Y);
+    std::fill(Row + C.Left, Row + C.Right, Pixel);
+  }
+}
+
+}  // namespace
+
+void TCanvas::TextOut(std::int32_t X, std::int32_t Y, std::string_view Text) {
+  const std::int32_t W = MeasureText(FFont, Text);
+  if (FBrush.Style != bsClear && W > 0) {
+    const std::int32_t H = GetTextMetrics(FFont).Height;
+    Fill(FBitmap, ClipToBitmap(FBitmap, X, Y, std::int64_t{X} + W, std::int64_t{Y} + H), FBrush.Color);
+  }
+  RenderText(FBitmap, FFont, X, Y, Text, BitmapRect(FBitmap));
+  // As the class library does, the pen moves to the end of the text.
+  FPenPos = Point(static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{X} + W, INT32_MAX)), Y);
+}
+
+void TCanvas::TextRect(const TRect& R, std::int32_t X, std::int32_t Y, std::string_view Text) {
+  const TRect C = ClipToBitmap(FBitmap, R.Left, R.Top, R.Right, R.Bottom);
+  if (C.Left >= C.Right || C.Top >= C.Bottom) return;
+  if (FBrush.Style != bsClear) Fill(FBitmap, C, FBrush.Color);
+  RenderText(FBitmap, FFont, X, Y, Text, C);
+}
+
+std::int32_t TCanvas::TextWidth(std::string_view Text) const { return MeasureText(FFont, Text); }
+
+std::int32_t TCanvas::TextHeight(std::string_view) const { return GetTextMetrics(FFont).Height; }
+
+}  // namespace quorvadel

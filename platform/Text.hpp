@@ -1,0 +1,61 @@
+// Text rendering for TCanvas: fonts resolved with fontconfig, glyphs
+// rasterised with FreeType (8-bit anti-aliased coverage) and blended onto a
+// TBitmap in the font colour. Faces are cached per file and pixel size, glyphs
+// per face, size, synthetic style and code point, so drawing the same text
+// again rasterises nothing. UI thread only.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/Font.hpp"
+#include "platform/Graphics.hpp"
+
+namespace quorvadel {
+
+class TBitmap;
+
+// Vertical metrics of a font in pixels, as GDI's TEXTMETRIC gives them.
+struct TTextMetrics {
+  std::int32_t Ascent = 0;   // cell top to baseline
+  std::int32_t Descent = 0;  // baseline to cell bottom
+  std::int32_t Height = 0;   // Ascent + Descent (tmHeight, TextHeight)
+  std::int32_t InternalLeading = 0;  // Height minus the em size
+};
+
+// What a TFont resolved to, for diagnostics and tests.
+struct TResolvedFont {
+  std::string File;     // empty when no face could be opened
+  std::string Family;   // family name of the face
+  double PixelSize = 0;  // em size in pixels
+  bool SyntheticBold = false;
+  bool SyntheticItalic = false;
+};
+
+TTextMetrics GetTextMetrics(const TFont& Font);
+TResolvedFont ResolveFont(const TFont& Font);
+
+// Sum of the glyph advances of Text (UTF-8), each rounded to whole pixels;
+// no kerning. Saturates at INT32_MAX.
+std::int32_t MeasureText(const TFont& Font, std::string_view Text);
+
+// Draws Text (UTF-8) with the top-left corner of its text cell at (X, Y),
+// baseline at Y + Ascent, in Font's colour and style (underline and strikeout
+// as lines), touching only pixels inside Clip and inside the bitmap. Glyph
+// pixels are blended by their coverage; no background is drawn.
+void RenderText(TBitmap& Bitmap, const TFont& Font, std::int64_t X, std::int64_t Y, std::string_view Text,
+                const TRect& Clip);
+
+// Number of glyphs rasterised so far (cache misses), for tests.
+std::uint64_t GlyphRasterizationCount();
+// Drops every cached face and glyph (the FreeType library stays).
+void ClearTextCaches();
+
+// Decodes one code point of UTF-8 at Pos (< Text.size()) and advances Pos.
+// A byte that cannot start or continue a well-formed sequence gives U+FFFD
+// once per maximal ill-formed subpart; never reads past the end.
+char32_t DecodeUTF8(std::string_view Text, std::size_t& Pos);
+
+}  // namespace quorvadel
