@@ -12,6 +12,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
+#if defined(__x86_64__)
+#include <emmintrin.h>
+#endif
 
 #include "chart/Scope.hpp"
 
@@ -22,19 +25,18 @@ namespace quorvadel {
 namespace {
 
 // Nearest integer, halves to the even neighbour, as a 64-bit integer;
-// saturates outside the 64-bit range, NaN gives 0. Independent of the
-// floating-point rounding mode.
+// saturates outside the 64-bit range, NaN gives 0. This is the processor's
+// default rounding, which nothing in the process changes; it runs once per
+// drawn point, so it is a single conversion instruction where there is one.
 std::int64_t RoundHalfEven(double Value) {
-  if (std::isnan(Value)) return 0;
   constexpr double Limit = 9223372036854775808.0;  // 2^63
-  if (Value >= Limit) return std::numeric_limits<std::int64_t>::max();
+  if (!(Value < Limit)) return std::isnan(Value) ? 0 : std::numeric_limits<std::int64_t>::max();
   if (Value < -Limit) return std::numeric_limits<std::int64_t>::min();
-  const double Floor = std::floor(Value);
-  const double Fraction = Value - Floor;  // exact for doubles
-  double Result = Floor;
-  if (Fraction > 0.5 || (Fraction == 0.5 && std::fmod(Floor, 2.0) != 0.0)) Result = Floor + 1.0;
-  if (Result >= Limit) return std::numeric_limits<std::int64_t>::max();
-  return static_cast<std::int64_t>(Result);
+#if defined(__x86_64__)
+  return _mm_cvtsd_si64(_mm_set_sd(Value));
+#else
+  return std::llrint(Value);
+#endif
 }
 
 std::int32_t SaturateInt32(std::int64_t Value) {
