@@ -77,6 +77,10 @@ public:
   }
   virtual TCursor Cursor() const { return FCursor; }
   virtual void SetCursor(TCursor Value) { FCursor = Value; }
+  // Something was drawn on the screen canvas (the zoom rubber band): show
+  // it now, without rendering the panels again. A later paint of the
+  // bitmap replaces it.
+  virtual void ShowScreen() {}
 
   // The single-panel scope's own events; owners with several panels have
   // none and return nullptr.
@@ -251,6 +255,26 @@ public:
   // Empties the stored points, which otherwise grow for the life of the panel.
   void ClearData();
 
+  // --- mouse interaction (Mouse.cpp). The owner forwards presses inside
+  // the graphic area only, and every move and release; Click (left button,
+  // not a double click) comes before the MouseUp of the same press.
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
+  void MouseMove(TShiftState Shift, int X, int Y);
+  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
+  void Click();
+  // Sets the owner's cursor at once.
+  void SetFastCursor(TCursor Cursor);
+  // Left and top inclusive, right and bottom exclusive.
+  bool PtInGraphicRect(const TPoint& P) const;
+  TShiftState DownShift() const { return FDownShift; }
+  TShiftState MoveShift() const { return FMoveShift; }
+  TShiftState UpShift() const { return FUpShift; }
+  const TPoint& DownPoint() const { return FDownPoint; }
+  const TPoint& MovePoint() const { return FMovePoint; }
+  const TPoint& UpPoint() const { return FUpPoint; }
+  bool PressedInside() const { return FPressedInside; }
+  bool Dragged() const { return FDragged; }
+
   // --- read access for hosts and tests
   const TRect& BoundsRect() const { return FBoundsRect; }
   const TRect& GraphicRect() const { return FGraphicRect; }
@@ -272,6 +296,34 @@ private:
   // Raises the indicator's OnAfterScale, then the single-panel owner's
   // (only while the owner is not locked).
   void RaiseAfterScale();
+
+  // Mouse mode handlers (Mouse.cpp), dispatched by the entry points.
+  void PanDown(int X, int Y);
+  void PanMove(int X, int Y);
+  void PanUp(int X, int Y);
+  void PanClick();
+  void ScaleDown(int X, int Y);
+  void ScaleMove(int X, int Y);
+  void ScaleUp(int X, int Y);
+  void ScaleClick();
+  void ZoomDown(int X, int Y);
+  void ZoomMove(int X, int Y);
+  void ZoomUp(int X, int Y);
+  void ScaleXDown(int X, int Y);
+  void ScaleXMove(int X, int Y);
+  void ScaleXUp(int X, int Y);
+  void ScaleXClick();
+  void ScaleYDown(int X, int Y);
+  void ScaleYMove(int X, int Y);
+  void ScaleYUp(int X, int Y);
+  void ScaleYClick();
+  // Gesture-end events: the indicator's, then the single-panel owner's,
+  // whatever the update lock.
+  void RaiseGestureAfterPan();
+  void RaiseGestureAfterScale();
+  // Set by a down handler that took the owner's update lock; released by
+  // MouseUp when the press ended without a drag (no up handler ran).
+  bool FPressLocked = false;
 
   std::int32_t FMARGIN_LEFT = 0;
   std::int32_t FMARGIN_RIGHT = 0;
