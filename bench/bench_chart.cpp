@@ -10,6 +10,8 @@
 //   5. main
 #include <benchmark/benchmark.h>
 
+#include "BenchRatio.hpp"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -91,14 +93,7 @@ void Check(benchmark::State& State, bool Ok, const char* What) {
   if (!Ok) State.SkipWithError(What);
 }
 
-// Pairs of (candidate, baseline, goal) printed after the run.
-struct TRatio {
-  const char* Name;
-  const char* Candidate;
-  const char* Baseline;
-  double Goal;
-};
-const TRatio kRatios[] = {
+const quorvadel::bench::TRatio kRatios[] = {
     {"Feed 100k, slide", "BM_AddPoint_Slide", "BM_Memmove_AreaPerPoint", 3.0},
     {"Draw 1M visible", "BM_Draw_1M_Visible", "BM_Sum_1M_Coordinates", 0},
     {"Draw 10M, 1k visible", "BM_Draw_10M_Last1kVisible", "BM_Draw_1k", 2.0},
@@ -215,61 +210,15 @@ BENCHMARK(BM_Draw_10M_Last1kVisible)->Unit(benchmark::kMicrosecond);
 
 // ================================================================= main
 
-// Shows every run as usual and keeps the real and CPU seconds per iteration
-// of each benchmark (the medians when repetitions are asked for). On a
-// loaded machine the CPU times are the steadier figures.
-class TRatioReporter : public benchmark::ConsoleReporter {
-public:
-  TRatioReporter() : ConsoleReporter(OO_Tabular) {}
-  struct TTimes {
-    double Real = 0, Cpu = 0;
-    bool Median = false;
-  };
-  void ReportRuns(const std::vector<Run>& Runs) override {
-    ConsoleReporter::ReportRuns(Runs);
-    for (const Run& R : Runs) {
-      if (R.error_occurred) continue;
-      const bool Median = R.run_type == Run::RT_Aggregate && R.aggregate_name == "median";
-      if (R.run_type == Run::RT_Aggregate && !Median) continue;
-      TTimes& Slot = Times[R.run_name.function_name];
-      const double N = static_cast<double>(R.iterations);
-      if (Median || !Slot.Median) Slot = {R.real_accumulated_time / N, R.cpu_accumulated_time / N, Median};
-    }
-  }
-  std::map<std::string, TTimes> Times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  TRatioReporter Reporter;
-  benchmark::RunSpecifiedBenchmarks(&Reporter);
-  benchmark::Shutdown();
-
-  std::printf("\n%-22s %11s %11s %7s %11s %11s %7s %6s\n", "comparison", "chart s", "base s", "ratio",
-              "chart cpu", "base cpu", "ratio", "goal");
-  for (const TRatio& R : kRatios) {
-    const auto C = Reporter.Times.find(R.Candidate);
-    const auto B = Reporter.Times.find(R.Baseline);
-    if (C == Reporter.Times.end() || B == Reporter.Times.end()) continue;
-    const double Real = C->second.Real / B->second.Real;
-    const double Cpu = C->second.Cpu / B->second.Cpu;
-    std::printf("%-22s %11.6f %11.6f %6.2fx %11.6f %11.6f %6.2fx", R.Name, C->second.Real, B->second.Real,
-                Real, C->second.Cpu, B->second.Cpu, Cpu);
-    if (R.Goal > 0) {
-      std::printf(" %5.1fx %s\n", R.Goal, Real <= R.Goal ? "ok" : "MISSED");
-    } else {
-      std::printf("      -\n");
-    }
-  }
-  const auto Draw = Reporter.Times.find("BM_Draw_1M_Visible");
-  if (Draw != Reporter.Times.end()) {
+  return quorvadel::bench::RunWithRatios(argc, argv, kRatios, [](const auto& Times) {
+    const auto Draw = Times.find("BM_Draw_1M_Visible");
+    if (Draw == Times.end()) return;
     const double Real = Draw->second.Real * 1e9 / kVisiblePoints;
     const double Cpu = Draw->second.Cpu * 1e9 / kVisiblePoints;
     std::printf("Draw 1M visible: %.1f ns per point real, %.1f cpu (goal 30): %s\n", Real, Cpu,
                 Real <= 30 ? "ok" : "MISSED");
-  }
-  return 0;
+  });
 }

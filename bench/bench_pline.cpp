@@ -11,6 +11,8 @@
 //   6. main
 #include <benchmark/benchmark.h>
 
+#include "BenchRatio.hpp"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -59,15 +61,7 @@ void Check(benchmark::State& State, bool Ok, const char* What) {
   if (!Ok) State.SkipWithError(What);
 }
 
-// Pairs of (candidate, baseline, goal) printed after the run; goal 0 only
-// informs.
-struct TRatio {
-  const char* Name;
-  const char* Candidate;
-  const char* Baseline;
-  double Goal;
-};
-const TRatio kRatios[] = {
+const quorvadel::bench::TRatio kRatios[] = {
     {"AddVertex 10M 2-D", "BM_Pline_AddVertex", "BM_Vector_PushBack", 1.5},
     {"Sort By1Axis 1M 2-D", "BM_Pline_Sort_By1Axis", "BM_StdSort_FunctionPointer", 2.0},
     {"Sort own comparator", "BM_Pline_Sort_OwnComparator", "BM_StdSort_FunctionPointer", 0},
@@ -250,52 +244,6 @@ BENCHMARK(BM_Pline_SaveLoad)->Unit(benchmark::kMillisecond);
 
 // --------------------------------------------------------------------- main
 
-// Shows every run as usual and keeps the real and CPU time per iteration of
-// each benchmark (the medians when repetitions are asked for).
-class TRatioReporter : public benchmark::ConsoleReporter {
-public:
-  TRatioReporter() : ConsoleReporter(OO_Tabular) {}
-  struct TTimes {
-    double Real = 0, Cpu = 0;
-    bool Median = false;
-  };
-  void ReportRuns(const std::vector<Run>& Runs) override {
-    ConsoleReporter::ReportRuns(Runs);
-    for (const Run& R : Runs) {
-      if (R.error_occurred) continue;
-      const bool Median = R.run_type == Run::RT_Aggregate && R.aggregate_name == "median";
-      if (R.run_type == Run::RT_Aggregate && !Median) continue;
-      TTimes& Slot = Times[R.run_name.function_name];
-      if (Median || !Slot.Median) Slot = {R.GetAdjustedRealTime(), R.GetAdjustedCPUTime(), Median};
-    }
-  }
-  std::map<std::string, TTimes> Times;
-};
-
 }  // namespace
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  TRatioReporter Reporter;
-  benchmark::RunSpecifiedBenchmarks(&Reporter);
-  benchmark::Shutdown();
-
-  std::printf("\n%-22s %11s %11s %7s %11s %11s %7s %6s\n", "comparison", "TPline ms",
-              "base ms", "ratio", "TPline cpu", "base cpu", "ratio", "goal");
-  for (const TRatio& R : kRatios) {
-    const auto C = Reporter.Times.find(R.Candidate);
-    const auto B = Reporter.Times.find(R.Baseline);
-    if (C == Reporter.Times.end() || B == Reporter.Times.end()) continue;
-    const double Real = C->second.Real / B->second.Real;
-    const double Cpu = C->second.Cpu / B->second.Cpu;
-    std::printf("%-22s %11.2f %11.2f %6.2fx %11.2f %11.2f %6.2fx", R.Name, C->second.Real,
-                B->second.Real, Real, C->second.Cpu, B->second.Cpu, Cpu);
-    if (R.Goal > 0) {
-      std::printf(" %5.1fx %s\n", R.Goal, Real <= R.Goal ? "ok" : "MISSED");
-    } else {
-      std::printf("      -\n");
-    }
-  }
-  return 0;
-}
+int main(int argc, char** argv) { return quorvadel::bench::RunWithRatios(argc, argv, kRatios); }

@@ -8,6 +8,8 @@
 //   4. main
 #include <benchmark/benchmark.h>
 
+#include "BenchRatio.hpp"
+
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -51,14 +53,7 @@ const std::vector<TPoint>& Walk() {
   return Points;
 }
 
-// Pairs of (candidate, baseline, goal) printed after the run.
-struct TRatio {
-  const char* Name;
-  const char* Candidate;
-  const char* Baseline;
-  double Goal;
-};
-const TRatio kRatios[] = {
+const quorvadel::bench::TRatio kRatios[] = {
     {"LineTo 1M x 1-3 px", "BM_Canvas_LineTo", "BM_Canvas_SetPixel", 3.0},
     {"BitBlt 1000x400 by 1 px", "BM_Canvas_BitBlt_Shift", "BM_Memmove_Shift", 1.5},
 };
@@ -125,50 +120,6 @@ BENCHMARK(BM_Canvas_BitBlt_Shift)->Unit(benchmark::kMicrosecond);
 
 // --------------------------------------------------------------------- main
 
-// Shows every run as usual and keeps the real and CPU time per iteration of
-// each benchmark (the medians when repetitions are asked for).
-class TRatioReporter : public benchmark::ConsoleReporter {
-public:
-  struct TTimes {
-    double Real = 0.0;
-    double Cpu = 0.0;
-    bool Median = false;
-  };
-  void ReportRuns(const std::vector<Run>& Runs) override {
-    ConsoleReporter::ReportRuns(Runs);
-    for (const Run& R : Runs) {
-      if (R.error_occurred) continue;
-      const bool Median = R.run_type == Run::RT_Aggregate && R.aggregate_name == "median";
-      if (R.run_type == Run::RT_Aggregate && !Median) continue;
-      auto& Slot = Times[R.run_name.function_name];
-      if (Median || !Slot.Median) Slot = {R.GetAdjustedRealTime(), R.GetAdjustedCPUTime(), Median};
-    }
-  }
-  std::map<std::string, TTimes> Times;
-};
-
 }  // namespace
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  TRatioReporter Reporter;
-  benchmark::RunSpecifiedBenchmarks(&Reporter);
-  benchmark::Shutdown();
-
-  // The ratio of real times decides; the CPU-time ratio beside it shows
-  // whether a loaded machine skewed the run.
-  std::printf("\n%-24s %12s %12s %8s %6s %10s\n", "comparison", "raster", "baseline", "ratio", "goal",
-              "cpu ratio");
-  for (const TRatio& R : kRatios) {
-    const auto C = Reporter.Times.find(R.Candidate);
-    const auto B = Reporter.Times.find(R.Baseline);
-    if (C == Reporter.Times.end() || B == Reporter.Times.end()) continue;
-    const double Ratio = C->second.Real / B->second.Real;
-    const double CpuRatio = C->second.Cpu / B->second.Cpu;
-    std::printf("%-24s %12.3f %12.3f %7.2fx %5.1fx %9.2fx %s\n", R.Name, C->second.Real, B->second.Real,
-                Ratio, R.Goal, CpuRatio, Ratio <= R.Goal ? "ok" : "MISSED");
-  }
-  std::printf("(real times per iteration in each benchmark's unit: ms for the lines, us for the copies)\n");
-  return 0;
-}
+int main(int argc, char** argv) { return quorvadel::bench::RunWithRatios(argc, argv, kRatios); }

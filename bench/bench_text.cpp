@@ -3,6 +3,8 @@
 // PatBlt calls filling the same rectangles. Goal: at most 5x the baseline.
 #include <benchmark/benchmark.h>
 
+#include "BenchRatio.hpp"
+
 #include <cstdint>
 #include <cstdio>
 #include <map>
@@ -100,52 +102,15 @@ BENCHMARK(BM_TextRect_Caption_Clear);
 BENCHMARK(BM_TextRect_Caption_Solid);
 BENCHMARK(BM_TextWidth_Label);
 
-// Prints as usual and remembers each benchmark's CPU and real time per
-// iteration: the fastest repetition, or the median when only aggregates come.
-class TRecorder : public benchmark::ConsoleReporter {
-public:
-  struct TTimes {
-    double Cpu = 0;
-    double Real = 0;
-  };
-  std::map<std::string, TTimes> Times;
-  void ReportRuns(const std::vector<Run>& Runs) override {
-    ConsoleReporter::ReportRuns(Runs);
-    for (const Run& R : Runs) {
-      if (R.error_occurred) continue;
-      const std::string Name = R.run_name.str();
-      const TTimes T{R.GetAdjustedCPUTime(), R.GetAdjustedRealTime()};
-      if (R.run_type == Run::RT_Iteration) {
-        auto It = Times.find(Name);
-        if (It == Times.end() || T.Cpu < It->second.Cpu) Times[Name] = T;
-      } else if (R.aggregate_name == "median" && !Times.count(Name)) {
-        Times[Name] = T;
-      }
-    }
-  }
+const quorvadel::bench::TRatio kRatios[] = {
+    {"Label TextRect, clear brush", "BM_TextRect_Label_Clear", "BM_PatBlt_LabelRects", 5.0},
+    {"Label TextRect, solid brush", "BM_TextRect_Label_Solid", "BM_PatBlt_LabelRects", 5.0},
+    {"Caption TextRect, clear", "BM_TextRect_Caption_Clear", "BM_PatBlt_CaptionRects", 5.0},
+    {"Caption TextRect, solid", "BM_TextRect_Caption_Solid", "BM_PatBlt_CaptionRects", 5.0},
 };
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  TRecorder Recorder;
-  benchmark::RunSpecifiedBenchmarks(&Recorder);
-  benchmark::Shutdown();
-  const auto Ratio = [&](const char* Text, const char* Base) {
-    const auto T = Recorder.Times.find(Text);
-    const auto B = Recorder.Times.find(Base);
-    if (T == Recorder.Times.end() || B == Recorder.Times.end() || B->second.Cpu <= 0 || B->second.Real <= 0) return;
-    const double Cpu = T->second.Cpu / B->second.Cpu;
-    const double Real = T->second.Real / B->second.Real;
-    std::printf("ratio %-26s / %-22s = %5.2fx CPU, %5.2fx real  (goal <= 5x: %s)\n", Text, Base, Cpu, Real,
-                Cpu <= 5.0 ? "met" : "MISSED");
-  };
-  std::printf("\n100 calls of a 10-character label, glyphs cached; baseline: 100 PatBlt of the same rectangles\n");
-  Ratio("BM_TextRect_Label_Clear", "BM_PatBlt_LabelRects");
-  Ratio("BM_TextRect_Label_Solid", "BM_PatBlt_LabelRects");
-  Ratio("BM_TextRect_Caption_Clear", "BM_PatBlt_CaptionRects");
-  Ratio("BM_TextRect_Caption_Solid", "BM_PatBlt_CaptionRects");
-  return 0;
-}
+// 100 calls of a 10-character label (glyphs cached) against 100 PatBlt of
+// the same rectangles.
+int main(int argc, char** argv) { return quorvadel::bench::RunWithRatios(argc, argv, kRatios); }
