@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "chart/Cursors.hpp"
 #include "chart/Scope.hpp"
 #include "platform/SysUtils.hpp"
 
@@ -65,6 +66,7 @@ void TGraphPlines::Delete(std::int32_t /*Index*/) {}
 // ======================================== TIndicator: lifecycle, Assign
 
 TIndicator::TIndicator(const TRect& Bounds, TColor GraphicColor, TColor Background, TColor AxisColor) {
+  EnsureScopeStartup();  // keeps the cursor start-up linked into every program
   FData = std::make_unique<TPline>(2);
   FMarkPositions = std::make_unique<TPline>(1);
   FMarkTexts = std::make_unique<TStringList>();

@@ -321,8 +321,9 @@ private:
   // whatever the update lock.
   void RaiseGestureAfterPan();
   void RaiseGestureAfterScale();
-  // Set by a down handler that took the owner's update lock; released by
-  // MouseUp when the press ended without a drag (no up handler ran).
+  // Set by MouseDown when its down handler took the owner's (clear) update
+  // lock. MouseUp ends the lock, with one redraw, if no handler released it
+  // (a press without a drag runs no up handler); a host's own lock is kept.
   bool FPressLocked = false;
 
   std::int32_t FMARGIN_LEFT = 0;

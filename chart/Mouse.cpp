@@ -1,0 +1,368 @@
+// Mouse interaction of an indicator: the four entry points the owning
+// control calls, the press-and-drag state, one handler per mode and event,
+// the gesture-end events and the cursor.
+//
+// Contents
+//   1. Helpers: button tests, owner access, finite windows
+//   2. Entry points: MouseDown, MouseMove, MouseUp, Click
+//   3. Pan mode (mmPan)
+//   4. Scale mode (mmScale): continuous zoom and click zoom
+//   5. Rubber band (mmScale, left button)
+//   6. Single-axis scaling (mmScaleX, mmScaleY)
+//   7. Cursor, hit test and gesture-end events
+#include <cmath>
+#include <cstdint>
+
+#include "chart/Scope.hpp"
+
+namespace quorvadel {
+
+// ================================================================ helpers
+
+namespace {
+
+// Membership: the button's flag is set, whatever else is held.
+bool HasLeft(TShiftState S) { return InShift(S, ssLeft); }
+bool HasRight(TShiftState S) { return InShift(S, ssRight); }
+// Equality: the button and nothing else (no key, no other button, no
+// double-click flag).
+bool OnlyLeft(TShiftState S) { return S == Shift(ssLeft); }
+bool OnlyRight(TShiftState S) { return S == Shift(ssRight); }
+
+// Smallest half extent a drag may leave.
+constexpr double MinHalf = 1e-6;
+
+// A pixel difference without 32-bit overflow.
+std::int64_t PixelDelta(int To, int From) { return std::int64_t{To} - From; }
+
+// Two edges a window may take: both finite and their distance too.
+bool Finite(double Low, double High) {
+  return std::isfinite(Low) && std::isfinite(High) && std::isfinite(High - Low);
+}
+
+}  // namespace
+
+// ============================================================ entry points
+
+void TIndicator::MouseDown(TMouseButton /*Button*/, TShiftState Shift, int X, int Y) {
+  FDownShift = Shift;
+  FDownPoint = TPoint{X, Y};
+  FMovePoint = TPoint{X, Y};
+  FPressedInside = PtInGraphicRect(FDownPoint);
+  FDragged = false;
+  // Which presses take the owner's lock is the down handlers' business;
+  // noting here that one did lets MouseUp release it when no up handler
+  // will (a press that ends without a drag).
+  const bool WasLocked = FScope != nullptr && FScope->FUpdating;
+  switch (FMouseMode) {
+    case mmPan: PanDown(X, Y); break;
+    case mmScale: ScaleDown(X, Y); break;
+    case mmScaleX: ScaleXDown(X, Y); break;
+    case mmScaleY: ScaleYDown(X, Y); break;
+    case mmNothing: break;
+  }
+  if (!WasLocked && FScope != nullptr && FScope->FUpdating) FPressLocked = true;
+}
+
+void TIndicator::MouseMove(TShiftState Shift, int X, int Y) {
+  FMoveShift = Shift;
+  if (FPressedInside) {
+    FDragged = true;
+    switch (FMouseMode) {
+      case mmPan: PanMove(X, Y); break;
+      case mmScale: ScaleMove(X, Y); break;
+      case mmScaleX: ScaleXMove(X, Y); break;
+      case mmScaleY: ScaleYMove(X, Y); break;
+      case mmNothing: break;
+    }
+  } else {
+    SetFastCursor(PtInGraphicRect(TPoint{X, Y}) ? FModeCursor : crDefault);
+  }
+}
+
+void TIndicator::MouseUp(TMouseButton /*Button*/, TShiftState Shift, int X, int Y) {
+  FUpShift = Shift;
+  FUpPoint = TPoint{X, Y};
+  FPressedInside = false;
+  if (FDragged) {
+    switch (FMouseMode) {
+      case mmPan: PanUp(X, Y); break;
+      case mmScale: ScaleUp(X, Y); break;
+      case mmScaleX: ScaleXUp(X, Y); break;
+      case mmScaleY: ScaleYUp(X, Y); break;
+      case mmNothing: break;
+    }
+  }
+  // A lock that this press took and that no handler released (a right
+  // click, a click in mmScaleX/mmScaleY, a left press in mmScale released
+  // off the control) would stop every later redraw: end it, drawing once.
+  if (FPressLocked) {
+    FPressLocked = false;
+    if (FScope != nullptr && FScope->FUpdating) FScope->EndUpdate();
+  }
+  SetFastCursor(PtInGraphicRect(TPoint{X, Y}) ? FModeCursor : crDefault);
+}
+
+void TIndicator::Click() {
+  if (FDragged) return;
+  switch (FMouseMode) {
+    case mmPan: PanClick(); break;
+    case mmScale: ScaleClick(); break;
+    case mmScaleX: ScaleXClick(); break;
+    case mmScaleY: ScaleYClick(); break;
+    case mmNothing: break;
+  }
+}
+
+// ================================================================ pan mode
+
+void TIndicator::PanDown(int X, int Y) {
+  if (HasLeft(FDownShift)) {
+    SetFastCursor(crHandHold);
+  } else if (HasRight(FDownShift)) {
+    SetFastCursor(crScale);
+    ScaleDown(X, Y);
+  }
+}
+
+// The world point under the pointer stays under it. No event during the drag.
+void TIndicator::PanMove(int X, int Y) {
+  if (HasLeft(FDownShift)) {
+    const TDPoint A = ScreenToWorld(FMovePoint);
+    FMovePoint = TPoint{X, Y};
+    const TDPoint B = ScreenToWorld(FMovePoint);
+    const double OriginX = A[0] - B[0] + FOriginX;
+    const double OriginY = A[1] - B[1] + FOriginY;
+    if (Finite(OriginX, OriginX + FWorldWidth) && Finite(OriginY - FWorldHeight, OriginY)) {
+      FOriginX = OriginX;
+      FOriginY = OriginY;
+    }
+    UpdateProps();
+    if (FScope != nullptr) FScope->Draw();
+  } else if (HasRight(FDownShift)) {
+    ScaleMove(X, Y);
+  }
+}
+
+void TIndicator::PanUp(int X, int Y) {
+  if (HasLeft(FDownShift)) {
+    RaiseGestureAfterPan();
+  } else if (HasRight(FDownShift)) {
+    SetFastCursor(crHand);
+    ScaleUp(X, Y);
+  }
+}
+
+// Recentres the window, its size kept, on the pressed point.
+void TIndicator::PanClick() {
+  if (!HasLeft(FDownShift)) return;
+  const TDPoint C = ScreenToWorld(FDownPoint);
+  if (FScope != nullptr) FScope->BeginUpdate();
+  const double Left = C[0] - FWorldWidth / 2, Right = C[0] + FWorldWidth / 2;
+  const double Bottom = C[1] - FWorldHeight / 2, Top = C[1] + FWorldHeight / 2;
+  if (Finite(Left, Right)) SetWorldWidth(DPoint(Left, Right));
+  if (Finite(Bottom, Top)) SetWorldHeight(DPoint(Bottom, Top));
+  RaiseGestureAfterPan();
+  if (FScope != nullptr) FScope->EndUpdate();
+}
+
+// ============================================================== scale mode
+
+void TIndicator::ScaleDown(int X, int Y) {
+  if (OnlyLeft(FDownShift)) {
+    ZoomDown(X, Y);
+  } else if (OnlyRight(FDownShift)) {
+    if (FScope != nullptr) FScope->BeginUpdate();
+  }
+}
+
+// Right drag: each move scales about the window's centre, relative to the
+// previous move's point; down zooms out, up zooms in.
+void TIndicator::ScaleMove(int X, int Y) {
+  if (OnlyLeft(FDownShift)) {
+    SetFastCursor(crZoom);
+    ZoomMove(X, Y);
+  } else if (OnlyRight(FDownShift)) {
+    // An empty graphic area has no aspect and no pixel size: nothing to scale.
+    if (FWidth > 0 && FHeight > 0) {
+      const std::int64_t Dy = PixelDelta(Y, FMovePoint.Y);
+      // Rounded half to even (the default rounding mode); the product is
+      // exact in a double for any pixel distance.
+      const double Dx = std::nearbyint(static_cast<double>(Dy) * FWidth / FHeight);
+      const double Cx = FOriginX + FWorldWidth / 2;
+      const double Cy = FOriginY - FWorldHeight / 2;
+      const double Hx = (2 * Dx / FWidth + 1) * FWorldWidth / 2;
+      const double Hy = (2 * static_cast<double>(Dy) / FHeight + 1) * FWorldHeight / 2;
+      if (Hx >= MinHalf && Hy >= MinHalf && Finite(Cx - Hx, Cx + Hx) && Finite(Cy - Hy, Cy + Hy)) {
+        SetWorldWidth(DPoint(Cx - Hx, Cx + Hx));
+        SetWorldHeight(DPoint(Cy - Hy, Cy + Hy));
+        if (FScope != nullptr) FScope->Draw();
+      }
+    }
+    FMovePoint = TPoint{X, Y};
+  }
+}
+
+void TIndicator::ScaleUp(int X, int Y) {
+  if (OnlyLeft(FDownShift)) {
+    SetFastCursor(crScale);
+    ZoomUp(X, Y);
+  } else if (OnlyRight(FDownShift)) {
+    if (FScope != nullptr) FScope->EndUpdate();
+    RaiseGestureAfterScale();
+  }
+}
+
+// Left: zoom in by 1.5; right: zoom out by 3; both about the window's
+// centre, not the clicked point.
+void TIndicator::ScaleClick() {
+  double Dx, Dy;
+  if (HasLeft(FDownShift)) {
+    Dx = FWorldWidth / 3;
+    Dy = FWorldHeight / 3;
+  } else if (HasRight(FDownShift)) {
+    Dx = FWorldWidth * 1.5;
+    Dy = FWorldHeight * 1.5;
+  } else {
+    return;
+  }
+  const double Cx = FOriginX + FWorldWidth / 2;
+  const double Cy = FOriginY - FWorldHeight / 2;
+  if (FScope != nullptr) FScope->FUpdating = true;
+  if (Finite(Cx - Dx, Cx + Dx)) SetWorldWidth(DPoint(Cx - Dx, Cx + Dx));
+  if (Finite(Cy - Dy, Cy + Dy)) SetWorldHeight(DPoint(Cy - Dy, Cy + Dy));
+  if (FScope != nullptr) {
+    FScope->FUpdating = false;
+    FScope->Draw();
+  }
+  RaiseGestureAfterScale();
+}
+
+// ============================================================= rubber band
+
+// Drawn by inverting pixels on the screen canvas: the same rectangle drawn
+// twice restores them, so moving the band costs no re-render.
+void TIndicator::ZoomDown(int /*X*/, int /*Y*/) {
+  if (FScope != nullptr) FScope->FUpdating = true;
+  if (FScreenCanvas == nullptr) return;
+  FScreenCanvas->Pen().Color = clBlack;
+  FScreenCanvas->Pen().Style = psDot;
+  FScreenCanvas->Pen().Mode = pmNot;
+  FScreenCanvas->Brush().Style = bsClear;
+  FScreenCanvas->Rectangle(FDownPoint.X, FDownPoint.Y, FMovePoint.X, FMovePoint.Y);
+  if (FScope != nullptr) FScope->ShowScreen();
+}
+
+void TIndicator::ZoomMove(int X, int Y) {
+  if (FScreenCanvas != nullptr) FScreenCanvas->Rectangle(FDownPoint.X, FDownPoint.Y, FMovePoint.X, FMovePoint.Y);
+  FMovePoint = TPoint{X, Y};
+  if (FScreenCanvas != nullptr) {
+    FScreenCanvas->Rectangle(FDownPoint.X, FDownPoint.Y, FMovePoint.X, FMovePoint.Y);
+    if (FScope != nullptr) FScope->ShowScreen();
+  }
+}
+
+// The zone comes from the last move point; the release pixel is not used.
+void TIndicator::ZoomUp(int /*X*/, int /*Y*/) {
+  if (FScreenCanvas != nullptr) {
+    FScreenCanvas->Rectangle(FDownPoint.X, FDownPoint.Y, FMovePoint.X, FMovePoint.Y);
+    FScreenCanvas->Pen().Style = psSolid;
+    FScreenCanvas->Pen().Mode = pmCopy;
+    if (FScope != nullptr) FScope->ShowScreen();
+  }
+  if (FDownPoint.X == FMovePoint.X || FDownPoint.Y == FMovePoint.Y) {
+    if (FScope != nullptr) FScope->FUpdating = false;
+    return;
+  }
+  const TDPoint A = ScreenToWorld(FDownPoint);
+  const TDPoint B = ScreenToWorld(FMovePoint);
+  SetWorldZone(A, B);
+  if (FScope != nullptr) {
+    FScope->Draw();
+    FScope->FUpdating = false;
+  }
+  RaiseGestureAfterScale();
+}
+
+// ===================================================== single-axis scaling
+
+void TIndicator::ScaleXDown(int /*X*/, int /*Y*/) {
+  if (FScope != nullptr) FScope->FUpdating = true;
+}
+
+// Right widens the horizontal range about its centre, left narrows it.
+void TIndicator::ScaleXMove(int X, int Y) {
+  FUniform = false;
+  if (FWidth > 0) {
+    const std::int64_t Dx = PixelDelta(X, FMovePoint.X);
+    const double Cx = FOriginX + FWorldWidth / 2;
+    const double Hx = (2 * static_cast<double>(Dx) / FWidth + 1) * FWorldWidth / 2;
+    if (Hx >= MinHalf && Finite(Cx - Hx, Cx + Hx)) {
+      SetWorldWidth(DPoint(Cx - Hx, Cx + Hx));
+      if (FScope != nullptr) FScope->Draw();
+    }
+  }
+  FMovePoint = TPoint{X, Y};
+}
+
+void TIndicator::ScaleXUp(int /*X*/, int /*Y*/) {
+  if (FScope != nullptr) FScope->FUpdating = false;
+  RaiseGestureAfterScale();
+}
+
+void TIndicator::ScaleXClick() {}
+
+void TIndicator::ScaleYDown(int /*X*/, int /*Y*/) {
+  if (FScope != nullptr) FScope->FUpdating = true;
+}
+
+// Down widens the vertical range about its centre, up narrows it.
+void TIndicator::ScaleYMove(int X, int Y) {
+  FUniform = false;
+  if (FHeight > 0) {
+    const std::int64_t Dy = PixelDelta(Y, FMovePoint.Y);
+    const double Cy = FOriginY - FWorldHeight / 2;
+    const double Hy = (2 * static_cast<double>(Dy) / FHeight + 1) * FWorldHeight / 2;
+    if (Hy >= MinHalf && Finite(Cy - Hy, Cy + Hy)) {
+      SetWorldHeight(DPoint(Cy - Hy, Cy + Hy));
+      if (FScope != nullptr) FScope->Draw();
+    }
+  }
+  FMovePoint = TPoint{X, Y};
+}
+
+void TIndicator::ScaleYUp(int /*X*/, int /*Y*/) {
+  if (FScope != nullptr) FScope->FUpdating = false;
+  RaiseGestureAfterScale();
+}
+
+void TIndicator::ScaleYClick() {}
+
+// ============================================ cursor, hit test, events
+
+// The owner shows the cursor at once and keeps it over the control.
+void TIndicator::SetFastCursor(TCursor Cursor) {
+  if (FScope != nullptr) FScope->SetCursor(Cursor);
+}
+
+bool TIndicator::PtInGraphicRect(const TPoint& P) const {
+  return FGraphicRect.Left <= P.X && P.X < FGraphicRect.Right && FGraphicRect.Top <= P.Y && P.Y < FGraphicRect.Bottom;
+}
+
+// Unlike the raises inside SetWorldWidth and SetWorldHeight, these do not
+// look at the owner's update lock.
+void TIndicator::RaiseGestureAfterPan() {
+  if (OnAfterPan) OnAfterPan(this);
+  if (FScope == nullptr) return;
+  if (TNotifyEvent* ScopeEvent = FScope->ScopeOnAfterPan(); ScopeEvent != nullptr && *ScopeEvent) (*ScopeEvent)(this);
+}
+
+void TIndicator::RaiseGestureAfterScale() {
+  if (OnAfterScale) OnAfterScale(this);
+  if (FScope == nullptr) return;
+  if (TNotifyEvent* ScopeEvent = FScope->ScopeOnAfterScale(); ScopeEvent != nullptr && *ScopeEvent) {
+    (*ScopeEvent)(this);
+  }
+}
+
+}  // namespace quorvadel

@@ -1,0 +1,264 @@
+// TBufferedControl and TScope: the off-screen bitmap shown by the paint
+// handler, the update lock, Qt's mouse events turned into the engine's, and
+// the single-panel scope.
+//
+// Contents
+//   1. Qt mouse events to the engine's buttons and shift state
+//   2. TBufferedControl: construction, bounds, paint, lock, cursor
+//   3. TBufferedControl: mouse
+//   4. TScope
+#include "chart/ScopeControls.hpp"
+
+#include <QImage>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QResizeEvent>
+
+#include <algorithm>
+#include <cstring>
+
+#include "chart/QtCursor.hpp"
+
+namespace quorvadel {
+
+// ============================================== Qt mouse events to ours
+
+namespace {
+
+// The control's smallest width and height.
+constexpr int MinSide = 50;
+
+bool ToMouseButton(Qt::MouseButton Button, TMouseButton& Result) {
+  switch (Button) {
+    case Qt::LeftButton: Result = mbLeft; return true;
+    case Qt::RightButton: Result = mbRight; return true;
+    case Qt::MiddleButton: Result = mbMiddle; return true;
+    default: return false;
+  }
+}
+
+// Keys and the buttons held after the event: a press includes its button,
+// a release no longer holds its own.
+TShiftState ToShiftState(const QMouseEvent& Event) {
+  TShiftState S = 0;
+  const Qt::KeyboardModifiers Keys = Event.modifiers();
+  if (Keys & Qt::ShiftModifier) S |= Shift(ssShift);
+  if (Keys & Qt::AltModifier) S |= Shift(ssAlt);
+  if (Keys & Qt::ControlModifier) S |= Shift(ssCtrl);
+  const Qt::MouseButtons Buttons = Event.buttons();
+  if (Buttons & Qt::LeftButton) S |= Shift(ssLeft);
+  if (Buttons & Qt::RightButton) S |= Shift(ssRight);
+  if (Buttons & Qt::MiddleButton) S |= Shift(ssMiddle);
+  return S;
+}
+
+QPoint EventPoint(const QMouseEvent& Event) { return Event.position().toPoint(); }
+
+// The bitmap as Qt sees it, over the same pixels.
+QImage ImageOver(const TBitmap& Bitmap) {
+  return QImage(reinterpret_cast<const uchar*>(Bitmap.Bits()), Bitmap.Width(), Bitmap.Height(),
+                static_cast<qsizetype>(Bitmap.Width()) * 4, QImage::Format_RGB32);
+}
+
+}  // namespace
+
+// ================================== TBufferedControl: bounds, paint, lock
+
+TBufferedControl::TBufferedControl(QWidget* Parent) : QWidget(Parent) {
+  // The paint covers the whole client area from the bitmap: no erase first.
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setAttribute(Qt::WA_NoSystemBackground);
+  // Moves without a button reach the panels, which keep the cursor current.
+  setMouseTracking(true);
+  setMinimumSize(MinSide, MinSide);
+  // A derived control has nothing to lay out yet, so the base sizing is all
+  // there is to do.
+  TBufferedControl::SetBounds(Left(), Top(), 100, 100);
+  FReady = true;
+}
+
+TBufferedControl::~TBufferedControl() = default;
+
+void TBufferedControl::SetBounds(int Left, int Top, int Width, int Height) {
+  Width = std::max(Width, MinSide);
+  Height = std::max(Height, MinSide);
+  const bool Resized = Width != FBitmap.Width() || Height != FBitmap.Height();
+  FBitmap.SetHeight(Height);
+  FBitmap.SetWidth(Width);
+  setGeometry(Left, Top, Width, Height);
+  if (Resized) {
+    FScreenFresh = false;
+    if (OnResize) OnResize(this);
+  }
+}
+
+// Layouts and the user resize the widget behind SetBounds' back; the
+// bitmap and the panels follow the same way.
+void TBufferedControl::resizeEvent(QResizeEvent* Event) {
+  const QSize Size = Event->size();
+  if (Size.width() != FBitmap.Width() || Size.height() != FBitmap.Height()) {
+    SetBounds(Left(), Top(), Size.width(), Size.height());
+  }
+}
+
+void TBufferedControl::paintEvent(QPaintEvent* /*Event*/) {
+  const TBitmap& Shown = FPaintingScreen ? FScreen : FBitmap;
+  if (!FPaintingScreen) FScreenFresh = false;
+  QPainter Painter(this);
+  Painter.setCompositionMode(QPainter::CompositionMode_Source);
+  Painter.drawImage(0, 0, ImageOver(Shown));
+}
+
+void TBufferedControl::PrepareScreen() {
+  if (FScreenFresh) return;
+  if (FScreen.Width() != FBitmap.Width() || FScreen.Height() != FBitmap.Height()) {
+    FScreen.SetSize(FBitmap.Width(), FBitmap.Height());
+  }
+  std::memcpy(FScreen.Bits(), FBitmap.Bits(),
+              static_cast<std::size_t>(FBitmap.Width()) * static_cast<std::size_t>(FBitmap.Height()) * 4);
+  FScreenFresh = true;
+}
+
+void TBufferedControl::ShowScreen() {
+  FPaintingScreen = true;
+  repaint();
+  FPaintingScreen = false;
+}
+
+void TBufferedControl::BeginRender() {
+  TCanvas& Canvas = FBitmap.Canvas();
+  Canvas.Pen().Style = psSolid;
+  Canvas.Pen().Mode = pmCopy;
+  Canvas.Brush().Style = bsSolid;
+  Canvas.Brush().Color = FBackground;
+  Canvas.PatBlt(0, 0, Width(), Height());
+  Canvas.Brush().Style = bsClear;
+}
+
+void TBufferedControl::EndRender() {
+  TCanvas& Canvas = FBitmap.Canvas();
+  Canvas.Pen().Style = psSolid;
+  Canvas.Pen().Mode = pmCopy;
+  Canvas.Brush().Color = FBackground;
+  Canvas.Brush().Style = bsSolid;
+  repaint();
+}
+
+void TBufferedControl::FSetBackground(TColor Value) {
+  FBackground = Value;
+  if (!FUpdating) Draw();
+}
+
+void TBufferedControl::SetCursor(TCursor Value) {
+  FCursor = Value;
+  if (const QCursor* Shape = QtCursor(Value)) {
+    setCursor(*Shape);
+  } else {
+    unsetCursor();
+  }
+}
+
+// ============================================== TBufferedControl: mouse
+
+void TBufferedControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  if (OnMouseDown) OnMouseDown(this, Button, Shift, X, Y);
+}
+
+void TBufferedControl::MouseMove(TShiftState Shift, int X, int Y) {
+  if (OnMouseMove) OnMouseMove(this, Shift, X, Y);
+}
+
+void TBufferedControl::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  if (OnMouseUp) OnMouseUp(this, Button, Shift, X, Y);
+}
+
+void TBufferedControl::Click() {
+  if (OnClick) OnClick(this);
+}
+
+// Qt keeps sending a drag's moves and its release here (implicit grab), as
+// the platform's mouse capture did.
+void TBufferedControl::Press(QMouseEvent* Event, bool DoubleClick) {
+  TMouseButton Button;
+  if (!ToMouseButton(Event->button(), Button)) return;
+  TShiftState S = ToShiftState(*Event);
+  if (DoubleClick) S |= Shift(ssDouble);
+  if (Button == mbLeft) FClickPending = !DoubleClick;
+  const QPoint P = EventPoint(*Event);
+  MouseDown(Button, S, P.x(), P.y());
+}
+
+void TBufferedControl::mousePressEvent(QMouseEvent* Event) { Press(Event, false); }
+
+// Qt sends the second press of a double click as this event alone.
+void TBufferedControl::mouseDoubleClickEvent(QMouseEvent* Event) { Press(Event, true); }
+
+void TBufferedControl::mouseMoveEvent(QMouseEvent* Event) {
+  const QPoint P = EventPoint(*Event);
+  MouseMove(ToShiftState(*Event), P.x(), P.y());
+}
+
+void TBufferedControl::mouseReleaseEvent(QMouseEvent* Event) {
+  TMouseButton Button;
+  if (!ToMouseButton(Event->button(), Button)) return;
+  const QPoint P = EventPoint(*Event);
+  if (Button == mbLeft) {
+    const bool Clicked = FClickPending && rect().contains(P);
+    FClickPending = false;
+    if (Clicked) Click();
+  }
+  MouseUp(Button, ToShiftState(*Event), P.x(), P.y());
+}
+
+// ================================================================ TScope
+
+TScope::TScope(QWidget* Parent) : TBufferedControl(Parent) {
+  FIndicator = std::make_unique<TIndicator>(Rect(0, 0, Width(), Height()), clBlue, clBlack, clRed);
+  FIndicator->SetOwner(this, &BitmapCanvas(), &ScreenCanvas());
+  FIndicator->SetWorldWidth(DPoint(-10, 10));
+  FIndicator->SetWorldHeight(DPoint(-1, 1));
+}
+
+// The panel goes before the bitmap its canvases draw on.
+TScope::~TScope() { FIndicator.reset(); }
+
+void TScope::SetBounds(int Left, int Top, int Width, int Height) {
+  TBufferedControl::SetBounds(Left, Top, Width, Height);
+  if (FIndicator) FIndicator->SetBounds(Rect(0, 0, this->Width(), this->Height()));
+  if (Ready() && !FUpdating) Draw();
+}
+
+void TScope::Draw() {
+  TBufferedControl::Draw();
+  BeginRender();
+  FIndicator->Draw();
+  EndRender();
+}
+
+// Presses on the margins, caption and labels stay with the host.
+void TScope::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  TBufferedControl::MouseDown(Button, Shift, X, Y);
+  if (!FIndicator->PtInGraphicRect(Point(X, Y))) return;
+  PrepareScreen();
+  FIndicator->MouseDown(Button, Shift, X, Y);
+}
+
+void TScope::MouseMove(TShiftState Shift, int X, int Y) {
+  TBufferedControl::MouseMove(Shift, X, Y);
+  if (FIndicator->PressedInside()) PrepareScreen();
+  FIndicator->MouseMove(Shift, X, Y);
+}
+
+void TScope::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  TBufferedControl::MouseUp(Button, Shift, X, Y);
+  if (FIndicator->PressedInside()) PrepareScreen();
+  FIndicator->MouseUp(Button, Shift, X, Y);
+}
+
+void TScope::Click() {
+  TBufferedControl::Click();
+  FIndicator->Click();
+}
+
+}  // namespace quorvadel

@@ -1,0 +1,144 @@
+// TIndicatorList and TScopeList: several panels in one buffered control,
+// drawn in list order, the mouse going to the panel under the pointer.
+#include <string>
+#include <utility>
+
+#include "chart/ScopeControls.hpp"
+#include "platform/Collections.hpp"
+
+namespace quorvadel {
+
+// ==================================================== TIndicatorList
+
+TIndicatorList::TIndicatorList(TBufferedControl* Scope) : FScope(Scope), FBitmapCanvas(&Scope->BitmapCanvas()) {}
+
+TIndicatorList::~TIndicatorList() { FreeAll(); }
+
+TIndicator* TIndicatorList::AddIndicator(std::unique_ptr<TIndicator> Indicator) {
+  if (!Indicator) throw EListError("TIndicatorList.AddIndicator: no indicator");
+  TIndicator* Added = Indicator.get();
+  FItems.push_back(std::move(Indicator));
+  Added->SetOwner(FScope, FBitmapCanvas, &FScope->ScreenCanvas());
+  return Added;
+}
+
+// The list is empty before the first panel goes, so nothing reaches a
+// freed panel through it meanwhile.
+void TIndicatorList::FreeAll() {
+  std::vector<std::unique_ptr<TIndicator>> Leaving = std::move(FItems);
+  FItems.clear();
+  for (auto& Item : Leaving) {
+    if (FOnLeave) FOnLeave(Item.get());
+    Item.reset();
+  }
+}
+
+// The panels draw on their own bitmap canvas, which is the control's.
+void TIndicatorList::Draw(TCanvas& /*Canvas*/) {
+  for (auto& Item : FItems) Item->Draw();
+}
+
+void TIndicatorList::CheckIndex(std::int32_t Index) const {
+  if (Index < 0 || Index >= Count()) throw EListError("List index out of bounds (" + std::to_string(Index) + ")");
+}
+
+TIndicator* TIndicatorList::Items(std::int32_t Index) const {
+  CheckIndex(Index);
+  return FItems[static_cast<std::size_t>(Index)].get();
+}
+
+std::int32_t TIndicatorList::IndexOf(const TIndicator* Indicator) const {
+  for (std::size_t I = 0; I < FItems.size(); ++I) {
+    if (FItems[I].get() == Indicator) return static_cast<std::int32_t>(I);
+  }
+  return -1;
+}
+
+std::unique_ptr<TIndicator> TIndicatorList::Delete(std::int32_t Index) {
+  CheckIndex(Index);
+  const auto It = FItems.begin() + Index;
+  if (FOnLeave) FOnLeave(It->get());
+  std::unique_ptr<TIndicator> Removed = std::move(*It);
+  FItems.erase(It);
+  return Removed;
+}
+
+void TIndicatorList::Exchange(std::int32_t Index1, std::int32_t Index2) {
+  CheckIndex(Index1);
+  CheckIndex(Index2);
+  std::swap(FItems[static_cast<std::size_t>(Index1)], FItems[static_cast<std::size_t>(Index2)]);
+}
+
+// ======================================================== TScopeList
+
+TScopeList::TScopeList(QWidget* Parent) : TBufferedControl(Parent), FIndicators(std::make_unique<TIndicatorList>(this)) {
+  FIndicators->FOnLeave = [this](TIndicator* Indicator) { IndicatorLeaving(Indicator); };
+}
+
+TScopeList::~TScopeList() { FIndicators.reset(); }
+
+// A panel that leaves the list may be freed: no later event may reach it.
+void TScopeList::IndicatorLeaving(TIndicator* Indicator) {
+  if (FCurrentIndicator == Indicator) FCurrentIndicator = nullptr;
+  if (FClickIndicator == Indicator) FClickIndicator = nullptr;
+}
+
+void TScopeList::SetBounds(int Left, int Top, int Width, int Height) {
+  TBufferedControl::SetBounds(Left, Top, Width, Height);
+  if (Ready() && !FUpdating) Draw();
+}
+
+void TScopeList::Draw() {
+  TBufferedControl::Draw();
+  BeginRender();
+  FIndicators->Draw(BitmapCanvas());
+  EndRender();
+}
+
+// The first panel in the list whose graphic area holds the point takes the
+// press, also where a later panel is drawn over it.
+void TScopeList::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  TBufferedControl::MouseDown(Button, Shift, X, Y);
+  TIndicator* Taker = nullptr;
+  for (std::int32_t I = 0; I < FIndicators->Count(); ++I) {
+    TIndicator* Panel = FIndicators->Items(I);
+    if (Panel->PtInGraphicRect(Point(X, Y))) {
+      Taker = Panel;
+      break;
+    }
+  }
+  if (Button == mbLeft) FClickIndicator = Taker;
+  if (Taker == nullptr) return;
+  FCurrentIndicator = Taker;
+  PrepareScreen();
+  Taker->MouseDown(Button, Shift, X, Y);
+}
+
+// A move goes to the panel under the pointer, not to the one pressed.
+void TScopeList::MouseMove(TShiftState Shift, int X, int Y) {
+  TBufferedControl::MouseMove(Shift, X, Y);
+  for (std::int32_t I = 0; I < FIndicators->Count(); ++I) {
+    TIndicator* Panel = FIndicators->Items(I);
+    if (Panel->PtInGraphicRect(Point(X, Y))) {
+      if (Panel->PressedInside()) PrepareScreen();
+      Panel->MouseMove(Shift, X, Y);
+      return;
+    }
+  }
+  SetCursor(crDefault);
+}
+
+// The release goes to the pressed panel wherever the pointer is.
+void TScopeList::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  TBufferedControl::MouseUp(Button, Shift, X, Y);
+  if (FCurrentIndicator == nullptr) return;
+  if (FCurrentIndicator->PressedInside()) PrepareScreen();
+  FCurrentIndicator->MouseUp(Button, Shift, X, Y);
+}
+
+void TScopeList::Click() {
+  TBufferedControl::Click();
+  if (FClickIndicator != nullptr) FClickIndicator->Click();
+}
+
+}  // namespace quorvadel
