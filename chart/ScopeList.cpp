@@ -60,6 +60,9 @@ std::unique_ptr<TIndicator> TIndicatorList::Delete(std::int32_t Index) {
   if (FOnLeave) FOnLeave(It->get());
   std::unique_ptr<TIndicator> Removed = std::move(*It);
   FItems.erase(It);
+  // The caller now owns a panel without a control: it must not reach back
+  // into this one, which may be gone before the panel is.
+  Removed->SetOwner(nullptr, nullptr, nullptr);
   return Removed;
 }
 

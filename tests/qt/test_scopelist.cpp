@@ -229,6 +229,9 @@ TEST_F(TwoPanels, DeleteLeavesThePanelAliveAndFreeAllFreesTheRest) {
   std::unique_ptr<TIndicator> Taken = List.Indicators().Delete(0);
   EXPECT_EQ(Taken.get(), Upper);
   EXPECT_FALSE(UpperFreed);
+  EXPECT_EQ(Taken->Owner(), nullptr);
+  EXPECT_EQ(Taken->BitmapCanvas(), nullptr);
+  Taken->FSetGraphicColor(clRed);  // no owner to redraw: nothing happens
   EXPECT_EQ(List.Indicators().Count(), 1);
   EXPECT_EQ(List.Indicators().Items(0), Lower);
   List.Indicators().FreeAll();
