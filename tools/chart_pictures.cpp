@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "DemoLook.hpp"
 #include "chart/Scope.hpp"
 #include "platform/SysUtils.hpp"
 
@@ -29,51 +30,10 @@ namespace {
 // The form's stored values for the scope and its indicator, applied in the
 // order a form loader applies them.
 void ApplyDemoLook(TOffscreenScope& S) {
-  constexpr TFontCharset OemCharset = 255;
   S.BeginUpdate();
   S.SetBounds(394, 160);
   S.FSetBackground(clGray);
-  TIndicator& I = S.Indicator();
-  I.FSetMouseMode(mmPan);
-  TFont Font;
-  Font.SetName("MS Sans Serif");
-  Font.SetHeight(-11);
-  Font.SetColor(clBlack);
-  Font.SetStyle(FontStyle(fsBold));
-  I.FSetFont(Font);
-  TFont GridFont;
-  GridFont.SetName("Terminal");
-  GridFont.SetHeight(-12);
-  GridFont.SetColor(clSilver);
-  GridFont.SetStyle(FontStyle(fsBold));
-  GridFont.SetCharset(OemCharset);
-  I.FSetGridFont(GridFont);
-  I.FSetCaption("Caption");
-  I.SetTag(1);
-  I.FSetBackground(clBlack);
-  I.FSetGraphicColor(16744448);
-  I.FSetGraphicWidth(2);
-  I.FSetMarkColor(clRed);
-  I.FSetAxisColor(clGray);
-  I.FSetGridColor(2631720);
-  I.FSetFullGrid(true);
-  I.FSetGridLineStyle(psDot);
-  I.FSetLabels(true);
-  I.FSetSlide(true);
-  I.SetStoreData(true);
-  I.FSetUniform(false);
-  I.SetOutPlineCut(true);
-  I.FSetAutoScale(true);
-  I.FSetDrawType(dtLines);
-  I.FSetOrientation(doLeftToRight);
-  I.FSetWorldLeft(-100);
-  I.FSetWorldRight(100);
-  I.FSetWorldTop(10);
-  I.FSetWorldBottom(-1);
-  I.FSetMARGIN_LEFT(55);
-  I.FSetMARGIN_RIGHT(5);
-  I.FSetMARGIN_TOP(25);
-  I.FSetMARGIN_BOTTOM(5);
+  ApplyDemoIndicator(S.Indicator());
   S.EndUpdate();
 }
 

@@ -26,6 +26,7 @@
 #include <random>
 #include <string>
 
+#include "DemoLook.hpp"
 #include "chart/QtCursor.hpp"
 #include "chart/ScopeControls.hpp"
 
@@ -40,27 +41,7 @@ void ApplyDemoLook(TScope& S) {
   S.BeginUpdate();
   S.SetBounds(4, 4, 394, 160);
   S.FSetBackground(clGray);
-  TIndicator& I = S.Indicator();
-  I.FSetMouseMode(mmPan);
-  I.FSetCaption("Caption");
-  I.FSetGraphicColor(16744448);
-  I.FSetGraphicWidth(2);
-  I.FSetMarkColor(clRed);
-  I.FSetAxisColor(clGray);
-  I.FSetGridColor(2631720);
-  I.FSetFullGrid(true);
-  I.FSetGridLineStyle(psDot);
-  I.FSetSlide(true);
-  I.SetStoreData(true);
-  I.FSetAutoScale(true);
-  I.FSetWorldLeft(-100);
-  I.FSetWorldRight(100);
-  I.FSetWorldTop(10);
-  I.FSetWorldBottom(-1);
-  I.FSetMARGIN_LEFT(55);
-  I.FSetMARGIN_RIGHT(5);
-  I.FSetMARGIN_TOP(25);
-  I.FSetMARGIN_BOTTOM(5);
+  ApplyDemoIndicator(S.Indicator());
   S.EndUpdate();
 }
 
