@@ -6,18 +6,14 @@
 #include <string>
 
 #include "TestUtil.hpp"
+#include "PanelFixture.hpp"
 #include "chart/Scope.hpp"
 
 using namespace quorvadel;
 
 namespace {
 
-// An owner that only counts redraws.
-class TCountingOwner : public TIndicatorOwner {
-public:
-  void Draw() override { ++Draws; }
-  int Draws = 0;
-};
+using quorvadel::testing::TCountingOwner;
 
 class IndicatorTest : public ::testing::Test {
 protected:

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "PanelFixture.hpp"
 #include "TestUtil.hpp"
 #include "chart/Properties.hpp"
 
@@ -12,11 +13,7 @@ using namespace quorvadel;
 
 namespace {
 
-class TCountingOwner : public TIndicatorOwner {
-public:
-  void Draw() override { ++Draws; }
-  int Draws = 0;
-};
+using quorvadel::testing::TCountingOwner;
 
 class PropertiesTest : public ::testing::Test {
 protected:

@@ -8,17 +8,14 @@
 #include <string>
 
 #include "TestUtil.hpp"
+#include "PanelFixture.hpp"
 #include "chart/Scope.hpp"
 
 using namespace quorvadel;
 
 namespace {
 
-class TCountingOwner : public TIndicatorOwner {
-public:
-  void Draw() override { ++Draws; }
-  int Draws = 0;
-};
+using quorvadel::testing::TCountingOwner;
 
 constexpr double Inf = std::numeric_limits<double>::infinity();
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
