@@ -8,6 +8,7 @@
 //   4. TIndicatorList, TScopeList: several panels placed by the host
 #pragma once
 
+#include <QColor>
 #include <QWidget>
 
 #include <cstdint>
@@ -37,6 +38,8 @@ using TMouseMoveEvent = std::function<void(TBufferedControl* Sender, TShiftState
 // paint handler only shows the bitmap, so a repaint never re-renders.
 class TBufferedControl : public QWidget, public TIndicatorOwner {
   Q_OBJECT
+  // The form designer's and form files' view of Background.
+  Q_PROPERTY(QColor Background READ background WRITE setBackground)
 
 public:
   explicit TBufferedControl(QWidget* Parent = nullptr);
@@ -60,6 +63,9 @@ public:
   TColor Background() const { return FBackground; }
   // Stores the colour, also when unchanged, and redraws unless locked.
   void FSetBackground(TColor Value);
+  // Background as a Qt colour (system colours resolved).
+  QColor background() const;
+  void setBackground(const QColor& Value);
 
   bool Ready() const { return FReady; }
   TBitmap& Bitmap() { return FBitmap; }
@@ -142,6 +148,18 @@ public:
 
   TIndicator& Indicator() { return *FIndicator; }
 
+  // Stored forms. A dynamic property "Indicator.<Name>" set on the control
+  // (by uic-generated code, QUiLoader or a host) goes to the panel's
+  // published property of that name through its setter; fonts take their
+  // attributes ("Indicator.Font.Height"). Unknown names and values that do
+  // not convert change nothing.
+  //
+  // For a form designer: gives the control one such dynamic property per
+  // editable published property, holding the panel's current values in
+  // declaration order, so they can be shown, edited and stored. From then
+  // on they are brought up to date after every change routed to the panel.
+  void PublishIndicatorProperties();
+
   // Raised by the panel after its own events, with the panel as sender.
   TNotifyEvent OnAfterPan;
   TNotifyEvent OnAfterScale;
@@ -153,9 +171,16 @@ protected:
   void MouseMove(TShiftState Shift, int X, int Y) override;
   void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void Click() override;
+  bool event(QEvent* Event) override;
 
 private:
+  void RouteIndicatorProperty(const QByteArray& Name);
+  void MirrorIndicatorProperties();
+
   std::unique_ptr<TIndicator> FIndicator;
+  // The control itself is writing its dynamic properties.
+  bool FMirroring = false;
+  bool FPublished = false;
 };
 
 // =================================================== TIndicatorList

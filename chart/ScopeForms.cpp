@@ -1,0 +1,153 @@
+// Stored forms and the form designer: the controls' Background as a Qt
+// colour, and TScope's "Indicator.<Name>" dynamic properties routed to the
+// panel's published properties.
+//
+// Contents
+//   1. Qt values to property values and back
+//   2. Background
+//   3. TScope: routing and publishing
+#include <QByteArray>
+#include <QDynamicPropertyChangeEvent>
+#include <QVariant>
+
+#include <limits>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "chart/Properties.hpp"
+#include "chart/ScopeControls.hpp"
+
+namespace quorvadel {
+
+namespace {
+
+constexpr std::string_view Prefix = "Indicator.";
+
+// The attributes a designer shows for each font, in the order they are
+// applied. Size is left out: it is another view of Height.
+constexpr std::string_view FontAttributes[] = {"Name", "Height", "Color", "Style", "Charset"};
+
+QColor ToQColor(TColor Color) {
+  const TColor C = ColorToRGB(Color);
+  return QColor(GetRValue(C), GetGValue(C), GetBValue(C));
+}
+
+TColor FromQColor(const QColor& Color) { return RGB(Color.red(), Color.green(), Color.blue()); }
+
+std::optional<TPropValue> FromVariant(const QVariant& Value) {
+  switch (Value.typeId()) {
+    case QMetaType::Bool: return Value.toBool();
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::LongLong: return std::int64_t{Value.toLongLong()};
+    case QMetaType::ULong:
+    case QMetaType::ULongLong: {
+      const qulonglong N = Value.toULongLong();
+      if (N > static_cast<qulonglong>(std::numeric_limits<std::int64_t>::max())) return std::nullopt;
+      return static_cast<std::int64_t>(N);
+    }
+    case QMetaType::Float:
+    case QMetaType::Double: return Value.toDouble();
+    case QMetaType::QString: return Value.toString().toStdString();
+    case QMetaType::QByteArray: return Value.toByteArray().toStdString();
+    case QMetaType::QColor: {
+      const auto Color = Value.value<QColor>();
+      if (!Color.isValid()) return std::nullopt;
+      return std::int64_t{FromQColor(Color)};
+    }
+    default: return std::nullopt;
+  }
+}
+
+// The designer's type for each value: colours as QColor, so its colour
+// editor opens on them.
+QVariant ToVariant(const TPropValue& Value, bool IsColor) {
+  if (const auto* I = std::get_if<std::int64_t>(&Value)) {
+    if (IsColor) return ToQColor(static_cast<TColor>(*I));
+    return QVariant(static_cast<int>(*I));
+  }
+  if (const auto* D = std::get_if<double>(&Value)) return QVariant(*D);
+  if (const auto* B = std::get_if<bool>(&Value)) return QVariant(*B);
+  return QVariant(QString::fromStdString(std::get<std::string>(Value)));
+}
+
+struct TPublished {
+  std::string Name;  // without the prefix
+  bool IsColor;
+};
+
+// Every editable published property in declaration order, fonts as their
+// attributes.
+const std::vector<TPublished>& PublishedProperties() {
+  static const std::vector<TPublished> List = [] {
+    std::vector<TPublished> Result;
+    for (const TIndicatorProperty& P : IndicatorProperties()) {
+      if (P.Kind == TPropKind::pkFont) {
+        for (std::string_view A : FontAttributes) {
+          Result.push_back({std::string(P.Name) + "." + std::string(A), A == "Color"});
+        }
+      } else if (P.Set) {
+        Result.push_back({std::string(P.Name), P.Kind == TPropKind::pkColor});
+      }
+    }
+    return Result;
+  }();
+  return List;
+}
+
+}  // namespace
+
+// ============================================================ Background
+
+QColor TBufferedControl::background() const { return ToQColor(Background()); }
+
+void TBufferedControl::setBackground(const QColor& Value) {
+  if (Value.isValid()) FSetBackground(FromQColor(Value));
+}
+
+// ====================================================== TScope: routing
+
+bool TScope::event(QEvent* Event) {
+  if (Event->type() == QEvent::DynamicPropertyChange && !FMirroring) {
+    RouteIndicatorProperty(static_cast<QDynamicPropertyChangeEvent*>(Event)->propertyName());
+  }
+  return TBufferedControl::event(Event);
+}
+
+void TScope::RouteIndicatorProperty(const QByteArray& Name) {
+  const std::string_view Full(Name.constData(), static_cast<std::size_t>(Name.size()));
+  if (!Full.starts_with(Prefix)) return;
+  const auto Value = FromVariant(property(Name.constData()));
+  if (!Value) return;
+  if (SetIndicatorProperty(*FIndicator, Full.substr(Prefix.size()), *Value) && FPublished) {
+    // A setter may change others (a caption moves the top margin).
+    MirrorIndicatorProperties();
+  }
+}
+
+void TScope::PublishIndicatorProperties() {
+  FPublished = true;
+  MirrorIndicatorProperties();
+}
+
+void TScope::MirrorIndicatorProperties() {
+  FMirroring = true;
+  for (const TPublished& P : PublishedProperties()) {
+    if (const auto Value = GetIndicatorProperty(*FIndicator, P.Name)) {
+      const QByteArray Name = QByteArray(Prefix.data(), static_cast<qsizetype>(Prefix.size())) +
+                              QByteArray::fromStdString(P.Name);
+      setProperty(Name.constData(), ToVariant(*Value, P.IsColor));
+    }
+  }
+  FMirroring = false;
+}
+
+}  // namespace quorvadel

@@ -1,0 +1,149 @@
+// Stored forms: a .ui file's Background and Indicator.* entries reach the
+// panel through the setters, in the file's order, whether the form is
+// compiled by uic or loaded at run time by QUiLoader; and the dynamic
+// properties a form designer edits.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QUiLoader>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "chart/Properties.hpp"
+#include "chart/ScopeControls.hpp"
+#include "ui_StoredScope.h"
+
+namespace quorvadel {
+namespace {
+
+// Creates the chart control for the class name a form file gives it.
+class TScopeLoader : public QUiLoader {
+public:
+  QWidget* createWidget(const QString& ClassName, QWidget* Parent, const QString& Name) override {
+    if (ClassName == "quorvadel::TScope") {
+      auto* Scope = new TScope(Parent);
+      Scope->setObjectName(Name);
+      return Scope;
+    }
+    return QUiLoader::createWidget(ClassName, Parent, Name);
+  }
+};
+
+std::unique_ptr<QWidget> LoadWithUic() {
+  auto Form = std::make_unique<QWidget>();
+  Ui::StoredScope Ui;
+  Ui.setupUi(Form.get());
+  return Form;
+}
+
+std::unique_ptr<QWidget> LoadWithQUiLoader() {
+  QFile File(QUORVADEL_FORMS_DIR "/StoredScope.ui");
+  if (!File.open(QIODevice::ReadOnly)) return nullptr;
+  TScopeLoader Loader;
+  return std::unique_ptr<QWidget>(Loader.load(&File));
+}
+
+struct TLoader {
+  const char* Name;
+  std::function<std::unique_ptr<QWidget>()> Load;
+};
+
+class StoredFormTest : public ::testing::TestWithParam<TLoader> {};
+
+TEST_P(StoredFormTest, EntriesGoThroughTheSettersInTheFilesOrder) {
+  const std::unique_ptr<QWidget> Form = GetParam().Load();
+  ASSERT_NE(Form, nullptr);
+  auto* Stored = Form->findChild<TScope*>("Stored");
+  auto* Shifted = Form->findChild<TScope*>("Shifted");
+  ASSERT_NE(Stored, nullptr);
+  ASSERT_NE(Shifted, nullptr);
+
+  TIndicator& S = Stored->Indicator();
+  EXPECT_EQ(Stored->Background(), clGray);
+  EXPECT_EQ(S.Font().Name(), "Terminal");
+  EXPECT_EQ(S.Font().Style(), FontStyle(fsBold) | FontStyle(fsItalic));
+  EXPECT_EQ(S.Caption(), "Stored");
+  EXPECT_EQ(S.GraphicColor(), 16744448);
+  EXPECT_EQ(S.Orientation(), doTopToBottom);
+  EXPECT_EQ(S.WorldLeft(), -2.5);
+  // The caption and the orientation moved the margins; the stored margins,
+  // later in the file, win. A width that is no number changes nothing.
+  EXPECT_EQ(S.MARGIN_LEFT(), 40);
+  EXPECT_EQ(S.MARGIN_TOP(), 12);
+  EXPECT_EQ(S.GraphicWidth(), TScope().Indicator().GraphicWidth());
+
+  // Here the caption comes after the stored top margin and moves it.
+  const TIndicator& H = Shifted->Indicator();
+  EXPECT_EQ(H.Caption(), "Shifted");
+  EXPECT_EQ(H.MARGIN_TOP(), 22);
+  EXPECT_EQ(H.MouseMode(), mmScale);
+}
+
+INSTANTIATE_TEST_SUITE_P(Loaders, StoredFormTest,
+                         ::testing::Values(TLoader{"uic", LoadWithUic}, TLoader{"QUiLoader", LoadWithQUiLoader}),
+                         [](const ::testing::TestParamInfo<TLoader>& Info) { return std::string(Info.param.Name); });
+
+std::vector<std::string> IndicatorEntries(const QObject& Object) {
+  std::vector<std::string> Names;
+  for (const QByteArray& Name : Object.dynamicPropertyNames()) {
+    if (Name.startsWith("Indicator.")) Names.push_back(Name.toStdString());
+  }
+  return Names;
+}
+
+TEST(ScopeDesignTest, PublishedEntriesFollowTheDeclarationOrderAndThePanel) {
+  TScope Scope;
+  EXPECT_TRUE(IndicatorEntries(Scope).empty());
+  Scope.PublishIndicatorProperties();
+  const std::vector<std::string> Names = IndicatorEntries(Scope);
+  const std::vector<std::string> Head = {"Indicator.MouseMode",    "Indicator.Font.Name",  "Indicator.Font.Height",
+                                         "Indicator.Font.Color",   "Indicator.Font.Style", "Indicator.Font.Charset",
+                                         "Indicator.GridFont.Name"};
+  ASSERT_GE(Names.size(), Head.size());
+  EXPECT_EQ(std::vector<std::string>(Names.begin(), Names.begin() + static_cast<long>(Head.size())), Head);
+  EXPECT_EQ(Names.back(), "Indicator.MARGIN_BOTTOM");
+  // Read-only properties and the collection are not offered for editing.
+  for (const char* Hidden : {"Indicator.Width", "Indicator.WorldWidth", "Indicator.Plines", "Indicator.Font"}) {
+    EXPECT_EQ(std::count(Names.begin(), Names.end(), Hidden), 0) << Hidden;
+  }
+
+  EXPECT_EQ(Scope.property("Indicator.MouseMode").toString(), "mmNothing");
+  EXPECT_EQ(Scope.property("Indicator.GraphicColor").value<QColor>(), QColor(0, 0, 255));
+  EXPECT_EQ(Scope.property("Indicator.FullGrid").toBool(), Scope.Indicator().FullGrid());
+
+  // An edit reaches the panel, and what its setter changed besides comes
+  // back: a first caption moves the top margin down.
+  const int Top = Scope.Indicator().MARGIN_TOP();
+  Scope.setProperty("Indicator.Caption", QString("Edited"));
+  EXPECT_EQ(Scope.Indicator().Caption(), "Edited");
+  EXPECT_EQ(Scope.property("Indicator.MARGIN_TOP").toInt(), Top + 10);
+  Scope.setProperty("Indicator.GridColor", QColor(1, 2, 3));
+  EXPECT_EQ(Scope.Indicator().GridColor(), RGB(1, 2, 3));
+}
+
+TEST(ScopeDesignTest, OtherPropertiesAndBadValuesLeaveThePanelAlone) {
+  TScope Scope;
+  const int Width = Scope.Indicator().GraphicWidth();
+  Scope.setProperty("GraphicWidth", 7);
+  Scope.setProperty("Indicator.GraphicWidth", QVariant());
+  Scope.setProperty("Indicator.GraphicWidth", QStringList{"7"});
+  Scope.setProperty("Indicator.GraphicWidth", 1e300);
+  Scope.setProperty("Indicator.Width", 7);
+  EXPECT_EQ(Scope.Indicator().GraphicWidth(), Width);
+  Scope.setProperty("Indicator.GraphicWidth", QByteArray("7"));
+  EXPECT_EQ(Scope.Indicator().GraphicWidth(), 7);
+
+  Scope.setProperty("Background", QColor(10, 20, 30));
+  EXPECT_EQ(Scope.Background(), RGB(10, 20, 30));
+  EXPECT_EQ(Scope.property("Background").value<QColor>(), QColor(10, 20, 30));
+  Scope.FSetBackground(clBtnFace);
+  EXPECT_EQ(Scope.background(), QColor(GetRValue(ColorToRGB(clBtnFace)), GetGValue(ColorToRGB(clBtnFace)),
+                                        GetBValue(ColorToRGB(clBtnFace))));
+}
+
+}  // namespace
+}  // namespace quorvadel
