@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,8 @@ struct TLoader {
   const char* Name;
   std::function<std::unique_ptr<QWidget>()> Load;
 };
+
+void PrintTo(const TLoader& Loader, std::ostream* Out) { *Out << Loader.Name; }
 
 class StoredFormTest : public ::testing::TestWithParam<TLoader> {};
 
