@@ -1,0 +1,149 @@
+#!/usr/bin/env bash
+# Screenshots of the Designer plugin in real Qt 6 Designer, on a virtual X
+# screen (Xvfb, 1280x900):
+#
+#   tools/designer_screenshot.sh <out-dir> [build-dir]     (build-dir: build/default)
+#
+# Needs the targets ScopeReg and screen_grab built in build-dir. Writes
+#   01-widget-box.png          the widget box with the Quorvadel group
+#   02-placed.png              a TScope and a TScopeList dragged onto a form
+#   03-indicator-props.png     the TScope selected, property editor filtered to "Indicator"
+#   04-background.png          ... filtered to "Background"
+#   05-caption-edited.png      Indicator.Caption edited to "Hello"
+#   saved-form.ui              the form as Designer saved it (Ctrl+S)
+#
+# Designer is driven with synthetic clicks and keys at fixed screen
+# positions; they hold for its default layout on a 1280x900 screen with the
+# standard widget box groups folded (a private settings folder sees to both).
+set -euo pipefail
+
+if [[ $# -lt 1 || $# -gt 2 ]]; then
+  echo "usage: $0 <out-dir> [build-dir]" >&2
+  exit 2
+fi
+repo=$(cd "$(dirname "$0")/.." && pwd)
+out=$(mkdir -p "$1" && cd "$1" && pwd)
+build=${2:-$repo/build/default}
+[[ $build = /* ]] || build=$repo/$build
+
+plugin=$build/plugins/designer/libScopeReg.so
+grab=$build/tools/screen_grab
+for f in "$plugin" "$grab"; do
+  if [[ ! -e $f ]]; then
+    echo "$f is missing: cmake --build $build --target ScopeReg screen_grab" >&2
+    exit 1
+  fi
+done
+
+# Qt 6's Designer; /usr/bin/designer on Debian is Qt 5's and cannot load the plugin.
+designer=${QUORVADEL_DESIGNER:-}
+if [[ -z $designer ]]; then
+  bins=$(qtpaths6 --query QT_HOST_BINS 2>/dev/null || echo /usr/lib/qt6/bin)
+  designer=$bins/designer
+fi
+if [[ ! -x $designer ]]; then
+  echo "Qt 6 Designer not found at $designer (Debian: designer-qt6)" >&2
+  exit 1
+fi
+
+# Everything below needs an X display: start a virtual one and run again in it.
+if [[ -z ${QUORVADEL_IN_XVFB:-} ]]; then
+  QUORVADEL_IN_XVFB=1 QUORVADEL_DESIGNER=$designer \
+    exec xvfb-run -a -s "-screen 0 1280x900x24 -nolisten tcp" "$0" "$out" "$build"
+fi
+
+work=$(mktemp -d)
+designer_pid=
+cleanup() {
+  if [[ -n $designer_pid ]]; then
+    kill "$designer_pid" 2>/dev/null || true
+    wait "$designer_pid" 2>/dev/null || true
+  fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# A private settings folder: the user's Designer settings stay untouched, and
+# the standard groups start folded so that the Quorvadel group is in view.
+mkdir -p "$work/config/QtProject"
+cat > "$work/config/QtProject/Designer.conf" <<'EOF'
+[WidgetBox]
+Closed categories=Layouts, Spacers, Buttons, Item Views (Model-Based), Item Widgets (Item-Based), Containers, Input Widgets, Display Widgets
+EOF
+
+cat > "$work/form.ui" <<'EOF'
+<?xml version="1.0" encoding="UTF-8"?>
+<ui version="4.0">
+ <class>Form</class>
+ <widget class="QWidget" name="Form">
+  <property name="geometry">
+   <rect><x>0</x><y>0</y><width>600</width><height>420</height></rect>
+  </property>
+  <property name="windowTitle">
+   <string>Form</string>
+  </property>
+ </widget>
+ <resources/>
+ <connections/>
+</ui>
+EOF
+
+g() { "$grab" "$@" 2>/dev/null; }
+settle() { sleep "${1:-1}"; }
+
+XDG_CONFIG_HOME=$work/config QT_PLUGIN_PATH=$build/plugins \
+  "$designer" -geometry 1280x900+0+0 "$work/form.ui" > "$work/designer.log" 2>&1 &
+designer_pid=$!
+settle "${QUORVADEL_DESIGNER_WAIT:-6}"
+if ! kill -0 "$designer_pid" 2>/dev/null; then
+  echo "Designer did not start:" >&2
+  cat "$work/designer.log" >&2
+  exit 1
+fi
+g shot "$out/01-widget-box.png"
+
+# Widget box entries (TScopeList above TScope) onto the form.
+g drag 50 287 300 100
+settle 1.5
+g drag 60 263 300 290
+settle 1.5
+g shot "$out/02-placed.png"
+
+# Select the TScope; filter the property editor.
+filter() {
+  g click 970 355
+  g key ctrl+a
+  g type "$1"
+  settle 1
+}
+g click 420 120
+settle 0.7
+# Wider name columns in the object inspector and the property editor.
+g drag 848 114 960 114
+g drag 918 404 1060 404
+# A taller property editor (the resource browser below gets less room).
+g drag 1020 601 1020 840
+settle 0.5
+filter indicator
+g shot "$out/03-indicator-props.png"
+filter background
+g shot "$out/04-background.png"
+
+# Edit the caption in place and save the form.
+filter caption
+g click 1150 440
+settle 0.5
+g click 1150 440
+settle 0.5
+g type Hello
+g key Return
+settle 1
+g shot "$out/05-caption-edited.png"
+g key ctrl+s
+settle 1.5
+cp "$work/form.ui" "$out/saved-form.ui"
+
+if ! grep -q '<property name="Indicator.Caption" stdset="0">' "$out/saved-form.ui"; then
+  echo "warning: the saved form holds no Indicator.Caption; Designer's layout may differ from the one the clicks expect" >&2
+fi
+echo "screenshots in $out"
