@@ -8,6 +8,7 @@
 //   4. TIndicatorList, TScopeList: several panels placed by the host
 #pragma once
 
+#include <QByteArray>
 #include <QColor>
 #include <QWidget>
 
@@ -158,7 +159,14 @@ public:
   // editable published property, holding the panel's current values in
   // declaration order, so they can be shown, edited and stored. From then
   // on they are brought up to date after every change routed to the panel.
+  // A value the panel refuses is put back to the panel's at once.
   void PublishIndicatorProperties();
+
+  // For a form designer that keeps its own copy of the entries: called once
+  // an entry routed to the panel has been dealt with and every entry shows
+  // the panel again, with the entry's name and whether the panel took the
+  // value.
+  std::function<void(const QByteArray& Name, bool Taken)> OnIndicatorRouted;
 
   // Raised by the panel after its own events, with the panel as sender.
   TNotifyEvent OnAfterPan;

@@ -10,6 +10,7 @@
 #include <QDynamicPropertyChangeEvent>
 #include <QVariant>
 
+#include <algorithm>
 #include <limits>
 #include <optional>
 #include <string>
@@ -103,6 +104,11 @@ const std::vector<TPublished>& PublishedProperties() {
   return List;
 }
 
+bool IsPublished(std::string_view Name) {
+  const auto& List = PublishedProperties();
+  return std::any_of(List.begin(), List.end(), [Name](const TPublished& P) { return P.Name == Name; });
+}
+
 }  // namespace
 
 // ============================================================ Background
@@ -126,11 +132,13 @@ void TScope::RouteIndicatorProperty(const QByteArray& Name) {
   const std::string_view Full(Name.constData(), static_cast<std::size_t>(Name.size()));
   if (!Full.starts_with(Prefix)) return;
   const auto Value = FromVariant(property(Name.constData()));
-  if (!Value) return;
-  if (SetIndicatorProperty(*FIndicator, Full.substr(Prefix.size()), *Value) && FPublished) {
-    // A setter may change others (a caption moves the top margin).
-    MirrorIndicatorProperties();
-  }
+  const bool Taken = Value && SetIndicatorProperty(*FIndicator, Full.substr(Prefix.size()), *Value);
+  if (!FPublished || (!Taken && !IsPublished(Full.substr(Prefix.size())))) return;
+  // A setter may change others (a caption moves the top margin; "Font.Size"
+  // moves the height); a refused value must not stay on show as if the panel
+  // held it.
+  MirrorIndicatorProperties();
+  if (OnIndicatorRouted) OnIndicatorRouted(Name, Taken);
 }
 
 void TScope::PublishIndicatorProperties() {

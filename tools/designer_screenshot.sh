@@ -10,7 +10,14 @@
 #   03-indicator-props.png     the TScope selected, property editor filtered to "Indicator"
 #   04-background.png          ... filtered to "Background"
 #   05-caption-edited.png      Indicator.Caption edited to "Hello"
+#   06-margins-after-caption.png   ... filtered to "MARGIN": the top margin the caption moved
+#   07-mousemode-typed.png     "mmFoo" typed into Indicator.MouseMode, before Return
+#   07-mousemode-refused.png   ... after Return: the panel's value is back
+#   08-orientation-edited.png  Indicator.Orientation edited to doTopToBottom
+#   09-margins-after-orientation.png   ... filtered to "MARGIN" again
 #   saved-form.ui              the form as Designer saved it (Ctrl+S)
+#   loaded.txt                 the saved form's panels as uic and QUiLoader build
+#                              them (tools/check_saved_form.sh)
 #
 # Designer is driven with synthetic clicks and keys at fixed screen
 # positions; they hold for its default layout on a 1280x900 screen with the
@@ -129,21 +136,56 @@ g shot "$out/03-indicator-props.png"
 filter background
 g shot "$out/04-background.png"
 
-# Edit the caption in place and save the form.
-filter caption
-g click 1150 440
-settle 0.5
-g click 1150 440
-settle 0.5
-g type Hello
-g key Return
-settle 1
+# Edits the value of the one property the filter leaves, in place; a third
+# argument names a screenshot taken before Return.
+edit() {
+  filter "$1"
+  g click 1150 440
+  settle 0.5
+  # A click on the current row opens its editor after the double-click
+  # interval.
+  g click 1150 440
+  settle 1.5
+  g key ctrl+a
+  g type "$2"
+  if [[ -n ${3:-} ]]; then
+    settle 0.5
+    g shot "$out/$3"
+  fi
+  g key Return
+  settle 1
+}
+
+# A first caption moves the top margin; the editor must show where to.
+edit caption Hello
 g shot "$out/05-caption-edited.png"
+filter margin
+g shot "$out/06-margins-after-caption.png"
+# A name the panel refuses must not stay in the editor (nor in the file).
+edit mousemode mmFoo 07-mousemode-typed.png
+g shot "$out/07-mousemode-refused.png"
+edit orientation doTopToBottom
+g shot "$out/08-orientation-edited.png"
+filter margin
+g shot "$out/09-margins-after-orientation.png"
 g key ctrl+s
 settle 1.5
 cp "$work/form.ui" "$out/saved-form.ui"
 
-if ! grep -q '<property name="Indicator.Caption" stdset="0">' "$out/saved-form.ui"; then
+saved=$out/saved-form.ui
+if ! grep -q '<property name="Indicator.Caption" stdset="0">' "$saved"; then
   echo "warning: the saved form holds no Indicator.Caption; Designer's layout may differ from the one the clicks expect" >&2
+fi
+# Texts for translation would be set in retranslateUi, after the margins.
+if grep -A1 '<property name="Indicator\.' "$saved" | grep '<string' | grep -vq 'notr="true"'; then
+  echo "warning: the saved form holds Indicator texts for translation" >&2
+fi
+if grep -q 'mmFoo' "$saved"; then
+  echo "warning: the saved form holds the refused MouseMode" >&2
+fi
+if [[ -x $repo/tools/check_saved_form.sh ]]; then
+  "$repo/tools/check_saved_form.sh" "$saved" "$build" > "$out/loaded.txt" 2> "$work/check.log" ||
+    { echo "warning: loading the saved form failed or uic and QUiLoader disagree:" >&2; cat "$work/check.log" >&2; }
+  cat "$out/loaded.txt"
 fi
 echo "screenshots in $out"

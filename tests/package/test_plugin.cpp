@@ -391,6 +391,50 @@ TEST(DesignerPlugin, EditedPropertiesReachThePanel) {
   }
 }
 
+TEST(DesignerPlugin, ScopeStartsItsTextEntriesNotForTranslationInDeclarationOrder) {
+  QDesignerCustomWidgetInterface* W = Entry("quorvadel::TScope");
+  ASSERT_NE(W, nullptr);
+  std::unique_ptr<QWidget> Widget(W->createWidget(nullptr));
+  ASSERT_NE(Widget, nullptr);
+  // The text entries of a new widget, in its (declaration) order.
+  QStringList Texts;
+  for (const QString& Name : IndicatorPropertyNames(*Widget)) {
+    if (Widget->property(Name.toLatin1().constData()).typeId() == QMetaType::QString) Texts.append(Name);
+  }
+  ASSERT_TRUE(Texts.contains(QStringLiteral("Indicator.Caption")));
+  ASSERT_TRUE(Texts.contains(QStringLiteral("Indicator.Orientation")));
+
+  QXmlStreamReader Xml(W->domXml());
+  QStringList Listed;
+  while (!Xml.atEnd()) {
+    if (Xml.readNext() != QXmlStreamReader::StartElement || Xml.name() != QLatin1String("property")) continue;
+    const QString Name = Xml.attributes().value(QLatin1String("name")).toString();
+    if (!Name.startsWith(QLatin1String("Indicator."))) continue;
+    SCOPED_TRACE(Name.toStdString());
+    Listed.append(Name);
+    // Dynamic, so uic calls setProperty.
+    EXPECT_EQ(Xml.attributes().value(QLatin1String("stdset")), QLatin1String("0"));
+    ASSERT_TRUE(Xml.readNextStartElement());
+    EXPECT_EQ(Xml.name(), QLatin1String("string"));
+    EXPECT_EQ(Xml.attributes().value(QLatin1String("notr")), QLatin1String("true"));
+    EXPECT_EQ(Xml.readElementText(), Widget->property(Name.toLatin1().constData()).toString());
+  }
+  EXPECT_FALSE(Xml.hasError()) << Xml.errorString().toStdString();
+  EXPECT_EQ(Listed, Texts);
+}
+
+TEST(DesignerPlugin, RefusedEditsShowThePanelsValueAgain) {
+  ASSERT_NE(Entry("quorvadel::TScope"), nullptr);
+  std::unique_ptr<QWidget> Widget(Entry("quorvadel::TScope")->createWidget(nullptr));
+  auto* Scope = qobject_cast<TScope*>(Widget.get());
+  ASSERT_NE(Scope, nullptr);
+  const auto Before = GetIndicatorProperty(Scope->Indicator(), "MouseMode");
+  ASSERT_TRUE(Before.has_value());
+  Scope->setProperty("Indicator.MouseMode", QStringLiteral("mmFoo"));
+  EXPECT_EQ(GetIndicatorProperty(Scope->Indicator(), "MouseMode"), Before);
+  EXPECT_EQ(Scope->property("Indicator.MouseMode").toString().toStdString(), std::get<std::string>(*Before));
+}
+
 // ================================================= one copy of the controls
 
 TEST(DesignerPlugin, CursorStartUpRanForTheSharedTable) {

@@ -4,6 +4,8 @@
 // properties a form designer edits.
 #include <gtest/gtest.h>
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QFile>
 #include <QUiLoader>
 
@@ -146,6 +148,101 @@ TEST(ScopeDesignTest, OtherPropertiesAndBadValuesLeaveThePanelAlone) {
   Scope.FSetBackground(clBtnFace);
   EXPECT_EQ(Scope.background(), QColor(GetRValue(ColorToRGB(clBtnFace)), GetGValue(ColorToRGB(clBtnFace)),
                                         GetBValue(ColorToRGB(clBtnFace))));
+}
+
+struct TRouted {
+  QByteArray Name;
+  bool Taken;
+  // Indicator.MARGIN_TOP as shown when told.
+  int ShownTop;
+};
+
+TEST(ScopeDesignTest, RoutedEntriesAreReportedAfterAllShowThePanel) {
+  TScope Scope;
+  std::vector<TRouted> Routed;
+  Scope.OnIndicatorRouted = [&](const QByteArray& Name, bool Taken) {
+    Routed.push_back({Name, Taken, Scope.property("Indicator.MARGIN_TOP").toInt()});
+  };
+  // Not published: nothing to keep up to date, nothing to report.
+  Scope.setProperty("Indicator.Caption", QString("Before"));
+  EXPECT_EQ(Scope.Indicator().Caption(), "Before");
+  EXPECT_TRUE(Routed.empty());
+
+  TScope Fresh;
+  Fresh.PublishIndicatorProperties();
+  Fresh.OnIndicatorRouted = [&](const QByteArray& Name, bool Taken) {
+    Routed.push_back({Name, Taken, Fresh.property("Indicator.MARGIN_TOP").toInt()});
+  };
+  const int Top = Fresh.Indicator().MARGIN_TOP();
+  const std::string Cyrillic = "\u041F\u0440\u0438\u0432\u0435\u0442";
+  Fresh.setProperty("Indicator.Caption", QString::fromStdString(Cyrillic));
+  ASSERT_EQ(Routed.size(), 1u);
+  EXPECT_EQ(Routed[0].Name, "Indicator.Caption");
+  EXPECT_TRUE(Routed[0].Taken);
+  EXPECT_EQ(Routed[0].ShownTop, Top + 10);
+  EXPECT_EQ(Fresh.Indicator().Caption(), Cyrillic);
+  EXPECT_EQ(Fresh.property("Indicator.Caption").toString().toStdString(), Cyrillic);
+
+  // A refused value snaps back before the report.
+  Fresh.setProperty("Indicator.Orientation", QString("doSideways"));
+  ASSERT_EQ(Routed.size(), 2u);
+  EXPECT_FALSE(Routed[1].Taken);
+  EXPECT_EQ(Fresh.Indicator().Orientation(), doLeftToRight);
+  EXPECT_EQ(Fresh.property("Indicator.Orientation").toString(), "doLeftToRight");
+  // So does an entry taken away.
+  Fresh.setProperty("Indicator.GraphicWidth", QVariant());
+  ASSERT_EQ(Routed.size(), 3u);
+  EXPECT_FALSE(Routed[2].Taken);
+  EXPECT_EQ(Fresh.property("Indicator.GraphicWidth").toInt(), Fresh.Indicator().GraphicWidth());
+  // A value taken in another spelling is shown as the panel spells it.
+  Fresh.setProperty("Indicator.MouseMode", QString(" mmpan"));
+  ASSERT_EQ(Routed.size(), 4u);
+  EXPECT_TRUE(Routed[3].Taken);
+  EXPECT_EQ(Fresh.property("Indicator.MouseMode").toString(), "mmPan");
+  // Names the panel does not have are the host's own.
+  Fresh.setProperty("Indicator.NoSuchProperty", 7);
+  EXPECT_EQ(Fresh.property("Indicator.NoSuchProperty").toInt(), 7);
+  EXPECT_EQ(Routed.size(), 4u);
+}
+
+// What Designer now stores: every text not for translation, so all entries
+// are set in the file's order, and non-ASCII captions survive.
+TEST(ScopeDesignTest, DesignerStyleFormLoadsIntoTheSamePanel) {
+  const QByteArray Form = R"(<?xml version="1.0" encoding="UTF-8"?>
+<ui version="4.0">
+ <class>Form</class>
+ <widget class="QWidget" name="Form">
+  <widget class="quorvadel::TScope" name="scope">
+   <property name="Indicator.Caption" stdset="0">
+    <string notr="true">)" "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82" R"(</string>
+   </property>
+   <property name="Indicator.Orientation" stdset="0">
+    <string notr="true">doTopToBottom</string>
+   </property>
+   <property name="Indicator.MARGIN_LEFT" stdset="0">
+    <number>33</number>
+   </property>
+   <property name="Indicator.MARGIN_TOP" stdset="0">
+    <number>21</number>
+   </property>
+  </widget>
+ </widget>
+ <resources/>
+ <connections/>
+</ui>
+)";
+  QBuffer Buffer;
+  Buffer.setData(Form);
+  ASSERT_TRUE(Buffer.open(QIODevice::ReadOnly));
+  TScopeLoader Loader;
+  const std::unique_ptr<QWidget> Loaded(Loader.load(&Buffer));
+  ASSERT_NE(Loaded, nullptr);
+  auto* Scope = Loaded->findChild<TScope*>("scope");
+  ASSERT_NE(Scope, nullptr);
+  EXPECT_EQ(Scope->Indicator().Caption(), "\u041F\u0440\u0438\u0432\u0435\u0442");
+  EXPECT_EQ(Scope->Indicator().Orientation(), doTopToBottom);
+  EXPECT_EQ(Scope->Indicator().MARGIN_LEFT(), 33);
+  EXPECT_EQ(Scope->Indicator().MARGIN_TOP(), 21);
 }
 
 }  // namespace
