@@ -26,6 +26,10 @@ namespace quorvadel {
 
 // ======================================================== host events
 
+// A colour as Qt takes it (system colours resolved), and back.
+QColor ToQColor(TColor Color);
+TColor FromQColor(const QColor& Color);
+
 class TBufferedControl;
 
 using TControlEvent = std::function<void(TBufferedControl* Sender)>;

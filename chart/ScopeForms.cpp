@@ -4,7 +4,7 @@
 //
 // Contents
 //   1. Qt values to property values and back
-//   2. Background
+//   2. Colours and Background
 //   3. TScope: routing and publishing
 #include <QByteArray>
 #include <QDynamicPropertyChangeEvent>
@@ -29,13 +29,6 @@ constexpr std::string_view Prefix = "Indicator.";
 // The attributes a designer shows for each font, in the order they are
 // applied. Size is left out: it is another view of Height.
 constexpr std::string_view FontAttributes[] = {"Name", "Height", "Color", "Style", "Charset"};
-
-QColor ToQColor(TColor Color) {
-  const TColor C = ColorToRGB(Color);
-  return QColor(GetRValue(C), GetGValue(C), GetBValue(C));
-}
-
-TColor FromQColor(const QColor& Color) { return RGB(Color.red(), Color.green(), Color.blue()); }
 
 std::optional<TPropValue> FromVariant(const QVariant& Value) {
   switch (Value.typeId()) {
@@ -112,6 +105,13 @@ bool IsPublished(std::string_view Name) {
 }  // namespace
 
 // ============================================================ Background
+
+QColor ToQColor(TColor Color) {
+  const TColor C = ColorToRGB(Color);
+  return QColor(GetRValue(C), GetGValue(C), GetBValue(C));
+}
+
+TColor FromQColor(const QColor& Color) { return RGB(Color.red(), Color.green(), Color.blue()); }
 
 QColor TBufferedControl::background() const { return ToQColor(Background()); }
 

@@ -2,7 +2,7 @@
 // the controls, and the handlers.
 //
 // Contents
-//   1. Colours and fonts between the panel and Qt's dialogs
+//   1. Fonts between the panel and Qt's font dialog
 //   2. Construction
 //   3. FormCreate
 //   4. The feed: timer, buttons, marks
@@ -25,16 +25,9 @@
 
 namespace quorvadel {
 
-// ====================================== colours and fonts between us and Qt
+// ============================================ fonts between us and Qt
 
 namespace {
-
-QColor ToQColor(TColor Color) {
-  const TColor C = ColorToRGB(Color);
-  return QColor(GetRValue(C), GetGValue(C), GetBValue(C));
-}
-
-TColor FromQColor(const QColor& Color) { return RGB(Color.red(), Color.green(), Color.blue()); }
 
 QFont ToQFont(const TFont& Font) {
   QFont Result(QString::fromStdString(Font.Name()));
