@@ -6,7 +6,6 @@
 #include <QCommandLineParser>
 #include <QFont>
 #include <QImage>
-#include <QTextStream>
 
 #include <cstdio>
 

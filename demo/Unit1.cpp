@@ -17,7 +17,6 @@
 #include <QScreen>
 #include <QVariant>
 
-#include <cstdlib>
 #include <string>
 
 #include "platform/Exceptions.hpp"
