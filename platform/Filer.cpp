@@ -144,8 +144,9 @@ void TReader::Read(void* Buffer, std::int64_t Count) {
   Count -= static_cast<std::int64_t>(Have);
   FBufPos = FBufEnd = 0;
   if (Count >= static_cast<std::int64_t>(FBuffer.size())) {
-    // Large blocks go straight from the stream into the destination.
-    if (FStream.Read(P, Count) != Count) ReadError();
+    // Large blocks go straight from the stream into the destination, in as
+    // many parts as the stream hands over.
+    FStream.ReadBuffer(P, Count);
     return;
   }
   while (Count > 0) {

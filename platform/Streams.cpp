@@ -23,7 +23,15 @@ std::int64_t TStream::Size() {
 void TStream::SetSize(std::int64_t /*NewSize*/) {}
 
 void TStream::ReadBuffer(void* Buffer, std::int64_t Count) {
-  if (Count != 0 && Read(Buffer, Count) != Count) throw EReadError("Stream read error");
+  // Read may hand over less than asked (a pipe, a socket): only a read of
+  // nothing is the end of the data.
+  auto* P = static_cast<std::uint8_t*>(Buffer);
+  while (Count > 0) {
+    const std::int64_t N = Read(P, Count);
+    if (N <= 0 || N > Count) throw EReadError("Stream read error");
+    P += N;
+    Count -= N;
+  }
 }
 
 void TStream::WriteBuffer(const void* Buffer, std::int64_t Count) {

@@ -32,7 +32,8 @@ public:
   void SetPosition(std::int64_t Pos) { Seek(Pos, TSeekOrigin::soBeginning); }
 
   // All or nothing: "Stream read error" / "Stream write error" (EReadError /
-  // EWriteError) when fewer bytes move than asked for.
+  // EWriteError) when fewer bytes move than asked for. ReadBuffer calls Read
+  // until the block is complete or Read returns 0.
   void ReadBuffer(void* Buffer, std::int64_t Count);
   void WriteBuffer(const void* Buffer, std::int64_t Count);
 };

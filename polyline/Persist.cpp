@@ -6,9 +6,13 @@
 //   2. Obsolete record: read, get, save
 //
 // Both loaders take untrusted bytes: a declared size is checked against what
-// the source still holds before anything is allocated for it.
+// the source still holds before anything is allocated for it; a source that
+// cannot tell (a pipe) gets memory only for the bytes it has delivered.
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <string_view>
 #include <vector>
 
@@ -45,6 +49,40 @@ void TPline::SaveToWriter(TWriter& Writer) {
   Writer.WriteString(kEnd);
 }
 
+// The vertex bytes of a record whose source cannot tell its size. A declared
+// count or dimension alone says nothing about what will arrive (one vertex of
+// dimension 2^31-1 is 16 GiB), so the block is taken in steps and grows, by
+// doubling at most, with what has been read; it becomes the vertex buffer
+// only once it is complete. No zero-fill: every byte comes from the stream.
+void TPline::LoadUnsized(TReader& Reader, std::int32_t NewCount, std::int64_t Bytes) {
+  SetCapacity(0);
+  struct TFree {
+    void operator()(void* P) const { std::free(P); }
+  };
+  std::unique_ptr<std::uint8_t, TFree> Block;
+  std::int64_t Held = 0;  // bytes allocated
+  std::int64_t Done = 0;  // bytes read
+  while (Done < Bytes) {
+    const std::int64_t Take = std::min(kLoadStepBytes, Bytes - Done);
+    if (Done + Take > Held) {
+      const std::int64_t NewHeld = std::min(Bytes, std::max(Done + Take, 2 * Held));
+      if (static_cast<std::uint64_t>(NewHeld) > MaxBufferBytes) throw std::bad_alloc();
+      void* P = std::realloc(Block.get(), static_cast<std::size_t>(NewHeld));
+      if (P == nullptr) throw std::bad_alloc();
+      static_cast<void>(Block.release());
+      Block.reset(static_cast<std::uint8_t*>(P));
+      Held = NewHeld;
+    }
+    Reader.Read(Block.get() + Done, Take);
+    Done += Take;
+  }
+  if (Bytes == 0) return;
+  // Held == Bytes: exactly NewCount vertices, as SetCapacity would allocate.
+  FVertices = reinterpret_cast<PVertex>(Block.release());
+  FCapacity = NewCount;
+  FCount = NewCount;
+}
+
 void TPline::LoadFromReader(TReader& Reader) {
   if (Reader.ReadChar() != kRecordSign)
     Error("TPline.GetFromReader: bad or obsolete pline format /use TPline.ReadObsoletePline()/");
@@ -74,16 +112,7 @@ void TPline::LoadFromReader(TReader& Reader) {
       Reader.Read(FVertices, Bytes);  // every byte is overwritten: no zero-fill first
       FCount = NewCount;
     } else {
-      // Unknown size: let the buffer grow only with data that has arrived.
-      SetCapacity(0);
-      const std::int32_t Step =
-          static_cast<std::int32_t>(std::max<std::int64_t>(1, kLoadStepBytes / VertexBytes));
-      while (FCount < NewCount) {
-        const std::int32_t Done = FCount;
-        const std::int32_t Take = std::min(Step, NewCount - Done);
-        SetCount(Done + Take);
-        Reader.Read(GetReference(Done), static_cast<std::int64_t>(Take) * VertexBytes);
-      }
+      LoadUnsized(Reader, NewCount, Bytes);
     }
     FBoundsValid = false;
   } catch (...) {
@@ -162,7 +191,13 @@ void TPline::ReadObsoletePline(TByteFile& F) {
   if (Size >= 0 && Bytes > Size - F.FilePos())
     throw EInOutError("Read beyond end of file", 100);
   SetCount(N);
-  F.BlockRead(FVertices, Bytes);
+  try {
+    F.BlockRead(FVertices, Bytes);
+  } catch (...) {
+    // A pipe cannot be sized up front: a short one leaves what a short file does.
+    Clear();
+    throw;
+  }
   FBoundsValid = false;
   if (ReadWideText(F) != kEnd) Error("TPline.ReadObsoletePline: bad pline format");
 }

@@ -182,6 +182,9 @@ private:
   // Assign and AssignTo: dimension and vertices of Source, capacity = count.
   void CopyFrom(const TPline& Source);
   std::int32_t AddSlow(const double* Vertex);
+  // Reads Bytes of vertex data from a source of unknown size into a buffer
+  // that grows with what arrives; on success it holds NewCount vertices.
+  void LoadUnsized(TReader& Reader, std::int32_t NewCount, std::int64_t Bytes);
 
   bool FBoundsValid = false;
   std::int32_t FCount = 0;

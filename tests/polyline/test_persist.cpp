@@ -1,10 +1,29 @@
 // The two record formats of TPline: exact bytes, acceptance rules, state
 // after failures, stream positions, and untrusted sizes.
+#include <fcntl.h>
+#include <malloc.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
-#include <unistd.h>
+#include <thread>
+#include <typeinfo>
 #include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define QUORVADEL_TEST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QUORVADEL_TEST_ASAN 1
+#endif
+#endif
+#ifdef QUORVADEL_TEST_ASAN
+#include <sanitizer/allocator_interface.h>
+#endif
 
 #include "TestUtil.hpp"
 #include "platform/Exceptions.hpp"
@@ -68,6 +87,25 @@ Bytes ReadFile(const std::string& Path) {
   while ((C = std::fgetc(F)) != EOF) B.push_back(static_cast<std::uint8_t>(C));
   std::fclose(F);
   return B;
+}
+
+// Creates a named pipe, lets Read open it by name while a thread writes B
+// into it and closes it, then removes the pipe.
+template <class TReadFn>
+void ThroughNamedPipe(const Bytes& B, TReadFn Read) {
+  ASSERT_LT(B.size(), 65536u);  // fits the pipe: the writer never waits for the reader
+  const std::string Path = TempPath("pipe.pln");
+  ASSERT_EQ(::mkfifo(Path.c_str(), 0600), 0);
+  std::thread Writer([&Path, &B] {
+    const int Fd = ::open(Path.c_str(), O_WRONLY | O_CLOEXEC);  // waits for the reader
+    if (Fd < 0) return;
+    const ssize_t Sent = ::write(Fd, B.data(), B.size());
+    static_cast<void>(Sent);
+    ::close(Fd);
+  });
+  Read(Path);
+  Writer.join();
+  std::remove(Path.c_str());
 }
 
 Bytes ObsoleteRecord(std::uint8_t FloatSize, const std::vector<double>& Pairs, const Bytes& Start,
@@ -308,6 +346,214 @@ TEST(CurrentRecord, UnsizedStreamLoadsAndStopsAtTheEndOfData) {
   EXPECT_LE(P.Capacity(), (1 << 20) / 16);  // grew by one step, not by the declared count
 }
 
+// ------------------------------------- sources that trickle or cannot be sized
+
+namespace {
+
+// Heap bytes handed out and not yet freed (malloc, realloc and new alike).
+std::int64_t HeapInUse() {
+#ifdef QUORVADEL_TEST_ASAN
+  return static_cast<std::int64_t>(__sanitizer_get_current_allocated_bytes());
+#else
+  const struct mallinfo2 M = ::mallinfo2();
+  return static_cast<std::int64_t>(M.uordblks + M.hblkhd);
+#endif
+}
+
+// A source in memory that hands over at most MaxRead bytes per Read call and,
+// unless Sized, cannot tell its size (like a pipe or a socket). OnRead runs
+// before every Read with the bytes handed over so far.
+class TTrickleStream : public TStream {
+public:
+  TTrickleStream(const Bytes& Data, std::int64_t MaxRead, bool Sized)
+      : FData(Data), FMaxRead(MaxRead), FSized(Sized) {}
+  std::int64_t Read(void* Buffer, std::int64_t Count) override {
+    if (OnRead) OnRead(FDelivered);
+    const std::int64_t N = std::min({Count, FMaxRead, static_cast<std::int64_t>(FData.size()) - FPos});
+    if (N <= 0) return 0;
+    std::memcpy(Buffer, FData.data() + FPos, static_cast<std::size_t>(N));
+    FPos += N;
+    FDelivered += N;
+    return N;
+  }
+  std::int64_t Write(const void*, std::int64_t) override { return 0; }
+  std::int64_t Seek(std::int64_t Offset, TSeekOrigin Origin) override {
+    if (Origin == TSeekOrigin::soCurrent) Offset += FPos;
+    if (Origin == TSeekOrigin::soEnd) Offset += static_cast<std::int64_t>(FData.size());
+    FPos = std::clamp<std::int64_t>(Offset, 0, static_cast<std::int64_t>(FData.size()));
+    return FPos;
+  }
+  std::int64_t Size() override { return FSized ? static_cast<std::int64_t>(FData.size()) : -1; }
+
+  std::function<void(std::int64_t Delivered)> OnRead;
+
+private:
+  Bytes FData;
+  std::int64_t FMaxRead;
+  bool FSized;
+  std::int64_t FPos = 0;
+  std::int64_t FDelivered = 0;
+};
+
+// What a load leaves behind: the polyline, the error and where the stream is.
+struct TLoadOutcome {
+  std::int32_t Dimension = 0;
+  std::int32_t Count = 0;
+  std::int32_t Capacity = 0;
+  std::vector<double> Coords;
+  std::int32_t Tag = 0;
+  std::string Comment;
+  std::string Error;  // exception type and message, empty when it loaded
+  std::int64_t Position = -1;  // after a load that succeeded
+  friend bool operator==(const TLoadOutcome&, const TLoadOutcome&) = default;
+};
+
+std::ostream& operator<<(std::ostream& Os, const TLoadOutcome& O) {
+  return Os << "{dim " << O.Dimension << ", count " << O.Count << ", capacity " << O.Capacity
+            << ", coords " << O.Coords.size() << ", tag " << O.Tag << ", comment of "
+            << O.Comment.size() << ", error \"" << O.Error << "\", position " << O.Position << "}";
+}
+
+template <class TLoadFn>
+TLoadOutcome OutcomeOf(TLoadFn Load) {
+  TPline P(2);
+  P.Tag = 99;
+  P.Comment = "before";
+  P.AddVertex({1, 1});
+  TLoadOutcome O;
+  try {
+    Load(P);
+  } catch (const std::exception& E) {
+    O.Error = std::string(typeid(E).name()) + ": " + E.what();
+  }
+  O.Dimension = P.Dimension();
+  O.Count = P.Count();
+  O.Capacity = P.Capacity();
+  O.Coords = Coords(P);
+  O.Tag = P.Tag;
+  O.Comment = P.Comment;
+  return O;
+}
+
+TLoadOutcome StreamOutcome(TStream& S) {
+  TLoadOutcome O = OutcomeOf([&S](TPline& P) { P.LoadFromStream(S); });
+  // Where a failed load leaves the stream depends on how far it could see
+  // ahead; only a record that loaded has a defined end.
+  if (O.Error.empty()) O.Position = S.Position();
+  return O;
+}
+
+TLoadOutcome MemoryOutcome(const Bytes& B) {
+  TMemoryStream S;
+  Load(S, B);
+  return StreamOutcome(S);
+}
+
+Bytes Header(std::int32_t Dimension, std::int32_t Count) {
+  TPline P(Dimension);
+  Bytes B = Saved(P);
+  B.resize(B.size() - kEnd.size() - 2);  // drop the count 0 and "pline end"
+  const auto U = static_cast<std::uint32_t>(Count);
+  return Cat({B, {0x04, std::uint8_t(U), std::uint8_t(U >> 8), std::uint8_t(U >> 16), std::uint8_t(U >> 24)}});
+}
+
+Bytes ThousandVertices() {
+  TPline P(2);
+  for (int I = 0; I < 1000; ++I) P.AddVertex({double(I), 0.5 * I});
+  return Saved(P);
+}
+
+Bytes LongComment() {
+  TPline P(1);
+  P.Comment = std::string(3000, 'x');
+  P.AddVertex({4});
+  return Saved(P);
+}
+
+Bytes Prefix(Bytes B, std::size_t N) {
+  B.resize(N);
+  return B;
+}
+
+struct TTrickleCase {
+  const char* Name;
+  Bytes Record;
+};
+
+const std::vector<TTrickleCase>& TrickleCases() {
+  static const std::vector<TTrickleCase> Cases = {
+      {"ThousandVertices", ThousandVertices()},
+      {"LongComment", LongComment()},
+      {"TwoRecordsLoadTheFirst", Cat({ThousandVertices(), LongComment()})},
+      {"CutInsideTheVertices", Prefix(ThousandVertices(), 9000)},
+      {"CutInsideTheComment", Prefix(LongComment(), 2000)},
+      {"CutBeforeTheEnd", Prefix(ThousandVertices(), ThousandVertices().size() - 3)},
+      {"HugeVertexWithoutData", Cat({Header(1 << 22, 1), kEnd})},
+      {"ManyVerticesWithoutData", Cat({Header(3, 1000000), DoubleBytes(1)})},
+  };
+  return Cases;
+}
+
+}  // namespace
+
+// Read hands over "up to Count" bytes: a source that gives less per call, or
+// cannot tell its size, must load exactly what a memory stream loads.
+TEST(CurrentRecord, TricklingAndUnsizedSourcesLoadLikeMemory) {
+  for (const TTrickleCase& C : TrickleCases()) {
+    const TLoadOutcome Expected = MemoryOutcome(C.Record);
+    for (const bool Sized : {true, false}) {
+      for (const std::int64_t MaxRead : {1, 7, 4096}) {
+        SCOPED_TRACE(std::string(C.Name) + (Sized ? " sized" : " unsized") + " reads of " +
+                     std::to_string(MaxRead));
+        TTrickleStream S(C.Record, MaxRead, Sized);
+        EXPECT_EQ(StreamOutcome(S), Expected);
+      }
+    }
+  }
+}
+
+// A record declaring one vertex of 32 MiB from a source that cannot tell its
+// size: the memory held may only follow the bytes that actually arrive.
+TEST(CurrentRecord, UnsizedSourceHoldsNoMoreThanHasArrived) {
+  struct TCase {
+    std::int32_t Dimension;
+    std::int32_t Count;
+    std::int64_t DataBytes;
+  };
+  for (const TCase C : {TCase{1 << 22, 1, 0}, TCase{1 << 22, 1, 3 << 20}, TCase{1 << 17, 40, 5 << 19}}) {
+    SCOPED_TRACE("dimension " + std::to_string(C.Dimension) + ", data " + std::to_string(C.DataBytes));
+    TTrickleStream S(Cat({Header(C.Dimension, C.Count), Bytes(static_cast<std::size_t>(C.DataBytes), 0x11)}),
+                     64 << 10, false);
+    std::vector<std::pair<std::int64_t, std::int64_t>> Seen;  // (delivered, heap growth)
+    Seen.reserve(1 << 12);
+    TPline P(2);
+    const std::int64_t Base = HeapInUse();
+    S.OnRead = [&](std::int64_t Delivered) {
+      if (Seen.size() < Seen.capacity()) Seen.emplace_back(Delivered, HeapInUse() - Base);
+    };
+    EXPECT_THROW_MSG(P.LoadFromStream(S), EReadError, "Stream read error");
+    ASSERT_FALSE(Seen.empty());
+    for (const auto& [Delivered, Growth] : Seen)
+      ASSERT_LE(Growth, 2 * Delivered + (2 << 20)) << "after " << Delivered << " bytes";
+    EXPECT_EQ(P.Dimension(), C.Dimension);
+    EXPECT_EQ(P.Capacity(), 0);
+  }
+}
+
+// A named pipe opened by name: no size, bytes as the writer sends them.
+TEST(CurrentRecord, NamedPipeLoadsLikeMemory) {
+  for (const TTrickleCase& C : TrickleCases()) {
+    SCOPED_TRACE(C.Name);
+    TLoadOutcome Got;
+    ThroughNamedPipe(C.Record, [&Got](const std::string& Path) {
+      Got = OutcomeOf([&Path](TPline& P) { P.LoadFromFile(Path); });
+    });
+    TLoadOutcome Expected = MemoryOutcome(C.Record);
+    Expected.Position = -1;
+    EXPECT_EQ(Got, Expected);
+  }
+}
+
 TEST(CurrentRecord, FilesRoundTripAndReportOpenErrors) {
   const std::string Path = TempPath("rec.pln");
   TPline P(2);
@@ -395,6 +641,24 @@ TEST_P(ObsoleteRead, ReadsOrRaises) {
   EXPECT_EQ(P.Count(), C.CountAfter);
   F.Close();
   std::remove(Path.c_str());
+}
+
+// A pipe has no size to check the declared pairs against: what it leaves
+// must still be what a file leaves.
+TEST_P(ObsoleteRead, ThroughANamedPipeLikeAFile) {
+  const ObsoleteCase& C = GetParam();
+  TPline P(3);
+  P.AddVertex({1, 1, 1});
+  std::string Message;
+  ThroughNamedPipe(C.Record, [&](const std::string& Path) {
+    try {
+      P.GetObsoletePline(Path);
+    } catch (const Exception& E) {
+      Message = E.what();
+    }
+  });
+  EXPECT_EQ(Message, C.Message == nullptr ? "" : C.Message);
+  EXPECT_EQ(P.Count(), C.CountAfter);
 }
 
 INSTANTIATE_TEST_SUITE_P(
