@@ -22,7 +22,8 @@
 #endif
 #endif
 #ifdef QUORVADEL_TEST_ASAN
-#include <sanitizer/allocator_interface.h>
+// From the sanitizer runtime (its header is not installed everywhere).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 #include "TestUtil.hpp"
