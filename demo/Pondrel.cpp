@@ -11,18 +11,37 @@
 
 #include "demo/Unit1.hpp"
 
+namespace {
+
+// Qt's own command-line options, taken by QApplication itself. They are
+// known to the first parse so that "-platform offscreen" is no mistake.
+QList<QCommandLineOption> QtOptions() {
+  QList<QCommandLineOption> Options;
+  for (const char* Name : {"platform", "platformpluginpath", "platformtheme", "plugin", "qmljsdebugger",
+                           "qwindowgeometry", "geometry", "qwindowicon", "icon", "qwindowtitle", "title",
+                           "display", "name", "session", "style", "stylesheet", "visual", "ncols", "cmap"})
+    Options.append(QCommandLineOption(QString::fromLatin1(Name), QString(), QStringLiteral("value")));
+  for (const char* Name : {"reverse", "widgetcount", "nograb", "dograb", "sync"})
+    Options.append(QCommandLineOption(QString::fromLatin1(Name)));
+  for (QCommandLineOption& O : Options) O.setFlags(QCommandLineOption::HiddenFromHelp);
+  return Options;
+}
+
+// Without an application object Qt cannot name the program in the usage line.
+QByteArray Usage(const QCommandLineParser& Parser, const char* Program) {
+  return Parser.helpText().replace(QStringLiteral("<executable_name>"), QString::fromLocal8Bit(Program)).toLocal8Bit();
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  QApplication App(argc, argv);
-  QApplication::setApplicationName("Pondrel");
-  QApplication::setApplicationDisplayName("Pondrel");
-
-  // The form's "MS Sans Serif" is a narrow face; DejaVu Sans, the usual
-  // stand-in, is wide enough to clip the form's captions.
-  QFont::insertSubstitution("MS Sans Serif", "DejaVu Sans Condensed");
-
+  // The options come first: the usage and a mistake in them need no display,
+  // while QApplication without one ends the program before a word is shown.
+  QCoreApplication::setApplicationName("Pondrel");
   QCommandLineParser Parser;
   Parser.setApplicationDescription("Quorvadel demo: a scope fed with a random walk");
-  Parser.addHelpOption();
+  Parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+  const QCommandLineOption Help = Parser.addHelpOption();
   const QCommandLineOption Jump("jump", "Select the edge behaviour Jump.");
   const QCommandLineOption Top("top", "Select the orientation Top.");
   const QCommandLineOption Start("start", "Press START: the feed runs every 25 ms.");
@@ -30,7 +49,32 @@ int main(int argc, char** argv) {
   const QCommandLineOption Screenshot("screenshot", "Save the window into <file> after the steps, then quit.",
                                       "file");
   Parser.addOptions({Jump, Top, Start, Steps, Screenshot});
-  Parser.process(App);
+  Parser.addOptions(QtOptions());
+  QStringList Args;
+  for (int I = 0; I < argc; ++I) Args.append(QString::fromLocal8Bit(argv[I]));
+  if (!Parser.parse(Args)) {
+    std::fprintf(stderr, "Pondrel: %s\n\n%s", qPrintable(Parser.errorText()), Usage(Parser, argv[0]).constData());
+    return 2;
+  }
+  if (Parser.isSet(Help)) {
+    std::fputs(Usage(Parser, argv[0]).constData(), stdout);
+    return 0;
+  }
+  bool StepsOk = false;
+  const int StepCount = Parser.value(Steps).toInt(&StepsOk);
+  if (!StepsOk || StepCount < 0) {
+    std::fprintf(stderr, "Pondrel: --steps needs a count of 0 or more\n");
+    return 2;
+  }
+
+  QApplication App(argc, argv);
+  QApplication::setApplicationDisplayName("Pondrel");
+  // --help-all lists Qt's options too, which only the application knows.
+  if (Parser.isSet("help-all")) Parser.process(App);
+
+  // The form's "MS Sans Serif" is a narrow face; DejaVu Sans, the usual
+  // stand-in, is wide enough to clip the form's captions.
+  QFont::insertSubstitution("MS Sans Serif", "DejaVu Sans Condensed");
 
   quorvadel::TForm1 Form1;
   Form1.show();
@@ -39,12 +83,6 @@ int main(int argc, char** argv) {
 
   const bool Shoot = Parser.isSet(Screenshot);
   const bool Feed = Parser.isSet(Start) || Shoot;
-  bool StepsOk = false;
-  const int StepCount = Parser.value(Steps).toInt(&StepsOk);
-  if (!StepsOk || StepCount < 0) {
-    std::fprintf(stderr, "Pondrel: --steps needs a count of 0 or more\n");
-    return 2;
-  }
   if (Shoot) {
     const QString File = Parser.value(Screenshot);
     int Done = 0;
