@@ -61,9 +61,11 @@ public:
 
   // Text in UTF-8, in Font. TextOut is unclipped (bar the bitmap) and fills
   // the text cell with the brush unless the brush is clear; TextRect clips
-  // to R and fills R with the brush unless the brush is clear.
-  void TextOut(std::int32_t X, std::int32_t Y, std::string_view Text);
-  void TextRect(const TRect& R, std::int32_t X, std::int32_t Y, std::string_view Text);
+  // to R and fills R with the brush unless the brush is clear. Both return
+  // the smallest rectangle holding the glyph pixels they blended (the brush
+  // fill aside), empty when none.
+  TRect TextOut(std::int32_t X, std::int32_t Y, std::string_view Text);
+  TRect TextRect(const TRect& R, std::int32_t X, std::int32_t Y, std::string_view Text);
   std::int32_t TextWidth(std::string_view Text) const;
   std::int32_t TextHeight(std::string_view Text) const;
 

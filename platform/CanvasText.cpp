@@ -34,22 +34,23 @@ void Fill(TBitmap& Bitmap, const TRect& C, TColor Color) {
 
 }  // namespace
 
-void TCanvas::TextOut(std::int32_t X, std::int32_t Y, std::string_view Text) {
+TRect TCanvas::TextOut(std::int32_t X, std::int32_t Y, std::string_view Text) {
   const std::int32_t W = MeasureText(FFont, Text);
   if (FBrush.Style != bsClear && W > 0) {
     const std::int32_t H = GetTextMetrics(FFont).Height;
     Fill(FBitmap, ClipToBitmap(FBitmap, X, Y, std::int64_t{X} + W, std::int64_t{Y} + H), FBrush.Color);
   }
-  RenderText(FBitmap, FFont, X, Y, Text, BitmapRect(FBitmap));
+  const TRect Ink = RenderText(FBitmap, FFont, X, Y, Text, BitmapRect(FBitmap));
   // As the class library does, the pen moves to the end of the text.
   FPenPos = Point(static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{X} + W, INT32_MAX)), Y);
+  return Ink;
 }
 
-void TCanvas::TextRect(const TRect& R, std::int32_t X, std::int32_t Y, std::string_view Text) {
+TRect TCanvas::TextRect(const TRect& R, std::int32_t X, std::int32_t Y, std::string_view Text) {
   const TRect C = ClipToBitmap(FBitmap, R.Left, R.Top, R.Right, R.Bottom);
-  if (C.Left >= C.Right || C.Top >= C.Bottom) return;
+  if (C.Left >= C.Right || C.Top >= C.Bottom) return TRect{};
   if (FBrush.Style != bsClear) Fill(FBitmap, C, FBrush.Color);
-  RenderText(FBitmap, FFont, X, Y, Text, C);
+  return RenderText(FBitmap, FFont, X, Y, Text, C);
 }
 
 std::int32_t TCanvas::TextWidth(std::string_view Text) const { return MeasureText(FFont, Text); }

@@ -574,14 +574,28 @@ TTextEngine& Engine() {
   return E;
 }
 
+// Grows Ink to take in [L, R) x [T, B) (already clipped, not empty).
+void Touch(TRect& Ink, std::int64_t L, std::int64_t T, std::int64_t R, std::int64_t B) {
+  if (Ink.Left >= Ink.Right) {
+    Ink = Rect(static_cast<std::int32_t>(L), static_cast<std::int32_t>(T), static_cast<std::int32_t>(R),
+               static_cast<std::int32_t>(B));
+    return;
+  }
+  Ink.Left = std::min(Ink.Left, static_cast<std::int32_t>(L));
+  Ink.Top = std::min(Ink.Top, static_cast<std::int32_t>(T));
+  Ink.Right = std::max(Ink.Right, static_cast<std::int32_t>(R));
+  Ink.Bottom = std::max(Ink.Bottom, static_cast<std::int32_t>(B));
+}
+
 // Fills the part of [L, R) x [T, B) inside Clip (already within the bitmap).
 void FillSpan(TBitmap& Bitmap, std::int64_t L, std::int64_t T, std::int64_t R, std::int64_t B, const TRect& Clip,
-              std::uint32_t Pixel) {
+              std::uint32_t Pixel, TRect& Ink) {
   L = std::max<std::int64_t>(L, Clip.Left);
   T = std::max<std::int64_t>(T, Clip.Top);
   R = std::min<std::int64_t>(R, Clip.Right);
   B = std::min<std::int64_t>(B, Clip.Bottom);
   if (L >= R || T >= B) return;
+  Touch(Ink, L, T, R, B);
   for (std::int64_t Y = T; Y < B; ++Y) {
     std::uint32_t* Row = Bitmap.ScanLine(static_cast<std::int32_t>(Y));
     std::fill(Row + L, Row + R, Pixel);
@@ -644,14 +658,15 @@ std::int32_t MeasureText(const TFont& Font, std::string_view Text) {
   return Saturate(Width);
 }
 
-void RenderText(TBitmap& Bitmap, const TFont& Font, std::int64_t X, std::int64_t Y, std::string_view Text,
-                const TRect& Clip) {
+TRect RenderText(TBitmap& Bitmap, const TFont& Font, std::int64_t X, std::int64_t Y, std::string_view Text,
+                 const TRect& Clip) {
+  TRect Ink;
   TRect C;
   C.Left = std::max<std::int32_t>(Clip.Left, 0);
   C.Top = std::max<std::int32_t>(Clip.Top, 0);
   C.Right = std::min<std::int32_t>(Clip.Right, Bitmap.Width());
   C.Bottom = std::min<std::int32_t>(Clip.Bottom, Bitmap.Height());
-  if (C.Left >= C.Right || C.Top >= C.Bottom || Text.empty()) return;
+  if (C.Left >= C.Right || C.Top >= C.Bottom || Text.empty()) return Ink;
 
   TTextEngine& E = Engine();
   TFontEntry& Entry = E.Resolve(Font);
@@ -674,6 +689,7 @@ void RenderText(TBitmap& Bitmap, const TFont& Font, std::int64_t X, std::int64_t
         const std::int64_t From = std::max<std::int64_t>(X0 - GX, First);
         const std::int64_t To = std::min<std::int64_t>(X1 - GX, Last);
         if (From >= To) continue;
+        Touch(Ink, GX + From, PY, GX + To, PY + 1);
         const std::uint8_t* Src = G.Coverage.data() + Row * static_cast<std::size_t>(G.Width) + From;
         std::uint32_t* Dst = Bitmap.ScanLine(static_cast<std::int32_t>(PY)) + (GX + From);
         BlendRow(Dst, Src, To - From, Color);
@@ -684,12 +700,13 @@ void RenderText(TBitmap& Bitmap, const TFont& Font, std::int64_t X, std::int64_t
   const TFontStyles Style = Font.Style();
   if (Style & FontStyle(fsUnderline)) {
     const std::int64_t T = Baseline + Entry.UnderlineTop;
-    FillSpan(Bitmap, X, T, Pen, T + Entry.UnderlineThickness, C, Color);
+    FillSpan(Bitmap, X, T, Pen, T + Entry.UnderlineThickness, C, Color, Ink);
   }
   if (Style & FontStyle(fsStrikeOut)) {
     const std::int64_t T = Baseline + Entry.StrikeTop;
-    FillSpan(Bitmap, X, T, Pen, T + Entry.StrikeThickness, C, Color);
+    FillSpan(Bitmap, X, T, Pen, T + Entry.StrikeThickness, C, Color, Ink);
   }
+  return Ink;
 }
 
 std::uint64_t GlyphRasterizationCount() { return Engine().RasterCount(); }

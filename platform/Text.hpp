@@ -44,9 +44,10 @@ std::int32_t MeasureText(const TFont& Font, std::string_view Text);
 // Draws Text (UTF-8) with the top-left corner of its text cell at (X, Y),
 // baseline at Y + Ascent, in Font's colour and style (underline and strikeout
 // as lines), touching only pixels inside Clip and inside the bitmap. Glyph
-// pixels are blended by their coverage; no background is drawn.
-void RenderText(TBitmap& Bitmap, const TFont& Font, std::int64_t X, std::int64_t Y, std::string_view Text,
-                const TRect& Clip);
+// pixels are blended by their coverage; no background is drawn. Returns the
+// smallest rectangle holding every pixel it touched (empty when none).
+TRect RenderText(TBitmap& Bitmap, const TFont& Font, std::int64_t X, std::int64_t Y, std::string_view Text,
+                 const TRect& Clip);
 
 // Number of glyphs rasterised so far (cache misses), for tests.
 std::uint64_t GlyphRasterizationCount();
