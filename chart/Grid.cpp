@@ -201,7 +201,7 @@ void TIndicator::DrawGrid(const TRect& Rect, bool FullWidth, bool FullHeight) {
         Left = P.X - TW / 2;
         Top = std::int64_t{G.Top} - TH - 2;
       }
-      C.TextRect(*Clip, Narrow(Left), Narrow(Top), T);
+      NoteTextInk(C.TextRect(*Clip, Narrow(Left), Narrow(Top), T));
     });
   }
 
@@ -232,7 +232,7 @@ void TIndicator::DrawGrid(const TRect& Rect, bool FullWidth, bool FullHeight) {
         Left = std::int64_t{O.X} - TW - 2;
         Top = FSlide ? std::int64_t{P.Y} : P.Y - TH - 2;
       }
-      C.TextRect(*Clip, Narrow(Left), Narrow(Top), T);
+      NoteTextInk(C.TextRect(*Clip, Narrow(Left), Narrow(Top), T));
     });
   }
 }

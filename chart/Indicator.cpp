@@ -170,6 +170,8 @@ void TIndicator::SetOwner(TIndicatorOwner* Scope, TCanvas* BitmapCanvas, TCanvas
   FScope = Scope;
   FBitmapCanvas = BitmapCanvas;
   FScreenCanvas = ScreenCanvas;
+  // Those pixels belong to the old bitmap.
+  FMarginInk.clear();
 }
 
 void TIndicator::UpdateOwnerView() {

@@ -42,7 +42,9 @@ void TOffscreenScope::Draw() {
   Canvas.Brush().Color = FBackground;
   Canvas.PatBlt(0, 0, Width(), Height());
   Canvas.Brush().Style = bsClear;
+  FFreshFill = true;
   if (FIndicator) FIndicator->Draw();
+  FFreshFill = false;
   // Incremental drawing (the feed) starts from this state: solid pen in copy
   // mode, solid brush of the background colour.
   Canvas.Pen().Style = psSolid;

@@ -134,9 +134,11 @@ void TBufferedControl::BeginRender() {
   Canvas.Brush().Color = FBackground;
   Canvas.PatBlt(0, 0, Width(), Height());
   Canvas.Brush().Style = bsClear;
+  FFreshFill = true;
 }
 
 void TBufferedControl::EndRender() {
+  FFreshFill = false;
   TCanvas& Canvas = FBitmap.Canvas();
   Canvas.Pen().Style = psSolid;
   Canvas.Pen().Mode = pmCopy;

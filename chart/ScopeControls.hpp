@@ -66,6 +66,7 @@ public:
   void Refresh() { repaint(); }
 
   TColor Background() const { return FBackground; }
+  std::optional<TColor> FillColor() const override { return FBackground; }
   // Stores the colour, also when unchanged, and redraws unless locked.
   void FSetBackground(TColor Value);
   // Background as a Qt colour (system colours resolved).
