@@ -11,7 +11,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
+#include <new>
 
 #include "chart/Scope.hpp"
 
@@ -33,11 +35,40 @@ std::int32_t ToInt32(std::int64_t V) {
 
 // ================================================================ AddPoint
 
-void TIndicator::AddPoint(const TDPoint& P) {
-  if (FStoreData) {
-    FData->AddVertex({P[0], P[1]});
-    NoteDataAppended();
+void TIndicator::DropOldestData(std::int32_t Count) {
+  TPline& D = *FData;
+  Count = std::clamp(Count, 0, D.Count());
+  const std::int32_t Kept = D.Count() - Count;
+  if (Kept > 0 && Count > 0)
+    std::memmove(D.GetReference(0), D.GetReference(Count),
+                 static_cast<std::size_t>(Kept) * static_cast<std::size_t>(D.Dimension()) * sizeof(double));
+  D.SetCount(Kept);
+  // What is left of an ascending run still ascends: only the count moves.
+  FDataOrderCount = std::max(0, FDataOrderCount - Count);
+}
+
+void TIndicator::StoreFedPoint(const TDPoint& P) {
+  TPline& D = *FData;
+  // Dropping an eighth at a time keeps the cost per point O(1) amortised.
+  auto MakeRoom = [this, &D] { DropOldestData(std::max(1, D.Count() / 8)); };
+  if (D.Count() >= FStoreLimit) MakeRoom();
+  try {
+    D.AddVertex({P[0], P[1]});
+  } catch (const Exception&) {
+    // The store cannot grow further (its capacity limit).
+    if (D.Count() == 0) return;
+    MakeRoom();
+    D.AddVertex({P[0], P[1]});
+  } catch (const std::bad_alloc&) {
+    if (D.Count() == 0) return;
+    MakeRoom();
+    D.AddVertex({P[0], P[1]});
   }
+  NoteDataAppended();
+}
+
+void TIndicator::AddPoint(const TDPoint& P) {
+  if (FStoreData) StoreFedPoint(P);
 
   if (FOrientation == doLeftToRight) {
     // A non-finite value would turn the window itself into NaN or infinity.

@@ -103,6 +103,15 @@ void TIndicator::MouseUp(TMouseButton /*Button*/, TShiftState Shift, int X, int 
   SetFastCursor(PtInGraphicRect(TPoint{X, Y}) ? FModeCursor : crDefault);
 }
 
+void TIndicator::CancelGesture() {
+  FPressedInside = false;
+  FDragged = false;
+  if (FPressLocked) {
+    FPressLocked = false;
+    if (FScope != nullptr && FScope->FUpdating) FScope->EndUpdate();
+  }
+}
+
 void TIndicator::Click() {
   if (FDragged) return;
   switch (FMouseMode) {

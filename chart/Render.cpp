@@ -10,9 +10,12 @@
 //   5. DrawPline, DrawPlines
 //   6. DrawMarks
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "chart/Scope.hpp"
 #include "chart/VisibleStretch.hpp"
@@ -46,8 +49,39 @@ inline const double* VertexAt(const TPline& Pline, std::int32_t I) { return Plin
 
 // ================================================================= Draw
 
+void TIndicator::RestoreMarginInk() {
+  std::vector<TRect> Ink;
+  Ink.swap(FMarginInk);
+  if (FScope == nullptr || FScope->FFreshFill || FBitmapCanvas == nullptr) return;
+  const std::optional<TColor> Fill = FScope->FillColor();
+  if (!Fill) return;
+  TCanvas& C = *FBitmapCanvas;
+  C.Brush().Color = *Fill;
+  C.Brush().Style = bsSolid;
+  for (const TRect& R : Ink) {
+    // The panel may have moved since: never reach outside its rectangle.
+    const std::int32_t L = std::max(R.Left, FBoundsRect.Left);
+    const std::int32_t T = std::max(R.Top, FBoundsRect.Top);
+    const std::int32_t Rt = std::min(R.Right, FBoundsRect.Right);
+    const std::int32_t B = std::min(R.Bottom, FBoundsRect.Bottom);
+    if (L < Rt && T < B) C.PatBlt(L, T, Rt - L, B - T);
+  }
+}
+
+void TIndicator::NoteTextInk(const TRect& Ink) {
+  if (Ink.Left >= Ink.Right || Ink.Top >= Ink.Bottom) return;
+  // Inside the frame, Draw's fill repaints it anyway.
+  const std::int64_t FL = std::int64_t{FBoundsRect.Left} + FMARGIN_LEFT;
+  const std::int64_t FT = std::int64_t{FBoundsRect.Top} + FMARGIN_TOP;
+  const std::int64_t FR = std::int64_t{FBoundsRect.Right} - FMARGIN_RIGHT + 1;
+  const std::int64_t FB = std::int64_t{FBoundsRect.Bottom} - FMARGIN_BOTTOM + 1;
+  if (Ink.Left >= FL && Ink.Top >= FT && Ink.Right <= FR && Ink.Bottom <= FB) return;
+  FMarginInk.push_back(Ink);
+}
+
 void TIndicator::Draw() {
   if (FBitmapCanvas == nullptr) return;
+  RestoreMarginInk();
   TCanvas& C = *FBitmapCanvas;
   C.Pen().Color = clWhite;
   C.Pen().Style = psSolid;
@@ -63,7 +97,7 @@ void TIndicator::Draw() {
               Narrow(std::int64_t{FBoundsRect.Bottom} - FMARGIN_BOTTOM + 1));
   C.Brush().Style = bsClear;
   C.Font().Assign(FFont.get());
-  if (!FCaption.empty()) C.TextOut(Narrow(FrameLeft), Narrow(std::int64_t{FBoundsRect.Top} + 2), FCaption);
+  if (!FCaption.empty()) NoteTextInk(C.TextOut(Narrow(FrameLeft), Narrow(std::int64_t{FBoundsRect.Top} + 2), FCaption));
   DrawGrid(FBoundsRect, true, true);
   DrawMarks();
   DrawPline(FData.get(), FGraphicColor, FGraphicWidth, FDrawType);
@@ -131,6 +165,8 @@ void TIndicator::ResetDataOrder() {
   FDataAscendsX = true;
   FDataAscendsY = true;
   FDataOrderCount = 0;
+  FDataLastFinite[0] = -std::numeric_limits<double>::infinity();
+  FDataLastFinite[1] = -std::numeric_limits<double>::infinity();
 }
 
 void TIndicator::NoteDataAppended() {
@@ -141,12 +177,15 @@ void TIndicator::NoteDataAppended() {
     FDataAscendsX = false;
     FDataAscendsY = false;
   }
-  for (std::int32_t I = std::max(FDataOrderCount, 1); I < N && (FDataAscendsX || FDataAscendsY); ++I) {
-    const double* Prev = VertexAt(*FData, I - 1);
+  bool* Ascends[2] = {&FDataAscendsX, &FDataAscendsY};
+  for (std::int32_t I = FDataOrderCount; I < N && (FDataAscendsX || FDataAscendsY); ++I) {
     const double* Cur = VertexAt(*FData, I);
-    // A NaN compares false and so ends the ascent.
-    FDataAscendsX = FDataAscendsX && Cur[0] >= Prev[0];
-    FDataAscendsY = FDataAscendsY && Cur[1] >= Prev[1];
+    for (int Axis = 0; Axis < 2; ++Axis) {
+      // A gap (NaN or infinite) neither breaks nor continues the ascent.
+      if (!std::isfinite(Cur[Axis])) continue;
+      if (Cur[Axis] < FDataLastFinite[Axis]) *Ascends[Axis] = false;
+      FDataLastFinite[Axis] = Cur[Axis];
+    }
   }
   FDataOrderCount = N;
 }
@@ -160,18 +199,27 @@ bool TIndicator::DataAscends(int Axis) {
 
 std::int32_t FirstAbove(const TPline& Pline, int Axis, double Lo, std::int32_t From, std::int32_t To,
                         bool Ascending) {
+  auto Value = [&Pline, Axis](std::int32_t I) { return VertexAt(Pline, I)[Axis]; };
   if (Ascending) {
-    while (From < To) {
-      const std::int32_t Mid = From + (To - From) / 2;
-      if (VertexAt(Pline, Mid)[Axis] > Lo) {
-        To = Mid;
+    // Bisect on "the first finite value at or after I is above Lo" (true
+    // when only gaps follow): a gap takes the verdict of the next value.
+    // It ends on the last finite value at or below Lo, or before the gaps
+    // that follow it; the scan below then steps over those gaps.
+    std::int32_t Low = From;
+    std::int32_t High = To;
+    while (Low < High) {
+      const std::int32_t Mid = Low + (High - Low) / 2;
+      std::int32_t J = Mid;
+      while (J < To && !std::isfinite(Value(J))) ++J;
+      if (J == To || Value(J) > Lo) {
+        High = Mid;
       } else {
-        From = Mid + 1;
+        Low = J + 1;
       }
     }
-    return From;
+    From = Low;
   }
-  while (From < To && !(VertexAt(Pline, From)[Axis] > Lo)) ++From;
+  while (From < To && !(std::isfinite(Value(From)) && Value(From) > Lo)) ++From;
   return From;
 }
 
@@ -183,45 +231,63 @@ void TIndicator::DrawPline(TPline* Pline, TColor Color, std::int32_t Width, TDra
   TCanvas& C = *FBitmapCanvas;
   const TPline& L = *Pline;
   const std::int32_t N = L.Count();
+  // A vertex with a NaN or infinite coordinate is a gap, as in the feed: no
+  // point, and no segment to or from it.
+  auto Finite = [&L](std::int32_t I) {
+    const double* V = VertexAt(L, I);
+    return std::isfinite(V[0]) && std::isfinite(V[1]);
+  };
   auto ScreenOf = [this, &L](std::int32_t I) {
     const double* V = VertexAt(L, I);
     return WorldToScreen(DPoint(V[0], V[1]));
   };
+  auto Point = [&](std::int32_t I) {
+    if (!Finite(I)) return;
+    const double* V = VertexAt(L, I);
+    DrawPoint(DPoint(V[0], V[1]), Color);
+  };
+  // Segments First -> First + 1, ... while Go(I) holds for the segment's
+  // first vertex I; the screen point of each vertex is mapped once.
+  auto Segments = [&](std::int32_t I, auto Go) {
+    bool PrevFinite = Finite(I);
+    TPoint Prev = PrevFinite ? ScreenOf(I) : TPoint{};
+    for (; I < N - 1 && Go(I); ++I) {
+      const bool NextFinite = Finite(I + 1);
+      const TPoint Next = NextFinite ? ScreenOf(I + 1) : TPoint{};
+      if (PrevFinite && NextFinite) DrawLine(Prev, Next);
+      Prev = Next;
+      PrevFinite = NextFinite;
+    }
+  };
 
   if (!FOutPlineCut) {
     if (DrawType == dtPoints) {
-      for (std::int32_t I = 0; I < N; ++I) {
-        const double* V = VertexAt(L, I);
-        DrawPoint(DPoint(V[0], V[1]), Color);
-      }
+      for (std::int32_t I = 0; I < N; ++I) Point(I);
       return;
     }
     C.Pen().Color = Color;
     C.Pen().Width = Width;
     if (N < 2) return;
-    TPoint Prev = ScreenOf(0);
-    for (std::int32_t I = 0; I + 1 < N; ++I) {
-      const TPoint Next = ScreenOf(I + 1);
-      DrawLine(Prev, Next);
-      Prev = Next;
-    }
+    Segments(0, [](std::int32_t) { return true; });
     return;
   }
 
   // Only the stretch near the visible range along the data axis is visited;
-  // the polyline is taken to ascend along that axis.
+  // the polyline is taken to ascend along that axis. A gap on the data axis
+  // neither starts nor ends the stretch.
   if (N < 2) return;
   const int Axis = FOrientation == doLeftToRight ? 0 : 1;
   const double Lo = Axis == 0 ? FOriginX : FOriginY - FWorldHeight;
   const double Hi = Axis == 0 ? FOriginX + FWorldWidth : FOriginY;
   // Host-edited polylines are not tracked; they get the plain scan.
   const bool Ascending = Pline == FData.get() && DataAscends(Axis);
+  auto BeforeHi = [&L, Axis, Hi](std::int32_t I) {
+    const double V = VertexAt(L, I)[Axis];
+    return !std::isfinite(V) || V < Hi;
+  };
 
   if (DrawType == dtPoints) {
-    for (std::int32_t I = FirstAbove(L, Axis, Lo, 0, N, Ascending); I < N && VertexAt(L, I)[Axis] < Hi; ++I) {
-      const double* V = VertexAt(L, I);
-      DrawPoint(DPoint(V[0], V[1]), Color);
-    }
+    for (std::int32_t I = FirstAbove(L, Axis, Lo, 0, N, Ascending); I < N && BeforeHi(I); ++I) Point(I);
     return;
   }
   // The segment that enters the range starts at the vertex before the first
@@ -229,14 +295,9 @@ void TIndicator::DrawPline(TPline* Pline, TColor Color, std::int32_t Width, TDra
   const std::int32_t S = FirstAbove(L, Axis, Lo, 1, N, Ascending) - 1;
   C.Pen().Color = Color;
   C.Pen().Width = Width;
-  std::int32_t I = std::min(S, N - 2);
-  if (I >= N - 1 || !(VertexAt(L, I)[Axis] < Hi)) return;
-  TPoint Prev = ScreenOf(I);
-  for (; I < N - 1 && VertexAt(L, I)[Axis] < Hi; ++I) {
-    const TPoint Next = ScreenOf(I + 1);
-    DrawLine(Prev, Next);
-    Prev = Next;
-  }
+  const std::int32_t I = std::min(S, N - 2);
+  if (!BeforeHi(I)) return;
+  Segments(I, BeforeHi);
 }
 
 void TIndicator::DrawPlines() {

@@ -14,8 +14,11 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/Bitmap.hpp"
 #include "platform/Canvas.hpp"
@@ -82,12 +85,21 @@ public:
   // bitmap replaces it.
   virtual void ShowScreen() {}
 
+  // The colour the owner's Draw fills the whole bitmap with before the
+  // panels render; empty when unknown. A panel that redraws by itself (a
+  // page jump, a pan frame) restores the pixels under its last margin texts
+  // with it first, so anti-aliased text is never blended over itself.
+  virtual std::optional<TColor> FillColor() const { return std::nullopt; }
+
   // The single-panel scope's own events; owners with several panels have
   // none and return nullptr.
   virtual TNotifyEvent* ScopeOnAfterPan() { return nullptr; }
   virtual TNotifyEvent* ScopeOnAfterScale() { return nullptr; }
 
   bool FUpdating = false;
+  // Set while the owner's Draw renders the panels over its fresh fill of
+  // the whole bitmap: no panel has earlier pixels to restore then.
+  bool FFreshFill = false;
 
 protected:
   TCursor FCursor = crDefault;
@@ -262,6 +274,10 @@ public:
   void MouseMove(TShiftState Shift, int X, int Y);
   void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
   void Click();
+  // Ends a press in progress without its release: no handler runs and no
+  // event is raised, and an update lock the press took is ended (with one
+  // redraw). For a panel that leaves its control mid-gesture.
+  void CancelGesture();
   // Sets the owner's cursor at once.
   void SetFastCursor(TCursor Cursor);
   // Left and top inclusive, right and bottom exclusive.
@@ -296,6 +312,23 @@ private:
   // Raises the indicator's OnAfterScale, then the single-panel owner's
   // (only while the owner is not locked).
   void RaiseAfterScale();
+
+  // Texts blended outside the frame (the caption, labels in the margins),
+  // which Draw does not repaint: where the last Draw put them, clipped to
+  // the panel. Draw first restores those pixels to the owner's fill colour,
+  // so each Draw blends its texts over what a fresh owner Draw would show.
+  std::vector<TRect> FMarginInk;
+  void RestoreMarginInk();
+  void NoteTextInk(const TRect& Ink);
+
+  // Appends a fed point to the stored data. At the store's size limit (or
+  // when memory runs out) the oldest eighth goes first: the feed keeps
+  // drawing, the newest points are kept, and AddPoint never throws.
+  void StoreFedPoint(const TDPoint& P);
+  void DropOldestData(std::int32_t Count);
+  std::int32_t FStoreLimit = TPline::MaxVertices;
+  // Tests reach the store limit without allocating gigabytes.
+  friend struct TIndicatorTestAccess;
 
   // Mouse mode handlers (Mouse.cpp), dispatched by the entry points.
   void PanDown(int X, int Y);
@@ -395,9 +428,12 @@ private:
   // NoteDataAppended() after each one (O(1)); ClearData calls
   // ResetDataOrder() after emptying FData. DataAscends also catches up by
   // itself when the count grew, and re-verifies all when it shrank.
+  // NaN and infinite coordinates are gaps and do not count; FDataLastFinite
+  // holds the last finite x and y seen.
   bool FDataAscendsX = true;
   bool FDataAscendsY = true;
   std::int32_t FDataOrderCount = 0;
+  double FDataLastFinite[2] = {-std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
   void NoteDataAppended();
   void ResetDataOrder();
   // Axis 0 = x, 1 = y.
@@ -424,6 +460,7 @@ public:
   TColor Background() const { return FBackground; }
   // Stores the colour (also when unchanged) and redraws unless locked.
   void FSetBackground(TColor Value);
+  std::optional<TColor> FillColor() const override { return FBackground; }
 
   TIndicator& Indicator() { return *FIndicator; }
   TBitmap& Bitmap() { return FBitmap; }

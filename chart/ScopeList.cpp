@@ -80,9 +80,13 @@ TScopeList::TScopeList(QWidget* Parent) : TBufferedControl(Parent), FIndicators(
 
 TScopeList::~TScopeList() { FIndicators.reset(); }
 
-// A panel that leaves the list may be freed: no later event may reach it.
+// A panel that leaves the list may be freed: no later event may reach it,
+// and a gesture of its own must not leave the control locked.
 void TScopeList::IndicatorLeaving(TIndicator* Indicator) {
-  if (FCurrentIndicator == Indicator) FCurrentIndicator = nullptr;
+  if (FCurrentIndicator == Indicator) {
+    FCurrentIndicator = nullptr;
+    Indicator->CancelGesture();
+  }
   if (FClickIndicator == Indicator) FClickIndicator = nullptr;
 }
 
@@ -112,6 +116,16 @@ void TScopeList::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
   }
   if (Button == mbLeft) FClickIndicator = Taker;
   if (Taker == nullptr) return;
+  // A press in another panel while a gesture is under way: the panel of
+  // that gesture would never see its release, and a lock it took would
+  // stop every redraw. It gets its release first, where it last was.
+  if (FCurrentIndicator != nullptr && FCurrentIndicator != Taker && FCurrentIndicator->PressedInside()) {
+    TIndicator* Previous = FCurrentIndicator;
+    const TShiftState Down = Previous->DownShift();
+    const TMouseButton Started = InShift(Down, ssLeft) ? mbLeft : InShift(Down, ssRight) ? mbRight : mbMiddle;
+    PrepareScreen();
+    Previous->MouseUp(Started, Shift, Previous->MovePoint().X, Previous->MovePoint().Y);
+  }
   FCurrentIndicator = Taker;
   PrepareScreen();
   Taker->MouseDown(Button, Shift, X, Y);

@@ -731,3 +731,42 @@ INSTANTIATE_TEST_SUITE_P(Feed, FedVersusRedrawn,
                          });
 
 }  // namespace
+
+// ======================================== the store at its size limit
+
+namespace quorvadel {
+// Reaches the store limit without allocating gigabytes.
+struct TIndicatorTestAccess {
+  static void SetStoreLimit(TIndicator& I, std::int32_t Limit) { I.FStoreLimit = Limit; }
+};
+}  // namespace quorvadel
+
+TEST(FeedStoreLimit, KeepsTheNewestPointsAndNeverThrows) {
+  for (const std::int32_t Limit : {1, 2, 7, 100}) {
+    TOffscreenScope S;
+    TIndicator& I = S.Indicator();
+    I.SetStoreData(true);
+    I.SetOutPlineCut(true);
+    TIndicatorTestAccess::SetStoreLimit(I, Limit);
+    const int Fed = 1000;
+    for (int K = 0; K < Fed; ++K) ASSERT_NO_THROW(I.AddPoint(DPoint(-10 + K * 0.01, std::sin(K * 0.1)))) << K;
+    const TPline& D = I.Data();
+    ASSERT_GE(D.Count(), 1);
+    ASSERT_LE(D.Count(), Limit);
+    // The kept points are the newest, in order.
+    for (std::int32_t J = 0; J < D.Count(); ++J) {
+      const int K = Fed - D.Count() + J;
+      ASSERT_EQ(D.GetReference(J)[0], -10 + K * 0.01) << "limit " << Limit << ", vertex " << J;
+    }
+    // A full redraw shows the kept points: the same pixels as a panel that
+    // stored only those.
+    TOffscreenScope Kept;
+    Kept.Indicator().SetStoreData(true);
+    Kept.Indicator().SetOutPlineCut(true);
+    Kept.BeginUpdate();
+    for (std::int32_t J = 0; J < D.Count(); ++J) Kept.Indicator().AddPoint(DPoint(D.GetReference(J)[0], D.GetReference(J)[1]));
+    Kept.EndUpdate();
+    S.Draw();
+    ASSERT_TRUE(Same(Snap(S.Bitmap()), Snap(Kept.Bitmap()), S.Width())) << "limit " << Limit;
+  }
+}

@@ -10,11 +10,15 @@
 // columns 5 .. 26 and rows 3 .. 17.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <limits>
+#include <ostream>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "TestUtil.hpp"
@@ -558,3 +562,220 @@ TEST_F(MarkPanel, TopToBottomMarksAreRowsWithCaptionsBelowAndNoOverlapTest) {
 }
 
 }  // namespace
+
+// ===================================== gaps: a full Draw shows the feed's
+
+namespace {
+
+struct TGapCase {
+  const char* Name;
+  TDataOrientation Orientation;
+  TDrawType DrawType;
+  bool OutPlineCut;
+  std::int32_t Width;
+  bool Ordered;  // the data axis ascends (bisection) or not (plain scan)
+};
+
+std::ostream& operator<<(std::ostream& S, const TGapCase& C) { return S << C.Name; }
+
+class GapRedraw : public ::testing::TestWithParam<TGapCase> {
+protected:
+  // A 120 x 90 scope with labels and full grid, the given settings, the
+  // window x -10 .. 10 and y -10 .. 10 shown as set (nothing slides).
+  static void SetUp(TOffscreenScope& S, const TGapCase& C) {
+    TIndicator& I = S.Indicator();
+    S.BeginUpdate();
+    S.SetBounds(120, 90);
+    I.FSetOrientation(C.Orientation);
+    I.FSetDrawType(C.DrawType);
+    I.SetOutPlineCut(C.OutPlineCut);
+    I.FSetGraphicWidth(C.Width);
+    I.FSetFullGrid(true);
+    I.SetWorldWidth(DPoint(-10, 10));
+    I.SetWorldHeight(DPoint(-10, 10));
+    I.SetStoreData(true);
+    S.EndUpdate();
+  }
+
+  // A walk along the data axis from outside the window to inside it (never
+  // reaching the leading edge), with NaN and infinite coordinates on both
+  // axes; Ordered keeps the data axis ascending between the gaps.
+  static std::vector<TDPoint> Walk(const TGapCase& C, unsigned Seed) {
+    std::mt19937 Rng(Seed);
+    std::uniform_real_distribution<double> Value(-14, 14);
+    std::uniform_int_distribution<int> Kind(0, 11);
+    const double NaN = std::numeric_limits<double>::quiet_NaN();
+    const double Inf = std::numeric_limits<double>::infinity();
+    const bool ByX = C.Orientation == doLeftToRight;
+    std::vector<TDPoint> Points;
+    double Along = -16;
+    for (int K = 0; K < 120; ++K) {
+      Along += C.Ordered ? 0.2 : (Kind(Rng) < 3 ? -1.5 : 0.4);
+      Along = std::min(Along, 9.5);
+      // Right at the low bound the stretch rule itself (a point there is not
+      // drawn, the feed draws it) would differ: keep clear of it.
+      double A = std::fabs(Along + 10) < 0.15 ? -9.8 : Along;
+      double V = Value(Rng);
+      // Infinities that would reach the leading edge move the window; the
+      // other non-finite values only leave gaps.
+      switch (Kind(Rng)) {
+        case 0: A = NaN; break;
+        case 1: A = -Inf; break;
+        case 2: V = NaN; break;
+        case 3: V = (K % 2 != 0) ? Inf : -Inf; break;
+        default: break;
+      }
+      Points.push_back(ByX ? DPoint(A, V) : DPoint(V, A));
+    }
+    return Points;
+  }
+};
+
+TEST_P(GapRedraw, FullDrawOfStoredGapsEqualsTheFeed) {
+  const TGapCase& C = GetParam();
+  for (unsigned Seed = 1; Seed <= 20; ++Seed) {
+    const std::vector<TDPoint> Points = Walk(C, Seed);
+    TOffscreenScope Fed;
+    SetUp(Fed, C);
+    for (const TDPoint& P : Points) Fed.Indicator().AddPoint(P);
+
+    TOffscreenScope Redrawn;
+    SetUp(Redrawn, C);
+    Redrawn.BeginUpdate();
+    for (const TDPoint& P : Points) Redrawn.Indicator().AddPoint(P);
+    Redrawn.EndUpdate();  // one full Draw from the stored points
+    ASSERT_EQ(Redrawn.Indicator().Data().Count(), static_cast<std::int32_t>(Points.size()));
+    ASSERT_TRUE(SameBitmap(Redrawn.Bitmap(), Fed.Bitmap())) << "seed " << Seed;
+
+    // An extra polyline holding the same points draws the same picture.
+    TOffscreenScope Extra;
+    SetUp(Extra, C);
+    Extra.BeginUpdate();
+    Extra.Indicator().SetStoreData(false);
+    auto* Item = Extra.Indicator().Plines().Add();
+    Item->SetColor(Extra.Indicator().GraphicColor());
+    Item->SetWidth(C.Width);
+    for (const TDPoint& P : Points) Item->Pline().AddVertex({P[0], P[1]});
+    Extra.EndUpdate();
+    ASSERT_TRUE(SameBitmap(Extra.Bitmap(), Fed.Bitmap())) << "seed " << Seed << ", extra polyline";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, GapRedraw,
+    ::testing::Values(TGapCase{"LinesCut", doLeftToRight, dtLines, true, 1, true},
+                      TGapCase{"LinesCutWide", doLeftToRight, dtLines, true, 3, true},
+                      TGapCase{"LinesUncut", doLeftToRight, dtLines, false, 1, true},
+                      TGapCase{"LinesCutUnordered", doLeftToRight, dtLines, true, 1, false},
+                      TGapCase{"PointsCut", doLeftToRight, dtPoints, true, 1, true},
+                      TGapCase{"PointsUncut", doLeftToRight, dtPoints, false, 1, false},
+                      TGapCase{"DownLinesCut", doTopToBottom, dtLines, true, 1, true},
+                      TGapCase{"DownLinesUncutWide", doTopToBottom, dtLines, false, 3, true},
+                      TGapCase{"DownLinesCutUnordered", doTopToBottom, dtLines, true, 1, false},
+                      TGapCase{"DownPointsCut", doTopToBottom, dtPoints, true, 1, true}),
+    [](const ::testing::TestParamInfo<TGapCase>& I) { return std::string(I.param.Name); });
+
+}  // namespace
+
+TEST(FirstAbove, GapsOnTheDataAxisDoNotHideWhatFollows) {
+  const double NaN = std::numeric_limits<double>::quiet_NaN();
+  const double Inf = std::numeric_limits<double>::infinity();
+  // Ascending between the gaps; the bisection and the scan agree and skip
+  // the gaps: the first finite value above Lo.
+  const std::vector<double> Xs{-5, NaN, -3, -Inf, NaN, 1, 2, Inf, NaN, 4, 6, NaN};
+  TPline L(2);
+  for (double X : Xs) L.AddVertex({X, 0});
+  const auto N = static_cast<std::int32_t>(Xs.size());
+  const std::vector<std::pair<double, std::int32_t>> Cases{{-10, 0}, {-5, 2}, {-4, 2}, {-3, 5},
+                                                           {1.5, 6}, {2, 9}, {5, 10}, {6, N}};
+  for (const auto& [Lo, Want] : Cases) {
+    EXPECT_EQ(FirstAbove(L, 0, Lo, 0, N, true), Want) << "Lo " << Lo;
+    EXPECT_EQ(FirstAbove(L, 0, Lo, 0, N, false), Want) << "Lo " << Lo;
+  }
+}
+
+// ============================ repeated Draws: margin texts blended once
+
+namespace {
+
+// Same pixels outside the frame (the margins, where Draw paints only its
+// texts); the first difference otherwise.
+::testing::AssertionResult SameMargins(const TBitmap& A, const TBitmap& B, const TIndicator& I) {
+  const TRect& R = I.BoundsRect();
+  const std::int32_t FL = R.Left + I.MARGIN_LEFT(), FT = R.Top + I.MARGIN_TOP();
+  const std::int32_t FR = R.Right - I.MARGIN_RIGHT() + 1, FB = R.Bottom - I.MARGIN_BOTTOM() + 1;
+  for (std::int32_t Y = 0; Y < A.Height(); ++Y) {
+    for (std::int32_t X = 0; X < A.Width(); ++X) {
+      if (X >= FL && X < FR && Y >= FT && Y < FB) continue;
+      if (A.GetPixel(X, Y) != B.GetPixel(X, Y))
+        return ::testing::AssertionFailure() << "first difference at (" << X << ", " << Y << ")";
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+struct TRedrawCase {
+  const char* Name;
+  TDataOrientation Orientation;
+  bool Slide;
+  bool AutoScale;
+};
+
+class RepeatedDraws : public ::testing::TestWithParam<TRedrawCase> {};
+
+TEST_P(RepeatedDraws, MarginsEqualOneFreshDrawOfTheSameState) {
+  const TRedrawCase& C = GetParam();
+  TOffscreenScope S;
+  TIndicator& I = S.Indicator();
+  S.SetBounds(160, 120);
+  I.FSetCaption("Caption Wg");
+  I.FSetUnitsX(" s");
+  I.FSetUnitsY(" mV");
+  I.FSetLabels(true);
+  // With full grid the labels go to the margins in both orientations.
+  I.FSetFullGrid(true);
+  I.FSetOrientation(C.Orientation);
+  I.FSetSlide(C.Slide);
+  I.FSetAutoScale(C.AutoScale);
+  const bool ByX = C.Orientation == doLeftToRight;
+  // Pages: one pixel per point over several windows. Widenings: the value
+  // grows past the range with every point, inside one window.
+  const int Count = C.AutoScale ? 30 : 1200;
+  for (int K = 0; K < Count; ++K) {
+    const double Along = C.AutoScale ? -9.0 + 0.1 * K : -10.0 + K / (ByX ? I.ScaleX() : I.ScaleY());
+    const double Value = C.AutoScale ? 1.0 + 0.37 * K : std::sin(K / 7.0);
+    I.AddPoint(ByX ? DPoint(Along, Value) : DPoint(Value, Along));
+  }
+  ASSERT_TRUE(C.AutoScale ? (ByX ? I.WorldTop() : I.WorldRight()) > 10 : (ByX ? I.OriginX() : I.OriginY()) > 10);
+  TBitmap Fed(S.Bitmap().Width(), S.Bitmap().Height());
+  Fed.Canvas().BitBlt(0, 0, Fed.Width(), Fed.Height(), S.Bitmap().Canvas(), 0, 0);
+  // The panel's own Draw, again and again, changes nothing either.
+  for (int K = 0; K < 5; ++K) I.Draw();
+  EXPECT_TRUE(SameMargins(S.Bitmap(), Fed, I)) << "after the panel's own Draws";
+  S.Draw();
+  EXPECT_TRUE(SameMargins(Fed, S.Bitmap(), I)) << "fed against one fresh Draw";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RepeatedDraws,
+                         ::testing::Values(TRedrawCase{"Pages", doLeftToRight, false, false},
+                                           TRedrawCase{"PagesDown", doTopToBottom, false, false},
+                                           TRedrawCase{"Widenings", doLeftToRight, true, true},
+                                           TRedrawCase{"WideningsDown", doTopToBottom, false, true}),
+                         [](const ::testing::TestParamInfo<TRedrawCase>& I) { return std::string(I.param.Name); });
+
+}  // namespace
+
+// The panel's Draw still paints nothing in the margins but its texts.
+TEST(RepeatedDraws, MarginsAwayFromTextsStayUntouched) {
+  TOffscreenScope S;
+  TIndicator& I = S.Indicator();
+  I.FSetCaption("C");
+  I.FSetLabels(true);
+  I.FSetFullGrid(true);
+  const TColor Mark = RGB(1, 2, 3);
+  S.Bitmap().Canvas().SetPixel(98, 2, Mark);
+  S.Bitmap().Canvas().SetPixel(1, 98, Mark);
+  I.Draw();
+  EXPECT_EQ(S.Bitmap().GetPixel(98, 2), Mark);
+  EXPECT_EQ(S.Bitmap().GetPixel(1, 98), Mark);
+}

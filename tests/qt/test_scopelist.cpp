@@ -327,3 +327,84 @@ TEST_P(ScopeListRandomGestures, LeaveTheControlWorking) {
 
 INSTANTIATE_TEST_SUITE_P(Seeds, ScopeListRandomGestures, ::testing::Values(21u, 22u, 23u),
                          [](const auto& Info) { return "Seed" + std::to_string(Info.param); });
+
+// ================================= gestures that overlap between panels
+
+// A press in another panel during a gesture: the first panel gets its
+// release where it last was, so the lock its press took does not stay.
+TEST_F(TwoPanels, PressInAnotherPanelMidGestureEndsTheFirstGesture) {
+  Upper->FSetMouseMode(mmScale);
+  Lower->FSetMouseMode(mmPan);
+  Press(List, Qt::LeftButton, InUpper);
+  Move(List, QPoint(120, 70));
+  ASSERT_TRUE(List.FUpdating);
+  Press(List, Qt::RightButton, InLower);
+  EXPECT_FALSE(Upper->PressedInside());
+  EXPECT_EQ(Upper->UpPoint(), Point(120, 70));
+  EXPECT_EQ(List.CurrentIndicator(), Lower);
+  Release(List, Qt::LeftButton, InLower);
+  Release(List, Qt::RightButton, InLower);
+  EXPECT_FALSE(List.FUpdating);
+  const int Before = List.Draws;
+  Upper->FSetGraphicColor(clLime);
+  EXPECT_EQ(List.Draws, Before + 1);
+}
+
+TEST_P(PanelLeavesDuringAPress, ItsLockGoesWithIt) {
+  Upper->FSetMouseMode(mmScale);
+  Press(List, Qt::LeftButton, InUpper);
+  Move(List, QPoint(120, 70));
+  ASSERT_TRUE(List.FUpdating);
+  GetParam().Remove(List);
+  EXPECT_FALSE(List.FUpdating);
+  Release(List, Qt::LeftButton, QPoint(120, 70));
+  EXPECT_FALSE(List.FUpdating);
+}
+
+class ScopeListOverlappingGestures : public ::testing::TestWithParam<unsigned> {};
+
+// Presses, moves and releases of all three buttons interleaved at random
+// over three panels: once every button is up, the control is unlocked and
+// redraws when a panel changes.
+TEST_P(ScopeListOverlappingGestures, LeaveTheControlUnlocked) {
+  TCountingList List;
+  List.SetBounds(0, 0, 200, 300);
+  TIndicator* Panels[3];
+  for (int K = 0; K < 3; ++K) {
+    Panels[K] = List.Indicators().AddIndicator(std::make_unique<TIndicator>(Rect(0, 100 * K, 200, 100 * K + 100), clBlue, clBlack, clRed));
+  }
+  std::mt19937 Rng(GetParam());
+  auto Pick = [&](int N) { return static_cast<int>(Rng() % static_cast<unsigned>(N)); };
+  const Qt::MouseButton Buttons[] = {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton};
+  const TMouseMode Modes[] = {mmNothing, mmPan, mmScale, mmScaleX, mmScaleY};
+  for (int Sequence = 0; Sequence < 200; ++Sequence) {
+    for (TIndicator* P : Panels) P->FSetMouseMode(Modes[Pick(5)]);
+    bool Held[3] = {false, false, false};
+    QPoint At(100, 50);
+    for (int Step = 0; Step < 12; ++Step) {
+      const int B = Pick(3);
+      At = QPoint(Pick(220) - 10, Pick(320) - 10);
+      switch (Pick(3)) {
+        case 0:
+          if (!Held[B]) Press(List, Buttons[B], At);
+          Held[B] = true;
+          break;
+        case 1:
+          if (Held[B]) Release(List, Buttons[B], At);
+          Held[B] = false;
+          break;
+        default: Move(List, At); break;
+      }
+    }
+    for (int B = 0; B < 3; ++B) {
+      if (Held[B]) Release(List, Buttons[B], At);
+    }
+    ASSERT_FALSE(List.FUpdating) << "sequence " << Sequence;
+  }
+  const int Before = List.Draws;
+  Panels[1]->FSetGraphicColor(clLime);
+  EXPECT_EQ(List.Draws, Before + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, ScopeListOverlappingGestures, ::testing::Values(1u, 2u, 3u),
+                         [](const auto& Info) { return "Seed" + std::to_string(Info.param); });
