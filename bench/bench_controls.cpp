@@ -21,7 +21,7 @@
 #include <random>
 #include <vector>
 
-#include "chart/ScopeControls.hpp"
+#include "widgets/ScopeControls.hpp"
 
 using namespace quorvadel;
 

@@ -13,7 +13,7 @@
 #include <limits>
 #include <string>
 
-#include "chart/GridLabels.hpp"
+#include "chart/detail/GridLabels.hpp"
 #include "chart/Scope.hpp"
 #include "platform/SysUtils.hpp"
 

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "chart/Scope.hpp"
-#include "chart/VisibleStretch.hpp"
+#include "chart/detail/VisibleStretch.hpp"
 
 namespace quorvadel {
 

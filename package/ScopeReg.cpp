@@ -23,7 +23,7 @@
 #include <memory>
 #include <utility>
 
-#include "chart/ScopeControls.hpp"
+#include "widgets/ScopeControls.hpp"
 
 namespace quorvadel {
 
@@ -53,7 +53,7 @@ public:
   QString group() const override { return QStringLiteral("Quorvadel"); }
   QString toolTip() const override { return FInfo.ToolTip; }
   QString whatsThis() const override { return FInfo.WhatsThis; }
-  QString includeFile() const override { return QStringLiteral("chart/ScopeControls.hpp"); }
+  QString includeFile() const override { return QStringLiteral("widgets/ScopeControls.hpp"); }
   QIcon icon() const override { return QIcon(QPixmap::fromImage(PaletteImage(FInfo.IconName))); }
   bool isContainer() const override { return false; }
   QWidget* createWidget(QWidget* Parent) override { return FInfo.Create(Parent, FCore); }

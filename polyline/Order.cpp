@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/Exceptions.hpp"
-#include "polyline/PlineInternal.hpp"
+#include "polyline/detail/PlineInternal.hpp"
 #include "polyline/_Plines.hpp"
 
 namespace quorvadel {

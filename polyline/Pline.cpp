@@ -17,7 +17,7 @@
 #include <string>
 
 #include "platform/Exceptions.hpp"
-#include "polyline/PlineInternal.hpp"
+#include "polyline/detail/PlineInternal.hpp"
 #include "polyline/_Plines.hpp"
 
 namespace quorvadel {

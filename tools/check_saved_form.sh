@@ -44,7 +44,7 @@ cat > "$work/main.cpp" <<EOF
 #include <vector>
 
 #include "chart/Properties.hpp"
-#include "chart/ScopeControls.hpp"
+#include "widgets/ScopeControls.hpp"
 #include "ui_form.h"
 
 using namespace quorvadel;

@@ -27,8 +27,8 @@
 #include <string>
 
 #include "DemoLook.hpp"
-#include "chart/QtCursor.hpp"
-#include "chart/ScopeControls.hpp"
+#include "widgets/detail/QtCursor.hpp"
+#include "widgets/ScopeControls.hpp"
 
 using namespace quorvadel;
 

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "TestUtil.hpp"
-#include "chart/GridLabels.hpp"
+#include "chart/detail/GridLabels.hpp"
 #include "chart/PanelFixture.hpp"
 #include "chart/Scope.hpp"
 #include "platform/SysUtils.hpp"

@@ -24,7 +24,7 @@
 #include "TestUtil.hpp"
 #include "chart/PanelFixture.hpp"
 #include "chart/Scope.hpp"
-#include "chart/VisibleStretch.hpp"
+#include "chart/detail/VisibleStretch.hpp"
 
 using namespace quorvadel;
 using namespace quorvadel::testing;

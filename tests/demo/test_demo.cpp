@@ -13,7 +13,7 @@
 #include "chart/Properties.hpp"
 #include "demo/Unit1.hpp"
 #include "platform/SysUtils.hpp"
-#include "qt/QtTestUtil.hpp"
+#include "widgets/QtTestUtil.hpp"
 
 namespace quorvadel {
 namespace {

@@ -29,7 +29,7 @@
 
 #include "chart/Cursors.hpp"
 #include "chart/Properties.hpp"
-#include "chart/ScopeControls.hpp"
+#include "widgets/ScopeControls.hpp"
 
 namespace {
 
@@ -90,7 +90,7 @@ TEST(DesignerPlugin, HandsOverTheListFirstThenTheScope) {
     const QDesignerCustomWidgetInterface* W = Widgets[static_cast<qsizetype>(I)];
     EXPECT_EQ(W->name(), QLatin1String(Entries[I].ClassName));
     EXPECT_EQ(W->group(), QStringLiteral("Quorvadel"));
-    EXPECT_EQ(W->includeFile(), QStringLiteral("chart/ScopeControls.hpp"));
+    EXPECT_EQ(W->includeFile(), QStringLiteral("widgets/ScopeControls.hpp"));
     EXPECT_FALSE(W->isContainer());
     EXPECT_FALSE(W->toolTip().isEmpty());
   }

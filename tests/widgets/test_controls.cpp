@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "QtTestUtil.hpp"
-#include "chart/QtCursor.hpp"
-#include "chart/ScopeControls.hpp"
+#include "widgets/detail/QtCursor.hpp"
+#include "widgets/ScopeControls.hpp"
 
 using namespace quorvadel;
 using namespace quorvadel::testing;

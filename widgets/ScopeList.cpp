@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "chart/ScopeControls.hpp"
+#include "widgets/ScopeControls.hpp"
 #include "platform/Collections.hpp"
 
 namespace quorvadel {

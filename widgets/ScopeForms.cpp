@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "chart/Properties.hpp"
-#include "chart/ScopeControls.hpp"
+#include "widgets/ScopeControls.hpp"
 
 namespace quorvadel {
 

@@ -1,5 +1,5 @@
 // Cursor images of the application-wide table turned into Qt cursors.
-#include "chart/QtCursor.hpp"
+#include "widgets/detail/QtCursor.hpp"
 
 #include <QCoreApplication>
 

@@ -7,7 +7,7 @@
 //   2. TBufferedControl: construction, bounds, paint, lock, cursor
 //   3. TBufferedControl: mouse
 //   4. TScope
-#include "chart/ScopeControls.hpp"
+#include "widgets/ScopeControls.hpp"
 
 #include <QImage>
 #include <QMouseEvent>
@@ -18,7 +18,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "chart/QtCursor.hpp"
+#include "widgets/detail/QtCursor.hpp"
 
 namespace quorvadel {
 

@@ -8,7 +8,7 @@
 
 #include "QtTestUtil.hpp"
 #include "TestUtil.hpp"
-#include "chart/ScopeControls.hpp"
+#include "widgets/ScopeControls.hpp"
 
 using namespace quorvadel;
 using namespace quorvadel::testing;

@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <sstream>
 
-#include "chart/ScopeControls.hpp"
+#include "widgets/ScopeControls.hpp"
 #include "platform/Bitmap.hpp"
 
 namespace quorvadel::testing {

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "chart/Properties.hpp"
-#include "chart/ScopeControls.hpp"
+#include "widgets/ScopeControls.hpp"
 #include "ui_StoredScope.h"
 
 namespace quorvadel {

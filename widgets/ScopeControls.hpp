@@ -1,0 +1,275 @@
+// The chart controls as Qt widgets: they host the headless engine
+// (chart/Scope.hpp) and show what it renders.
+//
+// Contents
+//   1. Host events of the controls
+//   2. TBufferedControl: off-screen bitmap, paint, update lock, mouse
+//   3. TScope: one panel over the whole control
+//   4. TIndicatorList, TScopeList: several panels placed by the host
+#pragma once
+
+#include <QByteArray>
+#include <QColor>
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "chart/Scope.hpp"
+#include "platform/Bitmap.hpp"
+#include "platform/Canvas.hpp"
+#include "platform/Input.hpp"
+
+namespace quorvadel {
+
+// ======================================================== host events
+
+// A colour as Qt takes it (system colours resolved), and back.
+QColor ToQColor(TColor Color);
+TColor FromQColor(const QColor& Color);
+
+class TBufferedControl;
+
+using TControlEvent = std::function<void(TBufferedControl* Sender)>;
+using TMouseEvent =
+    std::function<void(TBufferedControl* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
+using TMouseMoveEvent = std::function<void(TBufferedControl* Sender, TShiftState Shift, int X, int Y)>;
+
+// =================================================== TBufferedControl
+
+// Everything the control shows is rendered into its bitmap by Draw; the
+// paint handler only shows the bitmap, so a repaint never re-renders.
+class TBufferedControl : public QWidget, public TIndicatorOwner {
+  Q_OBJECT
+  // The form designer's and form files' view of Background.
+  Q_PROPERTY(QColor Background READ background WRITE setBackground)
+
+public:
+  explicit TBufferedControl(QWidget* Parent = nullptr);
+  ~TBufferedControl() override;
+  TBufferedControl(const TBufferedControl&) = delete;
+  TBufferedControl& operator=(const TBufferedControl&) = delete;
+
+  // Sides below 50 become 50; the bitmap follows the size. Draws nothing
+  // here; the chart controls redraw after it.
+  virtual void SetBounds(int Left, int Top, int Width, int Height);
+  int Left() const { return geometry().x(); }
+  int Top() const { return geometry().y(); }
+  int Width() const { return width(); }
+  int Height() const { return height(); }
+
+  // Renders into the bitmap and shows it at once; nothing to render here.
+  void Draw() override {}
+  // Shows the bitmap again without rendering.
+  void Refresh() { repaint(); }
+
+  TColor Background() const { return FBackground; }
+  std::optional<TColor> FillColor() const override { return FBackground; }
+  // Stores the colour, also when unchanged, and redraws unless locked.
+  void FSetBackground(TColor Value);
+  // Background as a Qt colour (system colours resolved).
+  QColor background() const;
+  void setBackground(const QColor& Value);
+
+  bool Ready() const { return FReady; }
+  TBitmap& Bitmap() { return FBitmap; }
+  // What the window shows, as the rubber band last left it.
+  const TBitmap& Screen() const { return FScreen; }
+  TCanvas& BitmapCanvas() { return FBitmap.Canvas(); }
+  TCanvas& ScreenCanvas() { return FScreen.Canvas(); }
+
+  // The id shown over the control; the default cursor for ids without an
+  // entry in the cursor table.
+  void SetCursor(TCursor Value) override;
+  void ShowScreen() override;
+
+  TMouseEvent OnMouseDown;
+  TMouseMoveEvent OnMouseMove;
+  TMouseEvent OnMouseUp;
+  TControlEvent OnClick;
+  TControlEvent OnResize;
+
+protected:
+  // The platform's mouse handlers: each raises the host's event. Presses,
+  // moves and releases come in the platform's order; Click comes for a left
+  // press that was not a double click, released over the control, before
+  // its MouseUp.
+  virtual void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
+  virtual void MouseMove(TShiftState Shift, int X, int Y);
+  virtual void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
+  virtual void Click();
+
+  // The screen copy must match the window before an indicator draws the
+  // rubber band on it; copying only then keeps every paint one blit.
+  void PrepareScreen();
+
+  // Draw of the chart controls, before and after the panels render: fill
+  // the bitmap with the background; then leave its canvas with a solid pen
+  // in copy mode and a solid brush of the background (where incremental
+  // drawing starts from) and show the result at once.
+  void BeginRender();
+  void EndRender();
+
+  void paintEvent(QPaintEvent* Event) override;
+  void resizeEvent(QResizeEvent* Event) override;
+  void mousePressEvent(QMouseEvent* Event) override;
+  void mouseDoubleClickEvent(QMouseEvent* Event) override;
+  void mouseMoveEvent(QMouseEvent* Event) override;
+  void mouseReleaseEvent(QMouseEvent* Event) override;
+
+private:
+  void Press(QMouseEvent* Event, bool DoubleClick);
+
+  bool FReady = false;
+  TColor FBackground = clBlack;
+  TBitmap FBitmap;
+  // The picture the window shows; the rubber band is drawn on it.
+  TBitmap FScreen;
+  // FScreen holds what the window shows (no paint of the bitmap since the
+  // last copy).
+  bool FScreenFresh = false;
+  // The paint under way shows FScreen instead of the bitmap.
+  bool FPaintingScreen = false;
+  // A left press that may end in a click is in progress.
+  bool FClickPending = false;
+};
+
+// ============================================================= TScope
+
+class TScope : public TBufferedControl {
+  Q_OBJECT
+
+public:
+  // 100 x 100, one panel with blue data on black and red axes, window
+  // x -10 .. 10, y -1 .. 1; nothing drawn yet.
+  explicit TScope(QWidget* Parent = nullptr);
+  ~TScope() override;
+
+  // Lays the panel out over the whole control and redraws when ready and
+  // not locked.
+  void SetBounds(int Left, int Top, int Width, int Height) override;
+  void Draw() override;
+
+  TIndicator& Indicator() { return *FIndicator; }
+
+  // Stored forms. A dynamic property "Indicator.<Name>" set on the control
+  // (by uic-generated code, QUiLoader or a host) goes to the panel's
+  // published property of that name through its setter; fonts take their
+  // attributes ("Indicator.Font.Height"). Unknown names and values that do
+  // not convert change nothing.
+  //
+  // For a form designer: gives the control one such dynamic property per
+  // editable published property, holding the panel's current values in
+  // declaration order, so they can be shown, edited and stored. From then
+  // on they are brought up to date after every change routed to the panel.
+  // A value the panel refuses is put back to the panel's at once.
+  void PublishIndicatorProperties();
+
+  // For a form designer that keeps its own copy of the entries: called once
+  // an entry routed to the panel has been dealt with and every entry shows
+  // the panel again, with the entry's name and whether the panel took the
+  // value.
+  std::function<void(const QByteArray& Name, bool Taken)> OnIndicatorRouted;
+
+  // Raised by the panel after its own events, with the panel as sender.
+  TNotifyEvent OnAfterPan;
+  TNotifyEvent OnAfterScale;
+  TNotifyEvent* ScopeOnAfterPan() override { return &OnAfterPan; }
+  TNotifyEvent* ScopeOnAfterScale() override { return &OnAfterScale; }
+
+protected:
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void MouseMove(TShiftState Shift, int X, int Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void Click() override;
+  bool event(QEvent* Event) override;
+
+private:
+  void RouteIndicatorProperty(const QByteArray& Name);
+  void MirrorIndicatorProperties();
+
+  std::unique_ptr<TIndicator> FIndicator;
+  // The control itself is writing its dynamic properties.
+  bool FMirroring = false;
+  bool FPublished = false;
+};
+
+// =================================================== TIndicatorList
+
+class TScopeList;
+
+// The panels of a multi-panel control, owned by the list, drawn and asked
+// for the mouse in list order.
+class TIndicatorList {
+public:
+  explicit TIndicatorList(TBufferedControl* Scope);
+  ~TIndicatorList();
+  TIndicatorList(const TIndicatorList&) = delete;
+  TIndicatorList& operator=(const TIndicatorList&) = delete;
+
+  // Appends the panel and hands it the control and its canvases; the list
+  // owns it from now on. Returns it.
+  TIndicator* AddIndicator(std::unique_ptr<TIndicator> Indicator);
+  // Frees every panel, first to last, and empties the list.
+  void FreeAll();
+  // Every panel renders itself into the control's bitmap, first to last.
+  void Draw(TCanvas& Canvas);
+
+  std::int32_t Count() const { return static_cast<std::int32_t>(FItems.size()); }
+  TIndicator* Items(std::int32_t Index) const;
+  std::int32_t IndexOf(const TIndicator* Indicator) const;
+  // Takes the entry out of the list without freeing the panel, which then
+  // belongs to the caller.
+  [[nodiscard]] std::unique_ptr<TIndicator> Delete(std::int32_t Index);
+  void Exchange(std::int32_t Index1, std::int32_t Index2);
+
+private:
+  friend class TScopeList;
+  void CheckIndex(std::int32_t Index) const;
+
+  TBufferedControl* FScope;
+  TCanvas* FBitmapCanvas;
+  std::vector<std::unique_ptr<TIndicator>> FItems;
+  // Told of each panel about to leave the list.
+  std::function<void(TIndicator*)> FOnLeave;
+};
+
+// ========================================================= TScopeList
+
+// Several panels in one control. The host gives each panel its rectangle;
+// resizing the control leaves the rectangles alone.
+class TScopeList : public TBufferedControl {
+  Q_OBJECT
+
+public:
+  explicit TScopeList(QWidget* Parent = nullptr);
+  ~TScopeList() override;
+
+  // Redraws when ready and not locked; the panels keep their rectangles.
+  void SetBounds(int Left, int Top, int Width, int Height) override;
+  void Draw() override;
+
+  TIndicatorList& Indicators() { return *FIndicators; }
+  // The panel that took the last press inside its graphic area, while it
+  // is in the list.
+  TIndicator* CurrentIndicator() const { return FCurrentIndicator; }
+
+protected:
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void MouseMove(TShiftState Shift, int X, int Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void Click() override;
+
+private:
+  void IndicatorLeaving(TIndicator* Indicator);
+
+  TIndicator* FCurrentIndicator = nullptr;
+  // The panel that took the last left press: the click of that press is
+  // its own.
+  TIndicator* FClickIndicator = nullptr;
+  std::unique_ptr<TIndicatorList> FIndicators;
+};
+
+}  // namespace quorvadel
