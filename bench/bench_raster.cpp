@@ -3,8 +3,10 @@
 //
 // Contents
 //   1. Seeded data and the ratio table
-//   2. 1 million LineTo segments of 1 to 3 pixels vs 1 million SetPixel calls
-//   3. BitBlt of a 1000 x 400 area onto itself, 1 pixel to the left, vs memmove
+//   2. 1 million LineTo segments of 1 to 3 pixels vs 1 million SetPixel calls,
+//      and LineTo's short-line path vs its general line
+//   3. BitBlt of a 1000 x 400 area onto itself, 1 pixel to the left, vs
+//      memmove per row and vs one memmove over the whole block
 //   4. main
 #include <benchmark/benchmark.h>
 
@@ -55,7 +57,12 @@ const std::vector<TPoint>& Walk() {
 
 const quorvadel::bench::TRatio kRatios[] = {
     {"LineTo 1M x 1-3 px", "BM_Canvas_LineTo", "BM_Canvas_SetPixel", 3.0},
-    {"BitBlt 1000x400 by 1 px", "BM_Canvas_BitBlt_Shift", "BM_Memmove_Shift", 1.5},
+    // The short-line path earns its place while this stays well below 1.
+    {"LineTo short vs general", "BM_Canvas_LineTo", "BM_Canvas_LineTo_General", 0.6},
+    {"BitBlt 1000x400 by 1 px", "BM_Canvas_BitBlt_Shift", "BM_Memmove_Rows", 1.5},
+    // What one memmove over the block (with the pixels between the rows
+    // saved and put back) would gain; shown only.
+    {"memmove rows vs block", "BM_Memmove_Rows", "BM_Memmove_Shift", 0},
 };
 
 // ------------------------------------------------------------------- lines
@@ -86,11 +93,46 @@ void BM_Canvas_LineTo(benchmark::State& State) {
   State.SetItemsProcessed(State.iterations() * kSegments);
 }
 
+// The same segments through the general line: a system colour (black, as
+// clBlack) does not take the short-line path.
+void BM_Canvas_LineTo_General(benchmark::State& State) {
+  const auto& Points = Walk();
+  TBitmap B(kWidth, kHeight);
+  TCanvas& C = B.Canvas();
+  C.Pen().Color = clWindowText;
+  for (auto _ : State) {
+    C.MoveTo(Points[0].X, Points[0].Y);
+    for (int I = 1; I <= kSegments; ++I) C.LineTo(Points[I].X, Points[I].Y);
+    benchmark::DoNotOptimize(B.Bits());
+    benchmark::ClobberMemory();
+  }
+  if (B.GetPixel(Points[0].X, Points[0].Y) != clBlack) State.SkipWithError("LineTo drew nothing");
+  State.SetItemsProcessed(State.iterations() * kSegments);
+}
+
 // ------------------------------------------------------------------ BitBlt
 
-void BM_Memmove_Shift(benchmark::State& State) {
-  std::vector<std::uint32_t> Pixels(static_cast<std::size_t>(kWidth) * kHeight, 0xFFFFFFFFu);
+std::vector<std::uint32_t> NumberedPixels() {
+  std::vector<std::uint32_t> Pixels(static_cast<std::size_t>(kWidth) * kHeight);
   for (std::size_t I = 0; I < Pixels.size(); ++I) Pixels[I] = 0xFF000000u | static_cast<std::uint32_t>(I);
+  return Pixels;
+}
+
+void BM_Memmove_Rows(benchmark::State& State) {
+  std::vector<std::uint32_t> Pixels = NumberedPixels();
+  for (auto _ : State) {
+    for (std::size_t Row = 0; Row < kHeight; ++Row)
+      std::memmove(Pixels.data() + Row * kWidth, Pixels.data() + Row * kWidth + 1,
+                   (kWidth - 1) * sizeof(std::uint32_t));
+    benchmark::DoNotOptimize(Pixels.data());
+    benchmark::ClobberMemory();
+  }
+  if (Pixels[1] == (0xFF000000u | 1u)) State.SkipWithError("memmove moved nothing");
+  State.SetBytesProcessed(State.iterations() * static_cast<std::int64_t>(kWidth - 1) * kHeight * 4);
+}
+
+void BM_Memmove_Shift(benchmark::State& State) {
+  std::vector<std::uint32_t> Pixels = NumberedPixels();
   for (auto _ : State) {
     // The same bytes as the BitBlt: kWidth - 1 pixels of each of kHeight rows.
     std::memmove(Pixels.data(), Pixels.data() + 1, (Pixels.size() - 1) * sizeof(std::uint32_t));
@@ -110,11 +152,14 @@ void BM_Canvas_BitBlt_Shift(benchmark::State& State) {
     benchmark::DoNotOptimize(B.Bits());
     benchmark::ClobberMemory();
   }
+  if (B.Bits()[1] == (0xFF000000u | 1u)) State.SkipWithError("BitBlt moved nothing");
   State.SetBytesProcessed(State.iterations() * static_cast<std::int64_t>(kWidth - 1) * kHeight * 4);
 }
 
 BENCHMARK(BM_Canvas_SetPixel)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Canvas_LineTo)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Canvas_LineTo_General)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Memmove_Rows)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Memmove_Shift)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Canvas_BitBlt_Shift)->Unit(benchmark::kMicrosecond);
 

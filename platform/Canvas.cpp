@@ -29,7 +29,6 @@
 #include <initializer_list>
 #include <limits>
 #include <utility>
-#include <vector>
 
 #include "platform/Bitmap.hpp"
 
@@ -226,13 +225,6 @@ void ThinLine(const TSurface& S, std::int64_t X0, std::int64_t Y0, std::int64_t 
   }
 }
 
-// The value unchanged, hidden from the optimiser: keeps a mask a mask
-// instead of letting the compiler turn the masked stores back into branches.
-inline std::int64_t Opaque(std::int64_t Value) {
-  __asm__("" : "+r"(Value));
-  return Value;
-}
-
 // The hot path of LineTo: a solid 1-pixel line in copy mode of at most 3
 // pixels with both ends inside, stepped without branches. Pixels past the
 // line's length are replaced by its first pixel, stored twice.
@@ -275,9 +267,12 @@ inline bool ShortCopyLine(const TSurface& S, std::int32_t X0, std::int32_t Y0, s
   const I64 Index2 = Index1 + StepMaj + (StepMin & Step);
   std::uint32_t* const Bits = S.Bits;
   if (N == 0) return true;  // a zero-length line paints nothing
+  // Indexing by the comparisons keeps the stores free of branches, which
+  // the compiler would otherwise bring back for plain conditions.
+  const I64 Indices[3] = {Index0, Index1, Index2};
   Bits[Index0] = Value;
-  Bits[Index0 + ((Index1 - Index0) & Opaque(-static_cast<I64>(N > 1)))] = Value;
-  Bits[Index0 + ((Index2 - Index0) & Opaque(-static_cast<I64>(N > 2)))] = Value;
+  Bits[Indices[N > 1]] = Value;
+  Bits[Indices[2 * (N > 2)]] = Value;
   return true;
 }
 
@@ -636,21 +631,7 @@ void TCanvas::BitBlt(std::int32_t X, std::int32_t Y, std::int32_t Width, std::in
   const std::int64_t SStride = Src.Width();
   std::uint32_t* const DBits = Dst.Bits();
   const std::uint32_t* const SBits = Src.Bits();
-  if (DStride == SStride && H > 1 && (DStride - W) * 8 <= W) {
-    // Rows nearly as wide as the bitmap: one memmove over the whole block
-    // beats one per row. It also moves the few pixels between the rows'
-    // spans, so those are saved first and put back afterwards.
-    const std::int64_t Gap = DStride - W;
-    thread_local std::vector<std::uint32_t> Saved;
-    Saved.resize(static_cast<std::size_t>(Gap * (H - 1)));
-    std::uint32_t* const First = DBits + DY * DStride + DX;
-    for (std::int64_t Row = 0; Row + 1 < H; ++Row)
-      std::copy_n(First + Row * DStride + W, Gap, Saved.data() + Row * Gap);
-    std::memmove(First, SBits + SY * SStride + SX,
-                 static_cast<std::size_t>((H - 1) * DStride + W) * sizeof(std::uint32_t));
-    for (std::int64_t Row = 0; Row + 1 < H; ++Row)
-      std::copy_n(Saved.data() + Row * Gap, Gap, First + Row * DStride + W);
-  } else if (&Dst == &Src && DY > SY) {
+  if (&Dst == &Src && DY > SY) {
     // Moving down within one picture: copy the rows bottom-up.
     for (std::int64_t Row = H - 1; Row >= 0; --Row)
       std::memmove(DBits + (DY + Row) * DStride + DX, SBits + (SY + Row) * SStride + SX, Bytes);

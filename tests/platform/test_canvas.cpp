@@ -91,6 +91,8 @@ testing::AssertionResult Same(const std::string& Got, const std::string& Want, i
   return testing::AssertionSuccess();
 }
 
+std::vector<std::uint32_t> All(const TBitmap& B) { return {B.Bits(), B.Bits() + B.Width() * B.Height()}; }
+
 void Line(TBitmap& B, int X0, int Y0, int X1, int Y1) {
   B.Canvas().MoveTo(X0, Y0);
   B.Canvas().LineTo(X1, Y1);
@@ -362,6 +364,24 @@ TEST(RasterLines, ExtremeCoordinatesClipExactly) {
           ASSERT_TRUE(Same(Picture(B), ReferenceLine(10, 9, X0, Y0, X1, Y1), 10))
               << "(" << X0 << ", " << Y0 << ") to (" << X1 << ", " << Y1 << ")";
         }
+}
+
+// Solid 1-pixel copy-mode lines of up to 3 pixels with both ends inside take
+// a short path; a system colour of the same pixel takes the general line.
+// Segments of 0 to 4 pixels on a 7 x 6 bitmap whose edges the ends often cross.
+TEST(RasterLines, ShortPathPaintsAsTheGeneralLine) {
+  ASSERT_EQ(ColorToPixel(clWindowText), ColorToPixel(clBlack));
+  std::mt19937 Rng(4242);
+  std::uniform_int_distribution<int> Coord(-1, 7), Step(-4, 4);
+  for (int N = 0; N < 20000; ++N) {
+    const int X0 = Coord(Rng), Y0 = Coord(Rng);
+    const int X1 = X0 + Step(Rng), Y1 = Y0 + Step(Rng);
+    TBitmap Short(7, 6), General(7, 6);
+    General.Canvas().Pen().Color = clWindowText;
+    Line(Short, X0, Y0, X1, Y1);
+    Line(General, X0, Y0, X1, Y1);
+    ASSERT_EQ(All(Short), All(General)) << "(" << X0 << ", " << Y0 << ") to (" << X1 << ", " << Y1 << ")";
+  }
 }
 
 TEST(RasterLines, LongDiagonalThroughTheBitmap) {
@@ -719,8 +739,6 @@ std::vector<std::uint32_t> Copied(const TBitmap& B, int X, int Y, int W, int H, 
   return Out;
 }
 
-std::vector<std::uint32_t> All(const TBitmap& B) { return {B.Bits(), B.Bits() + B.Width() * B.Height()}; }
-
 }  // namespace
 
 TEST(RasterBitBlt, OverlappingCopiesInEveryDirection) {
@@ -744,8 +762,7 @@ TEST(RasterBitBlt, OverlappingCopiesInEveryDirection) {
     B.Canvas().BitBlt(C.X, C.Y, C.W, C.H, B.Canvas(), C.SX, C.SY);
     EXPECT_EQ(All(B), Want) << C.X << "," << C.Y << " from " << C.SX << "," << C.SY;
   }
-  // Spans nearly as wide as the bitmap (copied as one block): the pixels
-  // between the spans must stay.
+  // Spans nearly as wide as the bitmap: the pixels between the spans must stay.
   for (int DX = -2; DX <= 2; ++DX)
     for (int DY = -2; DY <= 2; ++DY) {
       TBitmap B(20, 7);
