@@ -304,10 +304,14 @@ void TForm1::ScopeMouseMove(TBufferedControl* /*Sender*/, TShiftState /*Shift*/,
   const TIndicator& I = Scope->Indicator();
   const TPoint P = I.ScopeToIndicator(Point(X, Y));
   const TDPoint W = I.ScreenToWorld(Point(X, Y));
-  StatusPanels[0]->setText(QString::fromStdString(Format("Xi = %d", P.X)));
-  StatusPanels[2]->setText(QString::fromStdString(Format("Yi = %d", P.Y)));
-  StatusPanels[4]->setText(QString::fromStdString(Format("Xw = %9.2f", W[0])));
-  StatusPanels[6]->setText(QString::fromStdString(Format("Yw = %9.2f", W[1])));
+  StatusPanels[0]->setText(QString::fromStdString("Xi = " + std::to_string(P.X)));
+  StatusPanels[2]->setText(QString::fromStdString("Yi = " + std::to_string(P.Y)));
+  // World units right-aligned in 9 characters with 2 decimals ("%9.2f").
+  const auto World = [](double V) {
+    return QString::fromStdString(FloatToStrF(V, TFloatFormat::ffFixed, MaxFloatPrecision, 2));
+  };
+  StatusPanels[4]->setText(QStringLiteral("Xw = %1").arg(World(W[0]), 9));
+  StatusPanels[6]->setText(QStringLiteral("Yw = %1").arg(World(W[1]), 9));
 }
 
 }  // namespace quorvadel

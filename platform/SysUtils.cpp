@@ -2,21 +2,11 @@
 
 #include <algorithm>
 #include <charconv>
-#include <clocale>
 #include <cmath>
-#include <cstring>
-#include <limits>
-#include <system_error>
 
 namespace quorvadel {
 
 char DecimalSeparator = '.';
-
-void GetFormatSettings() {
-  const std::lconv* Conv = std::localeconv();
-  const char* Point = Conv != nullptr ? Conv->decimal_point : nullptr;
-  DecimalSeparator = (Point != nullptr && Point[0] != '\0' && Point[1] == '\0') ? Point[0] : '.';
-}
 
 namespace {
 
@@ -37,12 +27,10 @@ bool IncrementDigits(std::string& Digits) {
   return false;
 }
 
-std::string ExponentText(int Exponent, int MinDigits, bool AlwaysSign) {
+std::string ExponentText(int Exponent, int MinDigits) {
   std::string Result = "E";
   if (Exponent < 0) {
     Result += '-';
-  } else if (AlwaysSign) {
-    Result += '+';
   }
   std::string Number = std::to_string(Exponent < 0 ? -Exponent : Exponent);
   if (static_cast<int>(Number.size()) < MinDigits) {
@@ -79,7 +67,7 @@ std::string GeneralText(const TFloatRec& Rec, int Precision, int ExpDigits) {
       Result += DecimalSeparator;
       Result.append(D, 1);
     }
-    return Result + ExponentText(E - 1, ExpDigits, false);
+    return Result + ExponentText(E - 1, ExpDigits);
   }
   if (E <= 0) {
     Result += '0';
@@ -96,22 +84,6 @@ std::string GeneralText(const TFloatRec& Rec, int Precision, int ExpDigits) {
   Result += DecimalSeparator;
   Result.append(D, static_cast<std::size_t>(E));
   return Result;
-}
-
-std::string ExponentFormatText(const TFloatRec& Rec, int Precision, int ExpDigits) {
-  if (IsSpecial(Rec)) {
-    return SpecialText(Rec);
-  }
-  std::string D = Rec.Digits;
-  const bool Zero = D.empty();
-  D.resize(static_cast<std::size_t>(Precision), '0');
-  std::string Result = Rec.Negative ? "-" : "";
-  Result += D[0];
-  if (Precision > 1) {
-    Result += DecimalSeparator;
-    Result.append(D, 1);
-  }
-  return Result + ExponentText(Zero ? 0 : Rec.Exponent - 1, ExpDigits, true);
 }
 
 std::string FixedText(const TFloatRec& Rec, int Decimals) {
@@ -206,8 +178,6 @@ TFloatRec FloatToDecimal(double Value, int Precision, int Decimals) {
 std::string FloatToStrF(double Value, TFloatFormat Format, int Precision, int Digits) {
   Precision = Clamp(Precision, 1, MaxFloatPrecision);
   switch (Format) {
-    case ffExponent:
-      return ExponentFormatText(FloatToDecimal(Value, Precision, 100000), Precision, Clamp(Digits, 0, 4));
     case ffFixed: {
       const int Decimals = Clamp(Digits, 0, MaxFloatPrecision);
       const TFloatRec Rec = FloatToDecimal(Value, Precision, Decimals);
@@ -222,133 +192,9 @@ std::string FloatToStrF(double Value, TFloatFormat Format, int Precision, int Di
   }
 }
 
-std::string FloatToStr(double Value) { return FloatToStrF(Value, ffGeneral, 15, 0); }
-
-bool TryStrToFloat(std::string_view S, double& Value) noexcept {
-  std::size_t I = 0;
-  const std::size_t N = S.size();
-  while (I < N && S[I] == ' ') {
-    ++I;
-  }
-  std::size_t End = N;
-  while (End > I && S[End - 1] == ' ') {
-    --End;
-  }
-  if (I == End) {
-    return false;
-  }
-  // Rebuild the number in the form from_chars reads ('.' separator, no '+').
-  std::string Text;
-  bool Negative = false;
-  if (S[I] == '+' || S[I] == '-') {
-    Negative = S[I] == '-';
-    ++I;
-  }
-  int IntDigits = 0;
-  int FracDigits = 0;
-  int LeadingZeros = -1;  // zeros before the first non-zero digit, in the integer part
-  int FirstNonZeroFrac = -1;
-  while (I < End && S[I] >= '0' && S[I] <= '9') {
-    if (LeadingZeros < 0 && S[I] != '0') {
-      LeadingZeros = IntDigits;
-    }
-    Text += S[I++];
-    ++IntDigits;
-  }
-  if (I < End && S[I] == DecimalSeparator) {
-    ++I;
-    Text += '.';
-    while (I < End && S[I] >= '0' && S[I] <= '9') {
-      if (FirstNonZeroFrac < 0 && S[I] != '0') {
-        FirstNonZeroFrac = FracDigits;
-      }
-      Text += S[I++];
-      ++FracDigits;
-    }
-  }
-  if (IntDigits + FracDigits == 0) {
-    return false;
-  }
-  long long ExpValue = 0;
-  if (I < End && (S[I] == 'E' || S[I] == 'e')) {
-    ++I;
-    Text += 'e';
-    bool ExpNegative = false;
-    if (I < End && (S[I] == '+' || S[I] == '-')) {
-      ExpNegative = S[I] == '-';
-      if (ExpNegative) {
-        Text += '-';
-      }
-      ++I;
-    }
-    const std::size_t ExpStart = I;
-    while (I < End && S[I] >= '0' && S[I] <= '9') {
-      Text += S[I];
-      if (ExpValue < 1000000000) {
-        ExpValue = ExpValue * 10 + (S[I] - '0');
-      }
-      ++I;
-    }
-    if (I == ExpStart) {
-      return false;
-    }
-    if (ExpNegative) {
-      ExpValue = -ExpValue;
-    }
-  }
-  if (I != End) {
-    return false;
-  }
-  double Result = 0.0;
-  const auto Conv = std::from_chars(Text.data(), Text.data() + Text.size(), Result, std::chars_format::general);
-  if (Conv.ec == std::errc::result_out_of_range) {
-    // Overflow fails; underflow gives zero. The magnitude's decimal exponent
-    // decides which one happened.
-    long long Magnitude = ExpValue;
-    if (LeadingZeros >= 0) {
-      Magnitude += IntDigits - LeadingZeros;
-    } else if (FirstNonZeroFrac >= 0) {
-      Magnitude -= FirstNonZeroFrac;
-    }
-    if (Magnitude > 0) {
-      return false;
-    }
-    Result = 0.0;
-  } else if (Conv.ec != std::errc() || Conv.ptr != Text.data() + Text.size()) {
-    return false;
-  }
-  Value = Negative ? -Result : Result;
-  return true;
-}
-
-double StrToFloat(std::string_view S) {
-  double Value = 0.0;
-  if (!TryStrToFloat(S, Value)) {
-    throw EConvertError("'" + std::string(S) + "' is not a valid floating point value");
-  }
-  return Value;
-}
-
-double StrToFloatDef(std::string_view S, double Default) noexcept {
-  double Value = 0.0;
-  return TryStrToFloat(S, Value) ? Value : Default;
-}
-
 // ---------------------------------------------------------------- integers
 
 std::string IntToStr(std::int64_t Value) { return std::to_string(Value); }
-
-std::string IntToHex(std::int64_t Value, int Digits) {
-  char Buffer[32];
-  const auto Conv = std::to_chars(Buffer, Buffer + sizeof Buffer, static_cast<std::uint64_t>(Value), 16);
-  std::string Result(Buffer, Conv.ptr);
-  std::transform(Result.begin(), Result.end(), Result.begin(),
-                 [](char C) { return (C >= 'a' && C <= 'f') ? static_cast<char>(C - 'a' + 'A') : C; });
-  if (static_cast<int>(Result.size()) < Digits) {
-    Result.insert(0, static_cast<std::size_t>(Digits) - Result.size(), '0');
-  }
-  return Result;
-}
 
 bool TryStrToInt(std::string_view S, std::int32_t& Value) noexcept {
   std::size_t I = 0;
@@ -418,145 +264,6 @@ std::int32_t StrToInt(std::string_view S) {
     throw EConvertError("'" + std::string(S) + "' is not a valid integer value");
   }
   return Value;
-}
-
-std::int32_t StrToIntDef(std::string_view S, std::int32_t Default) noexcept {
-  std::int32_t Value = 0;
-  return TryStrToInt(S, Value) ? Value : Default;
-}
-
-// ------------------------------------------------------------------ Format
-
-namespace {
-
-[[noreturn]] void InvalidFormat(std::string_view Fmt) {
-  throw EConvertError("Format '" + std::string(Fmt) + "' invalid or incompatible with argument");
-}
-
-[[noreturn]] void MissingArgument(std::string_view Fmt) {
-  throw EConvertError("No argument for format '" + std::string(Fmt) + "'");
-}
-
-// Digits of an integer argument, zero-padded to MinDigits, sign in front.
-std::string IntegerText(const TFormatArg& Arg, bool HexDigits, int MinDigits) {
-  bool Negative = false;
-  std::uint64_t Magnitude = 0;
-  if (Arg.Kind() == TFormatArg::TKind::Int) {
-    const std::int64_t V = Arg.AsInt();
-    if (HexDigits) {
-      // Hexadecimal shows the bit pattern of the argument's own width.
-      Magnitude = Arg.Wide() ? static_cast<std::uint64_t>(V) : static_cast<std::uint32_t>(V);
-    } else {
-      Negative = V < 0;
-      Magnitude = Negative ? 0 - static_cast<std::uint64_t>(V) : static_cast<std::uint64_t>(V);
-    }
-  } else {
-    Magnitude = Arg.AsUInt();
-  }
-  char Buffer[32];
-  const auto Conv = std::to_chars(Buffer, Buffer + sizeof Buffer, Magnitude, HexDigits ? 16 : 10);
-  std::string Digits(Buffer, Conv.ptr);
-  if (HexDigits) {
-    std::transform(Digits.begin(), Digits.end(), Digits.begin(),
-                   [](char C) { return (C >= 'a' && C <= 'f') ? static_cast<char>(C - 'a' + 'A') : C; });
-  }
-  if (static_cast<int>(Digits.size()) < MinDigits) {
-    Digits.insert(0, static_cast<std::size_t>(MinDigits) - Digits.size(), '0');
-  }
-  return Negative ? "-" + Digits : Digits;
-}
-
-}  // namespace
-
-std::string FormatArgs(std::string_view Fmt, std::span<const TFormatArg> Args) {
-  std::string Result;
-  std::size_t ArgIndex = 0;
-  const std::size_t N = Fmt.size();
-  std::size_t I = 0;
-  while (I < N) {
-    const char C = Fmt[I++];
-    if (C != '%') {
-      Result += C;
-      continue;
-    }
-    if (I >= N) {
-      InvalidFormat(Fmt);
-    }
-    if (Fmt[I] == '%') {
-      Result += '%';
-      ++I;
-      continue;
-    }
-    bool LeftAlign = false;
-    if (Fmt[I] == '-') {
-      LeftAlign = true;
-      ++I;
-    }
-    int Width = 0;
-    while (I < N && Fmt[I] >= '0' && Fmt[I] <= '9') {
-      Width = std::min(Width * 10 + (Fmt[I] - '0'), 100000);
-      ++I;
-    }
-    int Precision = -1;
-    if (I < N && Fmt[I] == '.') {
-      ++I;
-      Precision = 0;
-      while (I < N && Fmt[I] >= '0' && Fmt[I] <= '9') {
-        Precision = std::min(Precision * 10 + (Fmt[I] - '0'), 100000);
-        ++I;
-      }
-    }
-    if (I >= N) {
-      InvalidFormat(Fmt);
-    }
-    const char Type = Fmt[I++];
-    if (std::strchr("dDxXsSfF", Type) == nullptr) {
-      InvalidFormat(Fmt);
-    }
-    if (ArgIndex >= Args.size()) {
-      MissingArgument(Fmt);
-    }
-    const TFormatArg& Arg = Args[ArgIndex++];
-    std::string Text;
-    switch (Type) {
-      case 'd':
-      case 'D':
-      case 'x':
-      case 'X':
-        if (Arg.Kind() != TFormatArg::TKind::Int && Arg.Kind() != TFormatArg::TKind::UInt) {
-          InvalidFormat(Fmt);
-        }
-        Text = IntegerText(Arg, Type == 'x' || Type == 'X', Precision);
-        break;
-      case 's':
-      case 'S':
-        if (Arg.Kind() != TFormatArg::TKind::String) {
-          InvalidFormat(Fmt);
-        }
-        Text = Arg.AsString();
-        if (Precision >= 0 && Text.size() > static_cast<std::size_t>(Precision)) {
-          Text.resize(static_cast<std::size_t>(Precision));
-        }
-        break;
-      default:  // 'f', 'F'
-        if (Arg.Kind() != TFormatArg::TKind::Float) {
-          InvalidFormat(Fmt);
-        }
-        Text = FloatToStrF(Arg.AsFloat(), ffFixed, MaxFloatPrecision,
-                           Precision < 0 ? 2 : std::min(Precision, MaxFloatPrecision));
-        break;
-    }
-    if (static_cast<int>(Text.size()) < Width) {
-      const std::size_t Pad = static_cast<std::size_t>(Width) - Text.size();
-      if (LeftAlign) {
-        Text.append(Pad, ' ');
-      } else {
-        Text.insert(0, Pad, ' ');
-      }
-    }
-    Result += Text;
-  }
-  return Result;
 }
 
 }  // namespace quorvadel

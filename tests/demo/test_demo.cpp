@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -319,9 +320,8 @@ TEST_F(DemoTest, StatusBarFollowsThePointer) {
   testing::Move(*Form->Scope, QPoint(0, 0));
   EXPECT_EQ(Form->StatusPanels[0]->text(), "Xi = -55");
   EXPECT_EQ(Form->StatusPanels[2]->text(), "Yi = -25");
-  const TDPoint W = I().ScreenToWorld(Point(0, 0));
-  EXPECT_EQ(Form->StatusPanels[4]->text().toStdString(), Format("Xw = %9.2f", W[0]));
-  EXPECT_EQ(Form->StatusPanels[6]->text().toStdString(), Format("Yw = %9.2f", W[1]));
+  EXPECT_EQ(Form->StatusPanels[4]->text(), "Xw =   -133.73");
+  EXPECT_EQ(Form->StatusPanels[6]->text(), "Yw =     12.23");
   EXPECT_TRUE(Form->StatusPanels[1]->text().isEmpty());
 
   // World x 0 is 100 units (166 pixels) right of the window's left edge,
@@ -331,6 +331,33 @@ TEST_F(DemoTest, StatusBarFollowsThePointer) {
   EXPECT_EQ(Form->StatusPanels[2]->text(), "Yi = 1");
   EXPECT_EQ(Form->StatusPanels[4]->text(), "Xw =      0.00");
   EXPECT_EQ(Form->StatusPanels[6]->text(), "Yw =     10.00");
+}
+
+// World units keep the platform's fixed format, right-aligned in 9
+// characters: halves away from zero on 18 digits, no "-0.00", NAN and INF,
+// the general format past 18 integer digits. The C library's "%9.2f" would
+// give "0.12", "-0.00", "nan", "inf" and all the digits of 1E20 instead.
+TEST_F(DemoTest, StatusBarWorldTexts) {
+  struct TCase {
+    double Value;
+    const char* Text;
+  };
+  constexpr double Inf = std::numeric_limits<double>::infinity();
+  const TCase Cases[] = {
+      {0.125, "     0.13"},     {-0.125, "    -0.13"},         {-0.001, "     0.00"},
+      {2.675, "     2.67"},     {-1234.5, " -1234.50"},        {123456789.0, "123456789.00"},
+      {1e20, "     1E20"},      {std::nan(""), "      NAN"},   {Inf, "      INF"},
+      {-Inf, "     -INF"},
+  };
+  Form->show();
+  for (const TCase& C : Cases) {
+    // The window's top-left pixel shows the world origin.
+    I().SetWorldWidth(DPoint(C.Value, C.Value + 1));
+    I().SetWorldHeight(DPoint(C.Value - 1, C.Value));
+    testing::Move(*Form->Scope, QPoint(55 + 1, 25 + 1));
+    EXPECT_EQ(Form->StatusPanels[4]->text().toStdString(), std::string("Xw = ") + C.Text) << C.Value;
+    EXPECT_EQ(Form->StatusPanels[6]->text().toStdString(), std::string("Yw = ") + C.Text) << C.Value;
+  }
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // Number formatting and parsing: the chart's label texts, the demo's
-// mark texts, status texts and width parsing of the demo.
+// mark texts, the fixed format of its status texts and its width parsing.
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -138,24 +138,16 @@ TEST(GeneralFormat, PrecisionIsClamped) {
   EXPECT_EQ(FloatToStrF(0.25, ffGeneral, 0, 0), "0.3");                    // at least 1
 }
 
-TEST(FloatToStr, FifteenDigits) {
-  EXPECT_EQ(FloatToStr(0.1), "0.1");
-  EXPECT_EQ(FloatToStr(1.0 / 3.0), "0.333333333333333");
-  EXPECT_EQ(FloatToStr(123.456), "123.456");
-  EXPECT_EQ(FloatToStr(1e14), "100000000000000");
-  EXPECT_EQ(FloatToStr(1e15), "1E15");
-  EXPECT_EQ(FloatToStr(0.30000000000000004), "0.3");
-  EXPECT_EQ(FloatToStr(-0.0), "0");
-  EXPECT_EQ(FloatToStr(NaN), "NAN");
-}
-
-TEST(FloatToStrF, ExponentFormat) {
-  EXPECT_EQ(FloatToStrF(1.5, ffExponent, 4, 2), "1.500E+00");
-  EXPECT_EQ(FloatToStrF(-12345.678, ffExponent, 3, 0), "-1.23E+4");
-  EXPECT_EQ(FloatToStrF(0.00012, ffExponent, 2, 3), "1.2E-004");
-  EXPECT_EQ(FloatToStrF(0.0, ffExponent, 4, 2), "0.000E+00");
-  EXPECT_EQ(FloatToStrF(7.0, ffExponent, 1, 0), "7E+0");
-  EXPECT_EQ(FloatToStrF(-Inf, ffExponent, 4, 2), "-INF");
+// The demo's tests show property values with 15 digits.
+TEST(GeneralFormat, FifteenDigits) {
+  EXPECT_EQ(FloatToStrF(0.1, ffGeneral, 15, 0), "0.1");
+  EXPECT_EQ(FloatToStrF(1.0 / 3.0, ffGeneral, 15, 0), "0.333333333333333");
+  EXPECT_EQ(FloatToStrF(123.456, ffGeneral, 15, 0), "123.456");
+  EXPECT_EQ(FloatToStrF(1e14, ffGeneral, 15, 0), "100000000000000");
+  EXPECT_EQ(FloatToStrF(1e15, ffGeneral, 15, 0), "1E15");
+  EXPECT_EQ(FloatToStrF(0.30000000000000004, ffGeneral, 15, 0), "0.3");
+  EXPECT_EQ(FloatToStrF(-0.0, ffGeneral, 15, 0), "0");
+  EXPECT_EQ(FloatToStrF(NaN, ffGeneral, 15, 0), "NAN");
 }
 
 TEST(FloatToStrF, FixedFormat) {
@@ -187,89 +179,28 @@ TEST(FloatToDecimal, Digits) {
   EXPECT_TRUE(R.Negative);
 }
 
-// ------------------------------------------------------------------ Format
+// ------------------------------------------- fixed format, 2 decimals
 
-struct FormatCase {
-  const char* Name;
-  std::string Text;
-  const char* Expected;
-};
+class FixedFormat2 : public ::testing::TestWithParam<FloatCase> {};
 
-void PrintTo(const FormatCase& C, std::ostream* Os) { *Os << C.Name; }
+TEST_P(FixedFormat2, Text) { EXPECT_EQ(FloatToStrF(GetParam().Value, ffFixed, MaxFloatPrecision, 2), GetParam().Text); }
 
-class FormatTable : public ::testing::TestWithParam<FormatCase> {};
-
-TEST_P(FormatTable, Text) { EXPECT_EQ(GetParam().Text, GetParam().Expected) << GetParam().Name; }
-
-// The demo's status texts: "Xi = %d", "Yi = %d", "Xw = %9.2f", "Yw = %9.2f".
+// The world coordinates of the demo's status bar: halves away from zero on
+// the 18 significant digits, no minus sign on a value that rounds to zero,
+// a value with more than 18 integer digits in the general format.
 INSTANTIATE_TEST_SUITE_P(
-    StatusBar, FormatTable,
-    ::testing::Values(FormatCase{"PanelXAtLeftEdge", Format("Xi = %d", -55), "Xi = -55"},
-                      FormatCase{"PanelYAtTopEdge", Format("Yi = %d", -25), "Yi = -25"},
-                      FormatCase{"PanelXZero", Format("Xi = %d", 0), "Xi = 0"},
-                      FormatCase{"WorldXNegative", Format("Xw = %9.2f", -100.0), "Xw =   -100.00"},
-                      FormatCase{"WorldXSmall", Format("Xw = %9.2f", 3.14159), "Xw =      3.14"},
-                      FormatCase{"WorldYRoundsUp", Format("Yw = %9.2f", 12.345), "Yw =     12.35"},
-                      FormatCase{"WorldYBinaryBelowHalf", Format("Yw = %9.2f", 2.675), "Yw =      2.67"},
-                      FormatCase{"WorldExactHalf", Format("%9.2f", 0.125), "     0.13"},
-                      FormatCase{"WorldNegativeExactHalf", Format("%9.2f", -0.125), "    -0.13"},
-                      FormatCase{"WorldTinyNegative", Format("%9.2f", -0.001), "     0.00"},
-                      FormatCase{"WorldWiderThanField", Format("%9.2f", 123456789.0), "123456789.00"},
-                      FormatCase{"WorldNaN", Format("%9.2f", NaN), "      NAN"},
-                      FormatCase{"WorldInf", Format("%9.2f", -Inf), "     -INF"}));
+    StatusBar, FixedFormat2,
+    ::testing::Values(FloatCase{"Negative", -100.0, "-100.00"}, FloatCase{"Small", 3.14159, "3.14"},
+                      FloatCase{"RoundsUp", 12.345, "12.35"}, FloatCase{"BinaryBelowHalf", 2.675, "2.67"},
+                      FloatCase{"ExactHalf", 0.125, "0.13"}, FloatCase{"NegativeExactHalf", -0.125, "-0.13"},
+                      FloatCase{"TinyNegative", -0.001, "0.00"}, FloatCase{"MinusZero", -0.0, "0.00"},
+                      FloatCase{"Wide", 123456789.0, "123456789.00"}, FloatCase{"Huge", 1e20, "1E20"},
+                      FloatCase{"NaN", NaN, "NAN"}, FloatCase{"Inf", Inf, "INF"},
+                      FloatCase{"MinusInf", -Inf, "-INF"}));
 
-INSTANTIATE_TEST_SUITE_P(
-    Specifiers, FormatTable,
-    ::testing::Values(FormatCase{"Integer", Format("%d", 42), "42"},
-                      FormatCase{"NegativeInteger", Format("%d", -7), "-7"},
-                      FormatCase{"Int64", Format("%d", std::int64_t{-9000000000}), "-9000000000"},
-                      FormatCase{"UInt64", Format("%d", std::numeric_limits<std::uint64_t>::max()),
-                                 "18446744073709551615"},
-                      FormatCase{"Byte", Format("%d", std::uint8_t{200}), "200"},
-                      FormatCase{"IntegerWidth", Format("[%5d]", 42), "[   42]"},
-                      FormatCase{"IntegerLeft", Format("[%-5d]", 42), "[42   ]"},
-                      FormatCase{"IntegerMinDigits", Format("%.3d", 7), "007"},
-                      FormatCase{"NegativeMinDigits", Format("%.3d", -7), "-007"},
-                      FormatCase{"Hex", Format("%x", 255), "FF"},
-                      FormatCase{"HexMinDigits", Format("%.4x", 255), "00FF"},
-                      FormatCase{"HexNegative32", Format("%x", -1), "FFFFFFFF"},
-                      FormatCase{"HexNegative64", Format("%x", std::int64_t{-1}), "FFFFFFFFFFFFFFFF"},
-                      FormatCase{"String", Format("<%s>", "abc"), "<abc>"},
-                      FormatCase{"StdString", Format("%s!", std::string("hi")), "hi!"},
-                      FormatCase{"Char", Format("%s", 'c'), "c"},
-                      FormatCase{"StringWidth", Format("[%5s]", "abc"), "[  abc]"},
-                      FormatCase{"StringLeft", Format("[%-5s]", "abc"), "[abc  ]"},
-                      FormatCase{"StringPrecision", Format("%.2s", "abc"), "ab"},
-                      FormatCase{"Percent", Format("100%%"), "100%"},
-                      FormatCase{"FixedDefaultDecimals", Format("%f", 1.0), "1.00"},
-                      FormatCase{"FixedTwoDecimals", Format("%.2f", 2.5), "2.50"},
-                      FormatCase{"FixedNoDecimals", Format("%.0f", 2.5), "3"},
-                      FormatCase{"FixedFromFloat", Format("%.1f", 0.25f), "0.3"},
-                      FormatCase{"UpperCaseType", Format("%D %S", 1, "x"), "1 x"},
-                      FormatCase{"Several", Format("%s=%d (%.1f)", "n", 3, 0.5), "n=3 (0.5)"},
-                      FormatCase{"ExtraArgumentsIgnored", Format("%d", 1, 2), "1"},
-                      FormatCase{"NoSpecifiers", Format("plain"), "plain"}));
-
-TEST(Format, DecimalSeparatorInFixed) {
+TEST(FixedFormat, DecimalSeparator) {
   const SeparatorGuard Guard(',');
-  EXPECT_EQ(Format("Xw = %9.2f", -3.5), "Xw =     -3,50");
-}
-
-TEST(Format, Errors) {
-  EXPECT_THROW_MSG(Format("%d", 1.5), EConvertError, "Format '%d' invalid or incompatible with argument");
-  EXPECT_THROW_MSG(Format("%f", 1), EConvertError, "Format '%f' invalid or incompatible with argument");
-  EXPECT_THROW_MSG(Format("%s", 1), EConvertError, "Format '%s' invalid or incompatible with argument");
-  EXPECT_THROW_MSG(Format("%d", "1"), EConvertError, "Format '%d' invalid or incompatible with argument");
-  EXPECT_THROW_MSG(Format("%q", 1), EConvertError, "Format '%q' invalid or incompatible with argument");
-  EXPECT_THROW_MSG(Format("50%", 1), EConvertError, "Format '50%' invalid or incompatible with argument");
-  EXPECT_THROW_MSG(Format("%9.", 1.0), EConvertError, "Format '%9.' invalid or incompatible with argument");
-  EXPECT_THROW_MSG(Format("Xi = %d"), EConvertError, "No argument for format 'Xi = %d'");
-  EXPECT_THROW_MSG(Format("%d %d", 1), EConvertError, "No argument for format '%d %d'");
-}
-
-TEST(Format, ArgumentListOverload) {
-  const TFormatArg Args[] = {TFormatArg(5), TFormatArg("x")};
-  EXPECT_EQ(FormatArgs("%d%s", Args), "5x");
+  EXPECT_EQ(FloatToStrF(-3.5, ffFixed, MaxFloatPrecision, 2), "-3,50");
 }
 
 // ---------------------------------------------------------------- integers
@@ -279,8 +210,6 @@ TEST(IntToStr, Text) {
   EXPECT_EQ(IntToStr(16776960), "16776960");  // TGraphPline's display name for clAqua
   EXPECT_EQ(IntToStr(-5), "-5");
   EXPECT_EQ(IntToStr(std::numeric_limits<std::int64_t>::min()), "-9223372036854775808");
-  EXPECT_EQ(IntToHex(255, 4), "00FF");
-  EXPECT_EQ(IntToHex(-1, 2), "FFFFFFFFFFFFFFFF");
 }
 
 struct IntCase {
@@ -299,7 +228,6 @@ TEST_P(StrToIntValid, Value) {
   std::int32_t V = 0;
   EXPECT_TRUE(TryStrToInt(C.Text, V));
   EXPECT_EQ(V, C.Value);
-  EXPECT_EQ(StrToIntDef(C.Text, 99), C.Value);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -323,7 +251,6 @@ TEST_P(StrToIntInvalid, RaisesConvertError) {
   std::int32_t V = 123;
   EXPECT_FALSE(TryStrToInt(Text, V));
   EXPECT_EQ(V, 123);
-  EXPECT_EQ(StrToIntDef(Text, -9), -9);
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, StrToIntInvalid,
@@ -336,46 +263,4 @@ TEST(StrToInt, DemoWidthBoxMessages) {
   EXPECT_THROW_MSG(StrToInt("abc"), EConvertError, "'abc' is not a valid integer value");
   EXPECT_THROW_MSG(StrToInt(""), EConvertError, "'' is not a valid integer value");
   EXPECT_EQ(StrToInt("0"), 0);  // the width setter then ignores it
-}
-
-// ------------------------------------------------------------------ floats
-
-TEST(StrToFloat, Values) {
-  EXPECT_EQ(StrToFloat("1.5"), 1.5);
-  EXPECT_EQ(StrToFloat("  1.5  "), 1.5);
-  EXPECT_EQ(StrToFloat("-2.5e3"), -2500.0);
-  EXPECT_EQ(StrToFloat("+2.5E+3"), 2500.0);
-  EXPECT_EQ(StrToFloat(".5"), 0.5);
-  EXPECT_EQ(StrToFloat("5."), 5.0);
-  EXPECT_EQ(StrToFloat("1E-5"), 1e-5);
-  EXPECT_EQ(StrToFloat("0.1"), 0.1);
-  EXPECT_EQ(StrToFloat("1e-400"), 0.0);  // underflow gives zero
-  EXPECT_EQ(StrToFloat("000.000e99999"), 0.0);
-  EXPECT_EQ(StrToFloatDef("x", 7.5), 7.5);
-}
-
-TEST(StrToFloat, Errors) {
-  for (const char* Text : {"", " ", "abc", "1,5", "1.5.", "1e", "1e+", ".", "e5", "1e400", "-1e400", "0.001e312",
-                           "INF", "NAN", "1 5", "$1F"}) {
-    EXPECT_THROW_MSG(StrToFloat(Text), EConvertError,
-                     "'" + std::string(Text) + "' is not a valid floating point value");
-  }
-}
-
-TEST(StrToFloat, DecimalSeparator) {
-  const SeparatorGuard Guard(',');
-  EXPECT_EQ(StrToFloat("1,5"), 1.5);
-  EXPECT_THROW_MSG(StrToFloat("1.5"), EConvertError, "'1.5' is not a valid floating point value");
-}
-
-TEST(StrToFloat, RoundTripsGeneralText) {
-  for (double V : {0.1, 1.0 / 3.0, 1.5e9, 1.2e-5, -123.456, 1e300}) {
-    EXPECT_EQ(StrToFloat(FloatToStrF(V, ffGeneral, 18, 0)), V);
-  }
-}
-
-TEST(GetFormatSettings, CLocaleGivesPoint) {
-  const SeparatorGuard Guard(',');
-  GetFormatSettings();  // the test runs in the "C" locale
-  EXPECT_EQ(DecimalSeparator, '.');
 }
