@@ -12,6 +12,15 @@
 //   entry (and the cache generation) so repeated drawing skips every lookup.
 // When the caches grow past their bounds they are dropped as a whole and the
 // generation moves on, which invalidates what the fonts remember.
+//
+// A glyph is loaded in two steps: its advance and ink box first (outline
+// only, enough to measure text and to tell whether it shows), its coverage
+// only when some of its pixels fall inside a clip. So a long or huge text
+// costs what can be seen of it, plus a cheap pass over advances.
+//
+// One mutex guards the engine: FreeType's library object, the faces and
+// fontconfig's configuration are not safe to use from two threads at once,
+// and the caches are shared by every canvas of the process.
 #include "platform/Text.hpp"
 
 #include <ft2build.h>
@@ -29,6 +38,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <tuple>
 #include <unordered_map>
 #include <vector>
@@ -64,16 +74,43 @@ constexpr FT_F26Dot6 MaxEm64 = 1000 * 64;
 // Default em size for a height of 0.
 constexpr FT_F26Dot6 DefaultEm64 = 11 * 64;
 
+// Where a glyph may put ink, relative to the pen on the baseline (y up): a
+// box that holds its coverage bitmap, with a pixel to spare on each side.
+struct TInkBox {
+  std::int32_t Left = 0;
+  std::int32_t Right = 0;   // exclusive
+  std::int32_t Top = 0;     // exclusive, above the baseline
+  std::int32_t Bottom = 0;  // below: Bottom < Top
+  std::int32_t Advance = -1;  // whole pixels; -1 in a table slot: not loaded yet
+
+  // Whether the glyph at pen (PX, Baseline) may touch pixels of C.
+  bool Shows(std::int64_t PX, std::int64_t Baseline, const TRect& C) const {
+    return PX + Left < C.Right && PX + Right > C.Left && Baseline - Top < C.Bottom && Baseline - Bottom > C.Top;
+  }
+};
+
+// A box no clip meets: for glyphs without ink (spaces, failed loads).
+constexpr TInkBox NoInk{0, 0, -(1 << 30), 1 << 30, 0};
+
 struct TGlyph {
+  TInkBox Box = NoInk;
+  FT_Face Face = nullptr;  // where the outline comes from
+  FT_UInt Index = 0;
+  bool Rendered = false;   // coverage made (possibly empty)
   std::int32_t Left = 0;     // bitmap left of the pen position
   std::int32_t Top = 0;      // bitmap top above the baseline
   std::int32_t Width = 0;
   std::int32_t Rows = 0;
-  std::int32_t Advance = 0;  // whole pixels
   std::vector<std::uint8_t> Coverage;  // Rows x Width, 0..255
   // Per row, the columns [first, last + 1) that hold coverage (empty: 0, 0).
   std::vector<std::pair<std::int32_t, std::int32_t>> Spans;
 };
+
+constexpr std::array<std::int32_t, 128> MakeUnknownAdvances() {
+  std::array<std::int32_t, 128> A{};
+  for (std::int32_t& V : A) V = -1;
+  return A;
+}
 
 struct TGlyphSet {
   FT_Face Face = nullptr;
@@ -81,7 +118,16 @@ struct TGlyphSet {
   bool SynthBold = false;
   bool SynthItalic = false;
   FT_Pos BoldStrength = 0;  // 26.6
-  std::array<const TGlyph*, 128> Ascii{};
+  // How far any glyph's ink may reach left of its pen (pixels, >= 0): a pen
+  // this far past a clip's right edge has nothing more to show there.
+  std::int64_t LeftReach = 0;
+  // ASCII advances and boxes side by side, so measuring and skipping long
+  // ASCII runs is a table look-up per byte.
+  std::array<TInkBox, 128> AsciiBox{};
+  std::array<std::int32_t, 128> AsciiAdvance = MakeUnknownAdvances();
+  // The largest Box.Right among the ASCII glyphs loaded so far.
+  std::int32_t AsciiRightMost = 0;
+  std::array<TGlyph*, 128> Ascii{};
   std::unordered_map<char32_t, std::unique_ptr<TGlyph>> Glyphs;
 };
 
@@ -202,7 +248,10 @@ public:
   TTextEngine(const TTextEngine&) = delete;
   TTextEngine& operator=(const TTextEngine&) = delete;
 
-  std::uint64_t RasterCount() const { return FRasterCount; }
+  // Held by every entry point of this file for the whole call.
+  std::mutex& Mutex() { return FMutex; }
+  TTextWorkCounts Counts() const { return FCounts; }
+  void NoteVisited(std::uint64_t N) { FCounts.GlyphsVisited += N; }
 
   void Clear() {
     ++FGeneration;
@@ -235,22 +284,39 @@ public:
     return *It->second;
   }
 
-  const TGlyph& Glyph(TFontEntry& Entry, char32_t Code) {
-    static const TGlyph Empty;
+  // The glyph of Code with its advance and ink box; coverage may be missing
+  // (Covered makes it). Entry.Set must not be null.
+  TGlyph& Glyph(TFontEntry& Entry, char32_t Code) {
     TGlyphSet* Set = Entry.Set;
-    if (Set == nullptr) return Empty;
     if (Code < 128) {
-      if (const TGlyph* G = Set->Ascii[Code]) return *G;
+      if (TGlyph* G = Set->Ascii[Code]) return *G;
     } else {
       auto It = Set->Glyphs.find(Code);
       if (It != Set->Glyphs.end()) return *It->second;
     }
     auto G = MakeGlyph(Entry, Code);
-    const TGlyph* Raw = G.get();
-    FGlyphBytes += G->Coverage.size() + sizeof(TGlyph);
+    TGlyph* Raw = G.get();
+    FGlyphBytes += sizeof(TGlyph);
     Set->Glyphs[Code] = std::move(G);
-    if (Code < 128) Set->Ascii[Code] = Raw;
+    if (Code < 128) {
+      Set->Ascii[Code] = Raw;
+      Set->AsciiBox[Code] = Raw->Box;
+      Set->AsciiAdvance[Code] = Raw->Box.Advance;
+      Set->AsciiRightMost = std::max(Set->AsciiRightMost, Raw->Box.Right);
+    }
+    // A fallback face may reach further than the own face's bounds.
+    Set->LeftReach = std::max<std::int64_t>(Set->LeftReach, -static_cast<std::int64_t>(Raw->Box.Left));
     return *Raw;
+  }
+
+  // The glyph with its coverage, rasterised on first need.
+  const TGlyph& Covered(TFontEntry& Entry, TGlyph& G) {
+    if (!G.Rendered) {
+      G.Rendered = true;
+      Rasterise(Entry, G);
+      FGlyphBytes += G.Coverage.size() + G.Spans.size() * sizeof(G.Spans[0]);
+    }
+    return G;
   }
 
 private:
@@ -295,6 +361,13 @@ private:
     G->SynthItalic = Italic;
     // About 1/24 em, at least one pixel, as GDI's simulated bold widens by one.
     G->BoldStrength = std::max<FT_Pos>(64, (Em64 / 24 + 32) & ~63);
+    // The face's bounding box, sheared and widened as the glyphs may be, and
+    // never less than an em: fallback faces have boxes of their own.
+    const double Scale = static_cast<double>(Em64) / 64.0 / (F->units_per_EM > 0 ? F->units_per_EM : 2048.0);
+    double Reach = std::max<double>(0.0, -static_cast<double>(F->bbox.xMin) * Scale);
+    if (Italic) Reach += 0.25 * std::max<double>(0.0, -static_cast<double>(F->bbox.yMin) * Scale);
+    Reach = std::max(Reach, static_cast<double>(Em64) / 64.0);
+    G->LeftReach = static_cast<std::int64_t>(std::ceil(Reach)) + (Bold ? G->BoldStrength / 64 + 1 : 0) + 2;
     return FSets.emplace(Key, std::move(G)).first->second.get();
   }
 
@@ -483,17 +556,17 @@ private:
     return Own;
   }
 
-  std::unique_ptr<TGlyph> MakeGlyph(TFontEntry& Entry, char32_t Code) {
-    auto G = std::make_unique<TGlyph>();
+  // Loads G's outline into its face's slot, styled as the set wants it; the
+  // styled advance goes to Advance. Null when it cannot be loaded.
+  FT_GlyphSlot LoadStyled(TFontEntry& Entry, const TGlyph& G, FT_Pos& Advance) {
     TGlyphSet& S = *Entry.Set;
-    FT_UInt Index = 0;
-    FT_Face F = FaceFor(Entry, Code, Index);
+    FT_Face F = G.Face;
     FT_Size Sz = F == S.Face ? S.Size : Size(F, Entry.Em64);
-    if (Sz == nullptr || FT_Activate_Size(Sz) != 0) return G;
+    if (Sz == nullptr || FT_Activate_Size(Sz) != 0) return nullptr;
     const FT_Int32 Flags = FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_LIGHT;
-    if (FT_Load_Glyph(F, Index, Flags) != 0) return G;
+    if (FT_Load_Glyph(F, G.Index, Flags) != 0) return nullptr;
     FT_GlyphSlot Slot = F->glyph;
-    FT_Pos Advance = Slot->advance.x;
+    Advance = Slot->advance.x;
     if (Slot->format == FT_GLYPH_FORMAT_OUTLINE) {
       if (S.SynthItalic) {
         FT_Matrix Shear{0x10000, 0x0366A, 0, 0x10000};  // about 12 degrees
@@ -504,11 +577,49 @@ private:
         Advance += S.BoldStrength;
       }
     }
-    G->Advance = static_cast<std::int32_t>((std::max<FT_Pos>(Advance, 0) + 32) >> 6);
-    ++FRasterCount;
-    if (FT_Render_Glyph(Slot, FT_RENDER_MODE_NORMAL) != 0) return G;
-    CopyBitmap(Slot, *G);
+    return Slot;
+  }
+
+  // Advance and ink box, from the outline alone.
+  std::unique_ptr<TGlyph> MakeGlyph(TFontEntry& Entry, char32_t Code) {
+    auto G = std::make_unique<TGlyph>();
+    G->Face = FaceFor(Entry, Code, G->Index);
+    FT_Pos Advance = 0;
+    FT_GlyphSlot Slot = LoadStyled(Entry, *G, Advance);
+    if (Slot == nullptr) {
+      G->Rendered = true;  // nothing to draw, as a failed load always gave
+      G->Box.Advance = 0;
+      return G;
+    }
+    G->Box.Advance = static_cast<std::int32_t>((std::max<FT_Pos>(Advance, 0) + 32) >> 6);
+    if (Slot->format == FT_GLYPH_FORMAT_OUTLINE) {
+      if (Slot->outline.n_points > 0) {
+        FT_BBox B;
+        FT_Outline_Get_CBox(&Slot->outline, &B);
+        // The rendered bitmap lies within the control box rounded outwards.
+        G->Box.Left = static_cast<std::int32_t>(std::floor(static_cast<double>(B.xMin) / 64.0)) - 1;
+        G->Box.Right = static_cast<std::int32_t>(std::ceil(static_cast<double>(B.xMax) / 64.0)) + 1;
+        G->Box.Bottom = static_cast<std::int32_t>(std::floor(static_cast<double>(B.yMin) / 64.0)) - 1;
+        G->Box.Top = static_cast<std::int32_t>(std::ceil(static_cast<double>(B.yMax) / 64.0)) + 1;
+      }
+    } else {
+      // Not an outline: no box to trust, so it is rasterised when near a clip.
+      G->Box.Left = -(1 << 20);
+      G->Box.Right = 1 << 20;
+      G->Box.Top = 1 << 20;
+      G->Box.Bottom = -(1 << 20);
+    }
     return G;
+  }
+
+  void Rasterise(TFontEntry& Entry, TGlyph& G) {
+    FT_Pos Advance = 0;
+    FT_GlyphSlot Slot = LoadStyled(Entry, G, Advance);
+    if (Slot == nullptr) return;
+    ++FCounts.Rasterised;
+    if (FT_Render_Glyph(Slot, FT_RENDER_MODE_NORMAL) != 0) return;
+    CopyBitmap(Slot, G);
+    FCounts.CoverageBytes += G.Coverage.size();
   }
 
   void CopyBitmap(FT_GlyphSlot Slot, TGlyph& G) {
@@ -558,10 +669,11 @@ private:
     FT_Bitmap_Done(FLibrary, &Converted);
   }
 
+  std::mutex FMutex;
   FT_Library FLibrary = nullptr;
   FcConfig* FConfig = nullptr;
   std::uint64_t FGeneration = 1;
-  std::uint64_t FRasterCount = 0;
+  TTextWorkCounts FCounts;
   std::size_t FGlyphBytes = 0;
   std::map<std::pair<std::string, int>, FT_Face> FFaces;
   std::map<std::pair<FT_Face, FT_F26Dot6>, FT_Size> FSizes;
@@ -572,6 +684,18 @@ private:
 TTextEngine& Engine() {
   static TTextEngine E;
   return E;
+}
+
+// Sum of the advances of the 8 bytes at P when all are ASCII with loaded
+// glyphs; else -1.
+inline std::int64_t AsciiBlockAdvance(const std::array<std::int32_t, 128>& Advance, const char* P) {
+  std::uint64_t Bytes;
+  std::memcpy(&Bytes, P, sizeof Bytes);
+  if ((Bytes & 0x8080808080808080u) != 0) return -1;
+  std::int32_t A[8];
+  for (int I = 0; I < 8; ++I) A[I] = Advance[(Bytes >> (8 * I)) & 0x7Fu];
+  if ((A[0] | A[1] | A[2] | A[3] | A[4] | A[5] | A[6] | A[7]) < 0) return -1;
+  return std::int64_t{A[0]} + A[1] + A[2] + A[3] + A[4] + A[5] + A[6] + A[7];
 }
 
 // Grows Ink to take in [L, R) x [T, B) (already clipped, not empty).
@@ -644,16 +768,43 @@ char32_t DecodeUTF8(std::string_view Text, std::size_t& Pos) {
   return Code;
 }
 
-TTextMetrics GetTextMetrics(const TFont& Font) { return Engine().Resolve(Font).Metrics; }
+TTextMetrics GetTextMetrics(const TFont& Font) {
+  TTextEngine& E = Engine();
+  const std::lock_guard<std::mutex> Lock(E.Mutex());
+  return E.Resolve(Font).Metrics;
+}
 
-TResolvedFont ResolveFont(const TFont& Font) { return Engine().Resolve(Font).Info; }
+TResolvedFont ResolveFont(const TFont& Font) {
+  TTextEngine& E = Engine();
+  const std::lock_guard<std::mutex> Lock(E.Mutex());
+  return E.Resolve(Font).Info;
+}
 
 std::int32_t MeasureText(const TFont& Font, std::string_view Text) {
   TTextEngine& E = Engine();
+  const std::lock_guard<std::mutex> Lock(E.Mutex());
   TFontEntry& Entry = E.Resolve(Font);
+  if (Entry.Set == nullptr) return 0;
+  const std::array<std::int32_t, 128>& Ascii = Entry.Set->AsciiAdvance;
   std::int64_t Width = 0;
   for (std::size_t Pos = 0; Pos < Text.size();) {
-    Width += E.Glyph(Entry, DecodeUTF8(Text, Pos)).Advance;
+    // Advances only: nothing is rasterised to measure. Long ASCII runs go
+    // eight bytes at a time.
+    if (Text.size() - Pos >= 8) {
+      const std::int64_t Block = AsciiBlockAdvance(Ascii, Text.data() + Pos);
+      if (Block >= 0) {
+        Width += Block;
+        Pos += 8;
+        continue;
+      }
+    }
+    const auto Byte = static_cast<unsigned char>(Text[Pos]);
+    if (Byte < 0x80 && Ascii[Byte] >= 0) {
+      Width += Ascii[Byte];
+      ++Pos;
+      continue;
+    }
+    Width += E.Glyph(Entry, DecodeUTF8(Text, Pos)).Box.Advance;
   }
   return Saturate(Width);
 }
@@ -669,14 +820,44 @@ TRect RenderText(TBitmap& Bitmap, const TFont& Font, std::int64_t X, std::int64_
   if (C.Left >= C.Right || C.Top >= C.Bottom || Text.empty()) return Ink;
 
   TTextEngine& E = Engine();
+  const std::lock_guard<std::mutex> Lock(E.Mutex());
   TFontEntry& Entry = E.Resolve(Font);
   const std::uint32_t Color = ColorToPixel(Font.Color());
   const std::int64_t Baseline = Y + Entry.Metrics.Ascent;
   std::int64_t Pen = X;
-  for (std::size_t Pos = 0; Pos < Text.size();) {
-    const TGlyph& G = E.Glyph(Entry, DecodeUTF8(Text, Pos));
-    if (G.Width > 0) {
-      const std::int64_t GX = Pen + G.Left;
+  std::uint64_t Visited = 0;
+  if (TGlyphSet* Set = Entry.Set) {
+    const std::array<TInkBox, 128>& Ascii = Set->AsciiBox;
+    for (std::size_t Pos = 0; Pos < Text.size();) {
+      // Far left of the clip (a right-aligned long text), whole blocks of
+      // loaded ASCII glyphs go by their advances: none of them reaches
+      // further right of its pen than the rightmost such glyph.
+      if (Text.size() - Pos >= 8 && Pen + Set->AsciiRightMost < C.Left) {
+        const std::int64_t Block = AsciiBlockAdvance(Set->AsciiAdvance, Text.data() + Pos);
+        if (Block >= 0 && Pen + Block + Set->AsciiRightMost <= C.Left) {
+          Pen += Block;
+          Pos += 8;
+          continue;
+        }
+      }
+      // Past the clip's right edge by more than any glyph reaches back, the
+      // rest shows nothing; the pen is then past the edge, so underline and
+      // strikeout (clipped there) come out as for the whole text.
+      if (Pen - Set->LeftReach >= C.Right) break;
+      const auto Byte = static_cast<unsigned char>(Text[Pos]);
+      if (Byte < 0x80 && Ascii[Byte].Advance >= 0 && !Ascii[Byte].Shows(Pen, Baseline, C)) {
+        Pen += Ascii[Byte].Advance;
+        ++Pos;
+        continue;
+      }
+      TGlyph& Loaded = E.Glyph(Entry, DecodeUTF8(Text, Pos));
+      const std::int64_t GlyphPen = Pen;
+      Pen += Loaded.Box.Advance;
+      if (!Loaded.Box.Shows(GlyphPen, Baseline, C)) continue;
+      ++Visited;
+      const TGlyph& G = E.Covered(Entry, Loaded);
+      if (G.Width <= 0) continue;
+      const std::int64_t GX = GlyphPen + G.Left;
       const std::int64_t GY = Baseline - G.Top;
       const std::int64_t X0 = std::max<std::int64_t>(GX, C.Left);
       const std::int64_t X1 = std::min<std::int64_t>(GX + G.Width, C.Right);
@@ -695,8 +876,8 @@ TRect RenderText(TBitmap& Bitmap, const TFont& Font, std::int64_t X, std::int64_
         BlendRow(Dst, Src, To - From, Color);
       }
     }
-    Pen += G.Advance;
   }
+  E.NoteVisited(Visited);
   const TFontStyles Style = Font.Style();
   if (Style & FontStyle(fsUnderline)) {
     const std::int64_t T = Baseline + Entry.UnderlineTop;
@@ -709,8 +890,18 @@ TRect RenderText(TBitmap& Bitmap, const TFont& Font, std::int64_t X, std::int64_
   return Ink;
 }
 
-std::uint64_t GlyphRasterizationCount() { return Engine().RasterCount(); }
+std::uint64_t GlyphRasterizationCount() { return TextWorkCounts().Rasterised; }
 
-void ClearTextCaches() { Engine().Clear(); }
+TTextWorkCounts TextWorkCounts() {
+  TTextEngine& E = Engine();
+  const std::lock_guard<std::mutex> Lock(E.Mutex());
+  return E.Counts();
+}
+
+void ClearTextCaches() {
+  TTextEngine& E = Engine();
+  const std::lock_guard<std::mutex> Lock(E.Mutex());
+  E.Clear();
+}
 
 }  // namespace quorvadel

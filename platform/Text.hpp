@@ -2,7 +2,14 @@
 // rasterised with FreeType (8-bit anti-aliased coverage) and blended onto a
 // TBitmap in the font colour. Faces are cached per file and pixel size, glyphs
 // per face, size, synthetic style and code point, so drawing the same text
-// again rasterises nothing. UI thread only.
+// again rasterises nothing. Only what falls inside the clip is rasterised;
+// measuring uses advances alone.
+//
+// Threads: every function here may be called from any thread at the same
+// time as the others; they share one set of caches behind one mutex, so text
+// work on two threads is safe but runs one call at a time. The objects passed
+// in are not guarded: a TFont (it caches its resolved face) and a TBitmap
+// belong to one thread at a time, as do the canvas and panel that own them.
 #pragma once
 
 #include <cstddef>
@@ -51,7 +58,17 @@ TRect RenderText(TBitmap& Bitmap, const TFont& Font, std::int64_t X, std::int64_
 
 // Number of glyphs rasterised so far (cache misses), for tests.
 std::uint64_t GlyphRasterizationCount();
-// Drops every cached face and glyph (the FreeType library stays).
+
+// Work done by the text engine since start, for tests that bound it.
+struct TTextWorkCounts {
+  std::uint64_t Rasterised = 0;     // glyph coverage bitmaps made
+  std::uint64_t CoverageBytes = 0;  // bytes of coverage those hold
+  std::uint64_t GlyphsVisited = 0;  // glyphs RenderText found near its clip
+};
+TTextWorkCounts TextWorkCounts();
+
+// Drops every cached face and glyph (the FreeType library stays). Fonts
+// resolved before resolve again on their next use.
 void ClearTextCaches();
 
 // Decodes one code point of UTF-8 at Pos (< Text.size()) and advances Pos.

@@ -481,6 +481,7 @@ TEST(Text, DroppedCachesAreRebuilt) {
   const std::uint64_t Before = GlyphRasterizationCount();
   EXPECT_EQ(Canvas.TextWidth("0.5ms"), LabelWidth);
   EXPECT_EQ(MeasureText(Kept, "Caption"), KeptWidth);
+  Canvas.TextRect(Rect(0, 0, 80, 30), 1, 1, "0.5ms");
   EXPECT_GT(GlyphRasterizationCount(), Before) << "the glyphs are made anew";
   // Many sizes overflow the cache bounds, which drops everything on the way;
   // fonts resolved before must still work afterwards.
