@@ -1,6 +1,9 @@
 // Text drawing against its baseline: 100 TextRect calls of a 10-character
 // label (glyphs cached, clear brush as the chart draws its labels) versus 100
 // PatBlt calls filling the same rectangles. Goal: at most 5x the baseline.
+// A megabyte label (hostile units): measuring it, and measuring and drawing it
+// right-aligned into a margin, against copying its bytes once (what building
+// the label string costs anyway). Goal: at most 20x and 40x.
 #include <benchmark/benchmark.h>
 
 #include "BenchRatio.hpp"
@@ -94,6 +97,36 @@ void BM_TextWidth_Label(benchmark::State& State) {
   State.SetItemsProcessed(State.iterations() * Calls);
 }
 
+const std::string& LongLabel() {
+  static const std::string S = "-0.5" + std::string(1u << 20, 'x');
+  return S;
+}
+
+void BM_Copy_LongLabel(benchmark::State& State) {
+  for (auto _ : State) {
+    std::string Copy = LongLabel();
+    benchmark::DoNotOptimize(Copy.data());
+    benchmark::ClobberMemory();
+  }
+}
+void BM_TextWidth_LongLabel(benchmark::State& State) {
+  TScene S(false, bsClear);
+  const TCanvas& C = S.Bitmap.Canvas();
+  for (auto _ : State) benchmark::DoNotOptimize(C.TextWidth(LongLabel()));
+}
+// As the y labels: right-aligned against the left margin, only the end shows.
+void BM_TextRect_LongLabel_RightAligned(benchmark::State& State) {
+  TScene S(false, bsClear);
+  TCanvas& C = S.Bitmap.Canvas();
+  const std::uint64_t Before = GlyphRasterizationCount();
+  for (auto _ : State) {
+    const std::int32_t W = C.TextWidth(LongLabel());
+    C.TextRect(Rect(0, 0, 40, 480), 35 - W, 100, LongLabel());
+    benchmark::DoNotOptimize(S.Bitmap.Bits());
+  }
+  if (GlyphRasterizationCount() > Before + 8) State.SkipWithError("hidden glyphs were rasterised");
+}
+
 BENCHMARK(BM_PatBlt_LabelRects);
 BENCHMARK(BM_TextRect_Label_Clear);
 BENCHMARK(BM_TextRect_Label_Solid);
@@ -101,12 +134,17 @@ BENCHMARK(BM_PatBlt_CaptionRects);
 BENCHMARK(BM_TextRect_Caption_Clear);
 BENCHMARK(BM_TextRect_Caption_Solid);
 BENCHMARK(BM_TextWidth_Label);
+BENCHMARK(BM_Copy_LongLabel);
+BENCHMARK(BM_TextWidth_LongLabel);
+BENCHMARK(BM_TextRect_LongLabel_RightAligned);
 
 const quorvadel::bench::TRatio kRatios[] = {
     {"Label TextRect, clear brush", "BM_TextRect_Label_Clear", "BM_PatBlt_LabelRects", 5.0},
     {"Label TextRect, solid brush", "BM_TextRect_Label_Solid", "BM_PatBlt_LabelRects", 5.0},
     {"Caption TextRect, clear", "BM_TextRect_Caption_Clear", "BM_PatBlt_CaptionRects", 5.0},
     {"Caption TextRect, solid", "BM_TextRect_Caption_Solid", "BM_PatBlt_CaptionRects", 5.0},
+    {"1 MB label TextWidth", "BM_TextWidth_LongLabel", "BM_Copy_LongLabel", 20.0},
+    {"1 MB label right-aligned", "BM_TextRect_LongLabel_RightAligned", "BM_Copy_LongLabel", 40.0},
 };
 
 }  // namespace

@@ -12,6 +12,13 @@ if(QUORVADEL_SANITIZE)
     -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   target_link_options(quorvadel_sanitizers INTERFACE -fsanitize=address,undefined)
 endif()
+if(QUORVADEL_TSAN)
+  if(QUORVADEL_SANITIZE OR QUORVADEL_FUZZ)
+    message(FATAL_ERROR "QUORVADEL_TSAN does not go with QUORVADEL_SANITIZE or QUORVADEL_FUZZ")
+  endif()
+  target_compile_options(quorvadel_sanitizers INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
+  target_link_options(quorvadel_sanitizers INTERFACE -fsanitize=thread)
+endif()
 if(QUORVADEL_FUZZ)
   # Libraries get coverage instrumentation; the fuzz executables add the driver.
   target_compile_options(quorvadel_sanitizers INTERFACE

@@ -106,9 +106,13 @@ struct TGlyph {
   std::vector<std::pair<std::int32_t, std::int32_t>> Spans;
 };
 
-constexpr std::array<std::int32_t, 128> MakeUnknownAdvances() {
-  std::array<std::int32_t, 128> A{};
-  for (std::int32_t& V : A) V = -1;
+// A byte's advance when it is ASCII with a loaded glyph; else so negative
+// that a block holding it sums below 0 (a block's advances stay far below
+// 2^26 each, as em sizes are capped).
+constexpr std::int32_t UnknownAdvance = -(1 << 26);
+constexpr std::array<std::int32_t, 256> MakeUnknownAdvances() {
+  std::array<std::int32_t, 256> A{};
+  for (std::int32_t& V : A) V = UnknownAdvance;
   return A;
 }
 
@@ -124,7 +128,7 @@ struct TGlyphSet {
   // ASCII advances and boxes side by side, so measuring and skipping long
   // ASCII runs is a table look-up per byte.
   std::array<TInkBox, 128> AsciiBox{};
-  std::array<std::int32_t, 128> AsciiAdvance = MakeUnknownAdvances();
+  std::array<std::int32_t, 256> ByteAdvance = MakeUnknownAdvances();
   // The largest Box.Right among the ASCII glyphs loaded so far.
   std::int32_t AsciiRightMost = 0;
   std::array<TGlyph*, 128> Ascii{};
@@ -301,7 +305,7 @@ public:
     if (Code < 128) {
       Set->Ascii[Code] = Raw;
       Set->AsciiBox[Code] = Raw->Box;
-      Set->AsciiAdvance[Code] = Raw->Box.Advance;
+      Set->ByteAdvance[Code] = Raw->Box.Advance;
       Set->AsciiRightMost = std::max(Set->AsciiRightMost, Raw->Box.Right);
     }
     // A fallback face may reach further than the own face's bounds.
@@ -686,16 +690,18 @@ TTextEngine& Engine() {
   return E;
 }
 
-// Sum of the advances of the 8 bytes at P when all are ASCII with loaded
-// glyphs; else -1.
-inline std::int64_t AsciiBlockAdvance(const std::array<std::int32_t, 128>& Advance, const char* P) {
-  std::uint64_t Bytes;
-  std::memcpy(&Bytes, P, sizeof Bytes);
-  if ((Bytes & 0x8080808080808080u) != 0) return -1;
-  std::int32_t A[8];
-  for (int I = 0; I < 8; ++I) A[I] = Advance[(Bytes >> (8 * I)) & 0x7Fu];
-  if ((A[0] | A[1] | A[2] | A[3] | A[4] | A[5] | A[6] | A[7]) < 0) return -1;
-  return std::int64_t{A[0]} + A[1] + A[2] + A[3] + A[4] + A[5] + A[6] + A[7];
+// Sum of the advances of the 16 bytes at P when all are ASCII with loaded
+// glyphs; else negative.
+inline std::int64_t AsciiBlockAdvance(const std::array<std::int32_t, 256>& Advance, const char* P) {
+  const auto* B = reinterpret_cast<const unsigned char*>(P);
+  std::int32_t Sum[4] = {0, 0, 0, 0};
+  for (int I = 0; I < 16; I += 4) {
+    Sum[0] += Advance[B[I]];
+    Sum[1] += Advance[B[I + 1]];
+    Sum[2] += Advance[B[I + 2]];
+    Sum[3] += Advance[B[I + 3]];
+  }
+  return std::int64_t{Sum[0]} + Sum[1] + Sum[2] + Sum[3];
 }
 
 // Grows Ink to take in [L, R) x [T, B) (already clipped, not empty).
@@ -785,21 +791,21 @@ std::int32_t MeasureText(const TFont& Font, std::string_view Text) {
   const std::lock_guard<std::mutex> Lock(E.Mutex());
   TFontEntry& Entry = E.Resolve(Font);
   if (Entry.Set == nullptr) return 0;
-  const std::array<std::int32_t, 128>& Ascii = Entry.Set->AsciiAdvance;
+  const std::array<std::int32_t, 256>& Ascii = Entry.Set->ByteAdvance;
   std::int64_t Width = 0;
   for (std::size_t Pos = 0; Pos < Text.size();) {
     // Advances only: nothing is rasterised to measure. Long ASCII runs go
-    // eight bytes at a time.
-    if (Text.size() - Pos >= 8) {
+    // sixteen bytes at a time.
+    if (Text.size() - Pos >= 16) {
       const std::int64_t Block = AsciiBlockAdvance(Ascii, Text.data() + Pos);
       if (Block >= 0) {
         Width += Block;
-        Pos += 8;
+        Pos += 16;
         continue;
       }
     }
     const auto Byte = static_cast<unsigned char>(Text[Pos]);
-    if (Byte < 0x80 && Ascii[Byte] >= 0) {
+    if (Ascii[Byte] >= 0) {
       Width += Ascii[Byte];
       ++Pos;
       continue;
@@ -832,11 +838,11 @@ TRect RenderText(TBitmap& Bitmap, const TFont& Font, std::int64_t X, std::int64_
       // Far left of the clip (a right-aligned long text), whole blocks of
       // loaded ASCII glyphs go by their advances: none of them reaches
       // further right of its pen than the rightmost such glyph.
-      if (Text.size() - Pos >= 8 && Pen + Set->AsciiRightMost < C.Left) {
-        const std::int64_t Block = AsciiBlockAdvance(Set->AsciiAdvance, Text.data() + Pos);
+      if (Text.size() - Pos >= 16 && Pen + Set->AsciiRightMost < C.Left) {
+        const std::int64_t Block = AsciiBlockAdvance(Set->ByteAdvance, Text.data() + Pos);
         if (Block >= 0 && Pen + Block + Set->AsciiRightMost <= C.Left) {
           Pen += Block;
-          Pos += 8;
+          Pos += 16;
           continue;
         }
       }

@@ -1,6 +1,7 @@
 // Fonts and text: TFont attributes and notification, size conversions,
 // metrics, TextOut/TextRect clipping and backgrounds, the glyph cache,
 // Cyrillic, invalid UTF-8 and far-out coordinates.
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
@@ -616,6 +617,78 @@ TEST(Text, FarOutCoordinatesAreSafe) {
   EXPECT_EQ(Canvas.PenPos().X, 5 + Canvas.TextWidth("W"));
   Canvas.TextOut(INT32_MAX - 2, 0, "abc");
   EXPECT_EQ(Canvas.PenPos(), Point(INT32_MAX, 0));
+}
+
+TEST(Text, ClippedLongTextIsTheWindowOfItsWholeDrawing) {
+  // Long texts skip what lies left of the clip and stop past its right edge;
+  // each window must still be exactly that part of the whole drawing, with
+  // underline and strikeout running on as for the whole text, and the ink
+  // rectangle must hold exactly the pixels that changed.
+  std::string Text;
+  // Pure ASCII first (skipped in blocks), then mixed with two-byte letters.
+  for (int I = 0; I < 150; ++I) Text += "Wj fff 0.5 mV ";
+  for (int I = 0; I < 150; ++I) Text += "Wj f\xC3\xBF \xD0\x96\xD1\x89 0.5 ";
+  struct TFontCase {
+    const char* Name;
+    int Height;
+    TFontStyles Style;
+  };
+  const TFontCase Fonts[] = {
+      {"Terminal", -7, 0},
+      {"MS Sans Serif", -11, FontStyle(fsBold) | FontStyle(fsItalic)},
+      {"Times New Roman", -16, FontStyle(fsItalic) | FontStyle(fsUnderline) | FontStyle(fsStrikeOut)},
+  };
+  for (const TFontCase& F : Fonts) {
+    SCOPED_TRACE(F.Name);
+    TFont Font;
+    Font.SetName(F.Name);
+    Font.SetHeight(F.Height);
+    Font.SetStyle(F.Style);
+    Font.SetColor(clWhite);
+    const std::int32_t W = MeasureText(Font, Text);
+    const std::int32_t H = GetTextMetrics(Font).Height + 8;
+    constexpr std::int32_t Margin = 20;
+    TBitmap Whole(W + 2 * Margin, H);
+    FillAll(Whole, clBlack);
+    Whole.Canvas().Font().Assign(&Font);
+    Whole.Canvas().Brush().Style = bsClear;
+    Whole.Canvas().TextOut(Margin, 4, Text);
+    constexpr std::int32_t Window = 60;
+    // The ends, and every offset of a stretch in each half, so that
+    // overhanging glyphs (italic f and j) meet each edge of the window.
+    std::vector<std::int32_t> Offsets = {0, 7, W - 30, W + 2 * Margin - Window};
+    for (std::int32_t Off = 0; Off < 40; ++Off) {
+      Offsets.push_back(W / 4 + Off);
+      Offsets.push_back(3 * W / 4 + Off);
+    }
+    for (const std::int32_t Off : Offsets) {
+      SCOPED_TRACE(Off);
+      for (const bool Clipped : {false, true}) {
+        // TextOut into a window-sized bitmap, or TextRect with a narrower clip.
+        const TRect Clip = Clipped ? Rect(7, 3, Window - 7, H - 2) : Rect(0, 0, Window, H);
+        TBitmap Part(Window, H);
+        FillAll(Part, clBlack);
+        Part.Canvas().Font().Assign(&Font);
+        Part.Canvas().Brush().Style = bsClear;
+        const std::uint64_t Visited = TextWorkCounts().GlyphsVisited;
+        const TRect Ink = Clipped ? Part.Canvas().TextRect(Clip, Margin - Off, 4, Text)
+                                  : Part.Canvas().TextOut(Margin - Off, 4, Text);
+        EXPECT_LE(TextWorkCounts().GlyphsVisited - Visited, 30u) << "only glyphs near the window";
+        TRect Changed;
+        for (std::int32_t Y = 0; Y < H; ++Y) {
+          for (std::int32_t X = 0; X < Window; ++X) {
+            const TColor Want = PtInRect(Clip, Point(X, Y)) ? Whole.GetPixel(Off + X, Y) : clBlack;
+            ASSERT_EQ(Part.GetPixel(X, Y), Want) << X << "," << Y;
+            if (Want == clBlack) continue;
+            if (Changed.Left >= Changed.Right) Changed = Rect(X, Y, X + 1, Y + 1);
+            Changed = Rect(std::min(Changed.Left, X), std::min(Changed.Top, Y), std::max(Changed.Right, X + 1),
+                           std::max(Changed.Bottom, Y + 1));
+          }
+        }
+        EXPECT_EQ(Ink, Changed);
+      }
+    }
+  }
 }
 
 TEST(Text, UnderlineAndStrikeOutAreLinesInsideTheCell) {
