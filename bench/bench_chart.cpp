@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchRatio.hpp"
+#include "chart/detail/Numeric.hpp"
 
 #include <algorithm>
 #include <cstdint>
@@ -97,6 +98,7 @@ const quorvadel::bench::TRatio kRatios[] = {
     {"Feed 100k, slide", "BM_AddPoint_Slide", "BM_Memmove_AreaPerPoint", 3.0},
     {"Draw 1M visible", "BM_Draw_1M_Visible", "BM_Sum_1M_Coordinates", 0},
     {"Draw 10M, 1k visible", "BM_Draw_10M_Last1kVisible", "BM_Draw_1k", 2.0},
+    {"Rounding of mapped points: one instruction vs portable", "BM_RoundHalfEven", "BM_RoundHalfEvenPlain", 0},
 };
 
 // ============================================================== the feed
@@ -201,6 +203,31 @@ void BM_Draw_1k(benchmark::State& State) {
   State.SetItemsProcessed(State.iterations() * kShortHistory);
 }
 
+// ======================================================== pixel rounding
+
+// The rounding every mapped point goes through, over a million pixel
+// positions; the sum is checked so that neither loop can be dropped.
+template <std::int64_t (*Round)(double)>
+void RoundPixels(benchmark::State& State) {
+  std::vector<double> V(1'000'000);
+  std::mt19937_64 Rng(5);
+  std::uniform_real_distribution<double> Pixel(-5000, 5000);
+  for (double& X : V) X = Pixel(Rng);
+  std::int64_t Expected = 0;
+  for (double X : V) Expected += quorvadel::detail::RoundHalfEvenPlain(X);
+  for (auto _ : State) {
+    std::int64_t Sum = 0;
+    for (double X : V) Sum += Round(X);
+    benchmark::DoNotOptimize(Sum);
+    Check(State, Sum == Expected, "the two roundings differ");
+  }
+  State.SetItemsProcessed(State.iterations() * static_cast<std::int64_t>(V.size()));
+}
+void BM_RoundHalfEven(benchmark::State& State) { RoundPixels<quorvadel::detail::RoundHalfEven>(State); }
+void BM_RoundHalfEvenPlain(benchmark::State& State) { RoundPixels<quorvadel::detail::RoundHalfEvenPlain>(State); }
+
+BENCHMARK(BM_RoundHalfEven)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RoundHalfEvenPlain)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Memmove_AreaPerPoint)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_AddPoint_Slide)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Sum_1M_Coordinates)->Unit(benchmark::kMillisecond);

@@ -16,56 +16,15 @@
 #include <new>
 
 #include "chart/Scope.hpp"
+#include "chart/detail/Numeric.hpp"
 
 namespace quorvadel {
 
-namespace {
+using detail::IsFinite;
+using detail::UsableScale;
 
-bool IsFinite(const TDPoint& P) { return std::isfinite(P[0]) && std::isfinite(P[1]); }
-
-// An empty graphic area has no pixels per unit: nothing to scroll by.
-bool UsableScale(double Scale) { return Scale > 0 && std::isfinite(Scale); }
-
-std::int32_t ToInt32(std::int64_t V) {
-  return static_cast<std::int32_t>(std::clamp<std::int64_t>(V, std::numeric_limits<std::int32_t>::min(),
-                                                            std::numeric_limits<std::int32_t>::max()));
-}
-
-}  // namespace
 
 // ================================================================ AddPoint
-
-void TIndicator::DropOldestData(std::int32_t Count) {
-  TPline& D = *FData;
-  Count = std::clamp(Count, 0, D.Count());
-  const std::int32_t Kept = D.Count() - Count;
-  if (Kept > 0 && Count > 0)
-    std::memmove(D.GetReference(0), D.GetReference(Count),
-                 static_cast<std::size_t>(Kept) * static_cast<std::size_t>(D.Dimension()) * sizeof(double));
-  D.SetCount(Kept);
-  // What is left of an ascending run still ascends: only the count moves.
-  FDataOrderCount = std::max(0, FDataOrderCount - Count);
-}
-
-void TIndicator::StoreFedPoint(const TDPoint& P) {
-  TPline& D = *FData;
-  // Dropping an eighth at a time keeps the cost per point O(1) amortised.
-  auto MakeRoom = [this, &D] { DropOldestData(std::max(1, D.Count() / 8)); };
-  if (D.Count() >= FStoreLimit) MakeRoom();
-  try {
-    D.AddVertex({P[0], P[1]});
-  } catch (const Exception&) {
-    // The store cannot grow further (its capacity limit).
-    if (D.Count() == 0) return;
-    MakeRoom();
-    D.AddVertex({P[0], P[1]});
-  } catch (const std::bad_alloc&) {
-    if (D.Count() == 0) return;
-    MakeRoom();
-    D.AddVertex({P[0], P[1]});
-  }
-  NoteDataAppended();
-}
 
 void TIndicator::AddPoint(const TDPoint& P) {
   if (FStoreData) StoreFedPoint(P);
@@ -174,17 +133,17 @@ void TIndicator::SlideScreen(std::int32_t Pixels) {
       TCanvas& C = *FBitmapCanvas;
       // The copy takes the right frame column along; the strip fill covers it.
       if (W < Columns)
-        C.BitBlt(ToInt32(X), ToInt32(Y), ToInt32(Columns + 1 - W), ToInt32(Rows), C, ToInt32(X + W),
-                 ToInt32(Y));
+        C.BitBlt(SaturateInt32(X), SaturateInt32(Y), SaturateInt32(Columns + 1 - W), SaturateInt32(Rows), C, SaturateInt32(X + W),
+                 SaturateInt32(Y));
       C.Brush().Style = bsSolid;
       C.Brush().Color = FBackground;
-      C.PatBlt(ToInt32(X + Columns - W), ToInt32(Y), ToInt32(W), ToInt32(Rows));
+      C.PatBlt(SaturateInt32(X + Columns - W), SaturateInt32(Y), SaturateInt32(W), SaturateInt32(Rows));
     }
     if (UsableScale(FScaleX)) FOriginX += Pixels / FScaleX;
     if (Paint) {
       // Two columns wider than the strip, but never over the left frame.
       const std::int64_t Left = std::max(X + Columns - W - 2, X - 1);
-      DrawGrid(Rect(ToInt32(Left), B.Top, ToInt32(X + Columns), B.Bottom), false, true);
+      DrawGrid(Rect(SaturateInt32(Left), B.Top, SaturateInt32(X + Columns), B.Bottom), false, true);
     }
   } else {
     const std::int64_t W = std::min<std::int64_t>(Pixels, Rows);
@@ -192,17 +151,17 @@ void TIndicator::SlideScreen(std::int32_t Pixels) {
       TCanvas& C = *FBitmapCanvas;
       // The copy starts at the top frame row; the strip fill covers it.
       if (W < Rows)
-        C.BitBlt(ToInt32(X), ToInt32(Y - 1 + W), ToInt32(Columns + 1), ToInt32(Rows + 1 - W), C,
-                 ToInt32(X), ToInt32(Y - 1));
+        C.BitBlt(SaturateInt32(X), SaturateInt32(Y - 1 + W), SaturateInt32(Columns + 1), SaturateInt32(Rows + 1 - W), C,
+                 SaturateInt32(X), SaturateInt32(Y - 1));
       C.Brush().Style = bsSolid;
       C.Brush().Color = FBackground;
-      C.PatBlt(ToInt32(X), ToInt32(Y), ToInt32(Columns), ToInt32(W));
+      C.PatBlt(SaturateInt32(X), SaturateInt32(Y), SaturateInt32(Columns), SaturateInt32(W));
     }
     if (UsableScale(FScaleY)) FOriginY += Pixels / FScaleY;
     if (Paint) {
       // Two rows deeper than the strip, but never over the bottom frame.
       const std::int64_t Bottom = std::min(Y - 1 + W + 2, Y + Rows);
-      DrawGrid(Rect(B.Left, ToInt32(Y - 1), B.Right, ToInt32(Bottom)), true, false);
+      DrawGrid(Rect(B.Left, SaturateInt32(Y - 1), B.Right, SaturateInt32(Bottom)), true, false);
     }
   }
 }

@@ -51,11 +51,6 @@ namespace {
 // more; the bound only matters for degenerate windows and steps.
 constexpr int MaxGridSteps = 10000;
 
-std::int32_t Narrow(std::int64_t V) {
-  return static_cast<std::int32_t>(std::clamp<std::int64_t>(V, std::numeric_limits<std::int32_t>::min(),
-                                                            std::numeric_limits<std::int32_t>::max()));
-}
-
 bool UsableStep(double Step) { return Step > 0.0 && std::isfinite(Step); }
 
 // Steps X up until it is no longer below Low. False when that cannot
@@ -122,15 +117,15 @@ void TIndicator::DrawGrid(const TRect& Rect, bool FullWidth, bool FullHeight) {
   const bool HAxisShown = RT < O.Y && O.Y < RB;
   const bool VAxisShown = RL < O.X && O.X < RR;
 
-  const TDPoint W1 = ScreenToWorld(Point(Narrow(RL + 1), Narrow(RT + 1)));
-  const TDPoint W2 = ScreenToWorld(Point(Narrow(RR - 1), Narrow(RB - 1)));
+  const TDPoint W1 = ScreenToWorld(Point(SaturateInt32(RL + 1), SaturateInt32(RT + 1)));
+  const TDPoint W2 = ScreenToWorld(Point(SaturateInt32(RR - 1), SaturateInt32(RB - 1)));
   const double StartX = std::trunc(W1[0] / FGridStepX) * FGridStepX;
   const double StartY = std::trunc(W2[1] / FGridStepY) * FGridStepY;
   const bool LeftToRight = FOrientation == doLeftToRight;
 
   auto Line = [&C](std::int64_t X1, std::int64_t Y1, std::int64_t X2, std::int64_t Y2) {
-    C.MoveTo(Narrow(X1), Narrow(Y1));
-    C.LineTo(Narrow(X2), Narrow(Y2));
+    C.MoveTo(SaturateInt32(X1), SaturateInt32(Y1));
+    C.LineTo(SaturateInt32(X2), SaturateInt32(Y2));
   };
 
   // --- grid lines or ticks
@@ -201,7 +196,7 @@ void TIndicator::DrawGrid(const TRect& Rect, bool FullWidth, bool FullHeight) {
         Left = P.X - TW / 2;
         Top = std::int64_t{G.Top} - TH - 2;
       }
-      NoteTextInk(C.TextRect(*Clip, Narrow(Left), Narrow(Top), T));
+      NoteTextInk(C.TextRect(*Clip, SaturateInt32(Left), SaturateInt32(Top), T));
     });
   }
 
@@ -232,7 +227,7 @@ void TIndicator::DrawGrid(const TRect& Rect, bool FullWidth, bool FullHeight) {
         Left = std::int64_t{O.X} - TW - 2;
         Top = FSlide ? std::int64_t{P.Y} : P.Y - TH - 2;
       }
-      NoteTextInk(C.TextRect(*Clip, Narrow(Left), Narrow(Top), T));
+      NoteTextInk(C.TextRect(*Clip, SaturateInt32(Left), SaturateInt32(Top), T));
     });
   }
 }

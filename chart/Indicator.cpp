@@ -23,10 +23,7 @@ namespace {
 // Margins are stored unchecked; the caption and orientation shifts saturate
 // instead of overflowing.
 std::int32_t ShiftMargin(std::int32_t Margin, std::int32_t Delta) {
-  const std::int64_t Sum = std::int64_t{Margin} + Delta;
-  if (Sum > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
-  if (Sum < std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
-  return static_cast<std::int32_t>(Sum);
+  return SaturateInt32(std::int64_t{Margin} + Delta);
 }
 
 }  // namespace
@@ -157,11 +154,6 @@ void TIndicator::Assign(const TPersistent* Source) {
   FSetAutoScale(S->FAutoScale);
   FSetDrawType(S->FDrawType);
   FSetOrientation(S->FOrientation);
-}
-
-void TIndicator::ClearData() {
-  FData->Clear();
-  ResetDataOrder();
 }
 
 // ============================================== TIndicator: owner wiring

@@ -35,22 +35,9 @@ void TOffscreenScope::SetBounds(std::int32_t Width, std::int32_t Height) {
 
 void TOffscreenScope::Draw() {
   ++FDrawCount;
-  TCanvas& Canvas = FBitmap.Canvas();
-  Canvas.Pen().Style = psSolid;
-  Canvas.Pen().Mode = pmCopy;
-  Canvas.Brush().Style = bsSolid;
-  Canvas.Brush().Color = FBackground;
-  Canvas.PatBlt(0, 0, Width(), Height());
-  Canvas.Brush().Style = bsClear;
-  FFreshFill = true;
-  if (FIndicator) FIndicator->Draw();
-  FFreshFill = false;
-  // Incremental drawing (the feed) starts from this state: solid pen in copy
-  // mode, solid brush of the background colour.
-  Canvas.Pen().Style = psSolid;
-  Canvas.Pen().Mode = pmCopy;
-  Canvas.Brush().Color = FBackground;
-  Canvas.Brush().Style = bsSolid;
+  RenderOwnerBitmap(*this, FBitmap, FBackground, [this] {
+    if (FIndicator) FIndicator->Draw();
+  });
 }
 
 void TOffscreenScope::FSetBackground(TColor Value) {

@@ -4,20 +4,23 @@
 //
 // Contents
 //   1. Pixel arithmetic helpers
-//   2. Draw
-//   3. DrawPoint, DrawLine
-//   4. Ascent of the stored data (bisection of the visible stretch)
-//   5. DrawPline, DrawPlines
-//   6. DrawMarks
+//   2. RenderOwnerBitmap: the owner's Draw
+//   3. Margin texts: RestoreMarginInk, NoteTextInk
+//   4. Draw
+//   5. DrawPoint, DrawLine
+//   6. DrawPline, DrawPlines (the visible stretch: StoredData.cpp)
+//   7. DrawMarks
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "chart/Scope.hpp"
+#include "chart/detail/Numeric.hpp"
 #include "chart/detail/VisibleStretch.hpp"
 
 namespace quorvadel {
@@ -27,13 +30,6 @@ namespace quorvadel {
 namespace {
 
 __extension__ typedef __int128 TWide;
-
-// Pixel sums are formed in 64 bits (margins and pen widths are unchecked
-// 32-bit values) and only then narrowed for the canvas.
-std::int32_t Narrow(std::int64_t V) {
-  return static_cast<std::int32_t>(std::clamp<std::int64_t>(V, std::numeric_limits<std::int32_t>::min(),
-                                                            std::numeric_limits<std::int32_t>::max()));
-}
 
 struct TClip {
   std::int64_t Left, Top, Right, Bottom;
@@ -47,7 +43,27 @@ inline const double* VertexAt(const TPline& Pline, std::int32_t I) { return Plin
 
 }  // namespace
 
-// ================================================================= Draw
+// ============================================================ the owner
+
+void RenderOwnerBitmap(TIndicatorOwner& Owner, TBitmap& Bitmap, TColor Background,
+                       const std::function<void()>& DrawPanels) {
+  TCanvas& Canvas = Bitmap.Canvas();
+  Canvas.Pen().Style = psSolid;
+  Canvas.Pen().Mode = pmCopy;
+  Canvas.Brush().Style = bsSolid;
+  Canvas.Brush().Color = Background;
+  Canvas.PatBlt(0, 0, Bitmap.Width(), Bitmap.Height());
+  Canvas.Brush().Style = bsClear;
+  Owner.FFreshFill = true;
+  DrawPanels();
+  Owner.FFreshFill = false;
+  Canvas.Pen().Style = psSolid;
+  Canvas.Pen().Mode = pmCopy;
+  Canvas.Brush().Color = Background;
+  Canvas.Brush().Style = bsSolid;
+}
+
+// ========================================================= margin texts
 
 void TIndicator::RestoreMarginInk() {
   std::vector<TRect> Ink;
@@ -79,6 +95,8 @@ void TIndicator::NoteTextInk(const TRect& Ink) {
   FMarginInk.push_back(Ink);
 }
 
+// ================================================================= Draw
+
 void TIndicator::Draw() {
   if (FBitmapCanvas == nullptr) return;
   RestoreMarginInk();
@@ -92,12 +110,12 @@ void TIndicator::Draw() {
   // side; its inside is exactly the graphic area.
   const std::int64_t FrameLeft = std::int64_t{FBoundsRect.Left} + FMARGIN_LEFT;
   const std::int64_t FrameTop = std::int64_t{FBoundsRect.Top} + FMARGIN_TOP;
-  C.Rectangle(Narrow(FrameLeft), Narrow(FrameTop),
-              Narrow(std::int64_t{FBoundsRect.Right} - FMARGIN_RIGHT + 1),
-              Narrow(std::int64_t{FBoundsRect.Bottom} - FMARGIN_BOTTOM + 1));
+  C.Rectangle(SaturateInt32(FrameLeft), SaturateInt32(FrameTop),
+              SaturateInt32(std::int64_t{FBoundsRect.Right} - FMARGIN_RIGHT + 1),
+              SaturateInt32(std::int64_t{FBoundsRect.Bottom} - FMARGIN_BOTTOM + 1));
   C.Brush().Style = bsClear;
   C.Font().Assign(FFont.get());
-  if (!FCaption.empty()) NoteTextInk(C.TextOut(Narrow(FrameLeft), Narrow(std::int64_t{FBoundsRect.Top} + 2), FCaption));
+  if (!FCaption.empty()) NoteTextInk(C.TextOut(SaturateInt32(FrameLeft), SaturateInt32(std::int64_t{FBoundsRect.Top} + 2), FCaption));
   DrawGrid(FBoundsRect, true, true);
   DrawMarks();
   DrawPline(FData.get(), FGraphicColor, FGraphicWidth, FDrawType);
@@ -156,72 +174,10 @@ void TIndicator::DrawLine(const TPoint& P1, const TPoint& P2) {
   }
   // X lies on [C.Left, C.Right] and Y between A.Y and the target row.
   Canvas.MoveTo(A.X, A.Y);
-  Canvas.LineTo(Narrow(static_cast<std::int64_t>(X)), Narrow(static_cast<std::int64_t>(Y)));
-}
-
-// ============================================== ascent of the stored data
-
-void TIndicator::ResetDataOrder() {
-  FDataAscendsX = true;
-  FDataAscendsY = true;
-  FDataOrderCount = 0;
-  FDataLastFinite[0] = -std::numeric_limits<double>::infinity();
-  FDataLastFinite[1] = -std::numeric_limits<double>::infinity();
-}
-
-void TIndicator::NoteDataAppended() {
-  const std::int32_t N = FData->Count();
-  if (N < FDataOrderCount) ResetDataOrder();
-  if (FData->Dimension() < 2) {
-    // Nothing to bisect on; such data is not drawn at all.
-    FDataAscendsX = false;
-    FDataAscendsY = false;
-  }
-  bool* Ascends[2] = {&FDataAscendsX, &FDataAscendsY};
-  for (std::int32_t I = FDataOrderCount; I < N && (FDataAscendsX || FDataAscendsY); ++I) {
-    const double* Cur = VertexAt(*FData, I);
-    for (int Axis = 0; Axis < 2; ++Axis) {
-      // A gap (NaN or infinite) neither breaks nor continues the ascent.
-      if (!std::isfinite(Cur[Axis])) continue;
-      if (Cur[Axis] < FDataLastFinite[Axis]) *Ascends[Axis] = false;
-      FDataLastFinite[Axis] = Cur[Axis];
-    }
-  }
-  FDataOrderCount = N;
-}
-
-bool TIndicator::DataAscends(int Axis) {
-  if (FData->Count() != FDataOrderCount) NoteDataAppended();
-  return Axis == 0 ? FDataAscendsX : FDataAscendsY;
+  Canvas.LineTo(SaturateInt32(static_cast<std::int64_t>(X)), SaturateInt32(static_cast<std::int64_t>(Y)));
 }
 
 // ================================================= DrawPline, DrawPlines
-
-std::int32_t FirstAbove(const TPline& Pline, int Axis, double Lo, std::int32_t From, std::int32_t To,
-                        bool Ascending) {
-  auto Value = [&Pline, Axis](std::int32_t I) { return VertexAt(Pline, I)[Axis]; };
-  if (Ascending) {
-    // Bisect on "the first finite value at or after I is above Lo" (true
-    // when only gaps follow): a gap takes the verdict of the next value.
-    // It ends on the last finite value at or below Lo, or before the gaps
-    // that follow it; the scan below then steps over those gaps.
-    std::int32_t Low = From;
-    std::int32_t High = To;
-    while (Low < High) {
-      const std::int32_t Mid = Low + (High - Low) / 2;
-      std::int32_t J = Mid;
-      while (J < To && !std::isfinite(Value(J))) ++J;
-      if (J == To || Value(J) > Lo) {
-        High = Mid;
-      } else {
-        Low = J + 1;
-      }
-    }
-    From = Low;
-  }
-  while (From < To && !(std::isfinite(Value(From)) && Value(From) > Lo)) ++From;
-  return From;
-}
 
 void TIndicator::DrawPline(TPline* Pline, TColor Color, std::int32_t Width, TDrawType DrawType) {
   if (FBitmapCanvas == nullptr || Pline == nullptr) return;
@@ -233,10 +189,7 @@ void TIndicator::DrawPline(TPline* Pline, TColor Color, std::int32_t Width, TDra
   const std::int32_t N = L.Count();
   // A vertex with a NaN or infinite coordinate is a gap, as in the feed: no
   // point, and no segment to or from it.
-  auto Finite = [&L](std::int32_t I) {
-    const double* V = VertexAt(L, I);
-    return std::isfinite(V[0]) && std::isfinite(V[1]);
-  };
+  auto Finite = [&L](std::int32_t I) { return detail::IsFinite(VertexAt(L, I)); };
   auto ScreenOf = [this, &L](std::int32_t I) {
     const double* V = VertexAt(L, I);
     return WorldToScreen(DPoint(V[0], V[1]));
@@ -342,16 +295,16 @@ void TIndicator::DrawMarks() {
     if (LeftToRight) {
       const std::int64_t TH = C.TextHeight(T);
       const TPoint P = WorldToScreen(DPoint(Position(I), 0));
-      C.MoveTo(P.X, Narrow(Top + 1));
-      C.LineTo(P.X, Narrow(Bottom - 1));
+      C.MoveTo(P.X, SaturateInt32(Top + 1));
+      C.LineTo(P.X, SaturateInt32(Bottom - 1));
       const std::int64_t TextX = P.X - TW - 2;
-      if (TextX > LastX) C.TextRect(FGraphicRect, Narrow(TextX), Narrow(Bottom - TH - 2), T);
+      if (TextX > LastX) C.TextRect(FGraphicRect, SaturateInt32(TextX), SaturateInt32(Bottom - TH - 2), T);
       LastX = P.X;
     } else {
       const TPoint P = WorldToScreen(DPoint(0, Position(I)));
-      C.MoveTo(Narrow(Left + 1), P.Y);
-      C.LineTo(Narrow(Right - 1), P.Y);
-      C.TextRect(FGraphicRect, Narrow(Right - TW - 2), Narrow(std::int64_t{P.Y} + 2), T);
+      C.MoveTo(SaturateInt32(Left + 1), P.Y);
+      C.LineTo(SaturateInt32(Right - 1), P.Y);
+      C.TextRect(FGraphicRect, SaturateInt32(Right - TW - 2), SaturateInt32(std::int64_t{P.Y} + 2), T);
     }
   }
   C.Pen().Style = SavedStyle;

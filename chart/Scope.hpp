@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -104,6 +105,14 @@ public:
 protected:
   TCursor FCursor = crDefault;
 };
+
+// The owner's Draw, one for every owner so that the headless owner and the
+// controls cannot drift apart: fills the whole bitmap with Background, has
+// DrawPanels render the panels over that fill, and leaves the bitmap's
+// canvas where incremental drawing (the feed) starts from: a solid pen in
+// copy mode and a solid brush of Background. (Render.cpp)
+void RenderOwnerBitmap(TIndicatorOwner& Owner, TBitmap& Bitmap, TColor Background,
+                       const std::function<void()>& DrawPanels);
 
 // ============================================= TGraphPline, TGraphPlines
 

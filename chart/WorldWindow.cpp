@@ -12,38 +12,18 @@
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
-#if defined(__x86_64__)
-#include <emmintrin.h>
-#endif
 
 #include "chart/Scope.hpp"
+#include "chart/detail/Numeric.hpp"
 
 namespace quorvadel {
+
+using detail::RoundHalfEven;
+using detail::UsableScale;
 
 // ======================================================= numeric helpers
 
 namespace {
-
-// Nearest integer, halves to the even neighbour, as a 64-bit integer;
-// saturates outside the 64-bit range, NaN gives 0. This is the processor's
-// default rounding, which nothing in the process changes; it runs once per
-// drawn point, so it is a single conversion instruction where there is one.
-std::int64_t RoundHalfEven(double Value) {
-  constexpr double Limit = 9223372036854775808.0;  // 2^63
-  if (!(Value < Limit)) return std::isnan(Value) ? 0 : std::numeric_limits<std::int64_t>::max();
-  if (Value < -Limit) return std::numeric_limits<std::int64_t>::min();
-#if defined(__x86_64__)
-  return _mm_cvtsd_si64(_mm_set_sd(Value));
-#else
-  return std::llrint(Value);
-#endif
-}
-
-std::int32_t SaturateInt32(std::int64_t Value) {
-  if (Value > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
-  if (Value < std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
-  return static_cast<std::int32_t>(Value);
-}
 
 // Mapped pixels stay within +-2^30 so that sums and differences of two of
 // them (line clipping, rectangles) cannot overflow 32 bits.
@@ -70,8 +50,6 @@ double PixelScale(std::int32_t Pixels, double Extent) {
   const double Scale = static_cast<double>(Pixels) / Extent;
   return std::isfinite(Scale) ? Scale : 0.0;
 }
-
-bool UsableScale(double Scale) { return Scale > 0 && std::isfinite(Scale); }
 
 // Enough halvings or doublings to cross the whole double range.
 constexpr int MaxGridSteps = 2100;

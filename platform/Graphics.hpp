@@ -74,6 +74,14 @@ struct TPoint {
 };
 constexpr TPoint Point(std::int32_t X, std::int32_t Y) { return TPoint{X, Y}; }
 
+// A pixel sum formed in 64 bits (margins, pen widths and offsets are
+// unchecked 32-bit values), narrowed to 32 bits by saturation.
+constexpr std::int32_t SaturateInt32(std::int64_t Value) {
+  if (Value > INT32_MAX) return INT32_MAX;
+  if (Value < INT32_MIN) return INT32_MIN;
+  return static_cast<std::int32_t>(Value);
+}
+
 // Right and bottom are exclusive.
 struct TRect {
   std::int32_t Left = 0;

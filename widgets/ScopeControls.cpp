@@ -126,24 +126,8 @@ void TBufferedControl::ShowScreen() {
   FPaintingScreen = false;
 }
 
-void TBufferedControl::BeginRender() {
-  TCanvas& Canvas = FBitmap.Canvas();
-  Canvas.Pen().Style = psSolid;
-  Canvas.Pen().Mode = pmCopy;
-  Canvas.Brush().Style = bsSolid;
-  Canvas.Brush().Color = FBackground;
-  Canvas.PatBlt(0, 0, Width(), Height());
-  Canvas.Brush().Style = bsClear;
-  FFreshFill = true;
-}
-
-void TBufferedControl::EndRender() {
-  FFreshFill = false;
-  TCanvas& Canvas = FBitmap.Canvas();
-  Canvas.Pen().Style = psSolid;
-  Canvas.Pen().Mode = pmCopy;
-  Canvas.Brush().Color = FBackground;
-  Canvas.Brush().Style = bsSolid;
+void TBufferedControl::Render(const std::function<void()>& DrawPanels) {
+  RenderOwnerBitmap(*this, FBitmap, FBackground, DrawPanels);
   repaint();
 }
 
@@ -233,9 +217,7 @@ void TScope::SetBounds(int Left, int Top, int Width, int Height) {
 
 void TScope::Draw() {
   TBufferedControl::Draw();
-  BeginRender();
-  FIndicator->Draw();
-  EndRender();
+  Render([this] { FIndicator->Draw(); });
 }
 
 // Presses on the margins, caption and labels stay with the host.

@@ -105,12 +105,9 @@ protected:
   // rubber band on it; copying only then keeps every paint one blit.
   void PrepareScreen();
 
-  // Draw of the chart controls, before and after the panels render: fill
-  // the bitmap with the background; then leave its canvas with a solid pen
-  // in copy mode and a solid brush of the background (where incremental
-  // drawing starts from) and show the result at once.
-  void BeginRender();
-  void EndRender();
+  // Draw of the chart controls: the owner's render (RenderOwnerBitmap) with
+  // the control's background, then the result shown at once.
+  void Render(const std::function<void()>& DrawPanels);
 
   void paintEvent(QPaintEvent* Event) override;
   void resizeEvent(QResizeEvent* Event) override;

@@ -97,9 +97,7 @@ void TScopeList::SetBounds(int Left, int Top, int Width, int Height) {
 
 void TScopeList::Draw() {
   TBufferedControl::Draw();
-  BeginRender();
-  FIndicators->Draw(BitmapCanvas());
-  EndRender();
+  Render([this] { FIndicators->Draw(BitmapCanvas()); });
 }
 
 // The first panel in the list whose graphic area holds the point takes the

@@ -3,13 +3,17 @@
 // degenerate windows and areas.
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <limits>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "TestUtil.hpp"
 #include "PanelFixture.hpp"
 #include "chart/Scope.hpp"
+#include "chart/detail/Numeric.hpp"
 
 using namespace quorvadel;
 
@@ -531,4 +535,25 @@ TEST_F(ScopePanel, ExtremeMarginsDoNotOverflow) {
   EXPECT_EQ(I.WorldToScreen(DPoint(-10, 1)), Point(-PixelLimit, PixelLimit));
   EXPECT_EQ(I.ScopeToIndicator(Point(0, 0)),
             Point(std::numeric_limits<std::int32_t>::max(), -std::numeric_limits<std::int32_t>::max()));
+}
+
+// The one-instruction rounding of mapped points against the portable form,
+// on random doubles across the whole range, halves and the saturation edges.
+TEST(RoundHalfEven, EqualsThePlainForm) {
+  std::mt19937_64 Rng(20261215);
+  std::vector<double> Values{0.5, 1.5, 2.5, -0.5, -1.5, -2.5, 0.49999999999999994, 4503599627370495.5,
+                             -4503599627370495.5, 9223372036854775807.0, -9223372036854775808.0, 1e19, -1e19,
+                             std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                             std::numeric_limits<double>::quiet_NaN(), 0.0, -0.0,
+                             std::numeric_limits<double>::denorm_min()};
+  std::uniform_real_distribution<double> Pixel(-3e9, 3e9);
+  for (int I = 0; I < 100000; ++I) {
+    Values.push_back(Pixel(Rng));
+    Values.push_back(std::floor(Pixel(Rng)) + 0.5);
+    double Any;
+    const std::uint64_t Bits = Rng();
+    std::memcpy(&Any, &Bits, sizeof Any);
+    Values.push_back(Any);
+  }
+  for (double V : Values) ASSERT_EQ(detail::RoundHalfEven(V), detail::RoundHalfEvenPlain(V)) << V;
 }
