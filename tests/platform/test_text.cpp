@@ -625,9 +625,13 @@ TEST(Text, ClippedLongTextIsTheWindowOfItsWholeDrawing) {
   // underline and strikeout running on as for the whole text, and the ink
   // rectangle must hold exactly the pixels that changed.
   std::string Text;
-  // Pure ASCII first (skipped in blocks), then mixed with two-byte letters.
+  // Pure ASCII first (skipped in blocks), then only f (every block ends in
+  // a glyph that overhangs its advance), then mixed with two-byte letters.
+  std::string Mixed;
   for (int I = 0; I < 150; ++I) Text += "Wj fff 0.5 mV ";
-  for (int I = 0; I < 150; ++I) Text += "Wj f\xC3\xBF \xD0\x96\xD1\x89 0.5 ";
+  Text += std::string(400, 'f');
+  for (int I = 0; I < 150; ++I) Mixed += "Wj f\xC3\xBF \xD0\x96\xD1\x89 0.5 ";
+  Text += Mixed;
   struct TFontCase {
     const char* Name;
     int Height;
@@ -654,12 +658,15 @@ TEST(Text, ClippedLongTextIsTheWindowOfItsWholeDrawing) {
     Whole.Canvas().Brush().Style = bsClear;
     Whole.Canvas().TextOut(Margin, 4, Text);
     constexpr std::int32_t Window = 60;
-    // The ends, and every offset of a stretch in each half, so that
+    // The ends, and every offset of a stretch in each part, so that
     // overhanging glyphs (italic f and j) meet each edge of the window.
+    const std::int32_t MixedW = MeasureText(Font, Mixed);
+    const std::int32_t FW = MeasureText(Font, std::string(400, 'f'));
     std::vector<std::int32_t> Offsets = {0, 7, W - 30, W + 2 * Margin - Window};
-    for (std::int32_t Off = 0; Off < 40; ++Off) {
-      Offsets.push_back(W / 4 + Off);
-      Offsets.push_back(3 * W / 4 + Off);
+    for (std::int32_t Off = 0; Off < 48; ++Off) {
+      Offsets.push_back(W / 8 + Off);
+      Offsets.push_back(W - MixedW - FW / 2 + Off);
+      Offsets.push_back(W - MixedW / 2 + Off);
     }
     for (const std::int32_t Off : Offsets) {
       SCOPED_TRACE(Off);
