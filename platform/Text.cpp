@@ -41,6 +41,7 @@
 #include <mutex>
 #include <tuple>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -133,6 +134,10 @@ struct TGlyphSet {
   std::int32_t AsciiRightMost = 0;
   std::array<TGlyph*, 128> Ascii{};
   std::unordered_map<char32_t, std::unique_ptr<TGlyph>> Glyphs;
+  // Code points (past ASCII) that no face has: they all share the own
+  // face's missing-glyph box, loaded and rasterised once.
+  std::unordered_set<char32_t> Missing;
+  std::unique_ptr<TGlyph> NotDef;
 };
 
 struct TFontKey {
@@ -150,6 +155,10 @@ struct TFontKey {
 struct TFontEntry {
   TGlyphSet* Set = nullptr;  // null when no face could be opened
   FcPattern* Pattern = nullptr;  // substituted request, for per-character fallback
+  // Every character some installed face has (made on the first fallback
+  // search): a character outside it needs no search.
+  FcCharSet* Coverable = nullptr;
+  bool CoverableMade = false;
   FT_F26Dot6 Em64 = DefaultEm64;
   TTextMetrics Metrics;
   TResolvedFont Info;
@@ -160,6 +169,7 @@ struct TFontEntry {
   std::int32_t StrikeThickness = 1;
   ~TFontEntry() {
     if (Pattern != nullptr) FcPatternDestroy(Pattern);
+    if (Coverable != nullptr) FcCharSetDestroy(Coverable);
   }
 };
 
@@ -297,8 +307,21 @@ public:
     } else {
       auto It = Set->Glyphs.find(Code);
       if (It != Set->Glyphs.end()) return *It->second;
+      if (Set->Missing.count(Code) != 0) return *Set->NotDef;
     }
-    auto G = MakeGlyph(Entry, Code);
+    FT_UInt Index = 0;
+    FT_Face F = FaceFor(Entry, Code, Index);
+    if (Code >= 128 && F == Set->Face && Index == 0) {
+      if (!Set->NotDef) {
+        Set->NotDef = MakeGlyph(Entry, F, 0);
+        FGlyphBytes += sizeof(TGlyph);
+        Set->LeftReach = std::max<std::int64_t>(Set->LeftReach, -static_cast<std::int64_t>(Set->NotDef->Box.Left));
+      }
+      Set->Missing.insert(Code);
+      FGlyphBytes += 4 * sizeof(void*);
+      return *Set->NotDef;
+    }
+    auto G = MakeGlyph(Entry, F, Index);
     TGlyph* Raw = G.get();
     FGlyphBytes += sizeof(TGlyph);
     Set->Glyphs[Code] = std::move(G);
@@ -531,6 +554,15 @@ private:
     FT_Face Own = Entry.Set->Face;
     Index = FT_Get_Char_Index(Own, Code);
     if (Index != 0 || Entry.Pattern == nullptr || Code < 0x20 || Code == 0xFFFD) return Own;
+    if (!Entry.CoverableMade) {
+      Entry.CoverableMade = true;
+      FcResult Result = FcResultNoMatch;
+      if (FcFontSet* All = FcFontSort(FConfig, Entry.Pattern, FcTrue, &Entry.Coverable, &Result)) {
+        FcFontSetDestroy(All);
+      }
+    }
+    if (Entry.Coverable != nullptr && !FcCharSetHasChar(Entry.Coverable, Code)) return Own;
+    ++FCounts.FallbackSearches;
     FcPattern* Request = FcPatternDuplicate(Entry.Pattern);
     FcCharSet* Chars = FcCharSetCreate();
     FT_Face Found = nullptr;
@@ -585,9 +617,10 @@ private:
   }
 
   // Advance and ink box, from the outline alone.
-  std::unique_ptr<TGlyph> MakeGlyph(TFontEntry& Entry, char32_t Code) {
+  std::unique_ptr<TGlyph> MakeGlyph(TFontEntry& Entry, FT_Face F, FT_UInt Index) {
     auto G = std::make_unique<TGlyph>();
-    G->Face = FaceFor(Entry, Code, G->Index);
+    G->Face = F;
+    G->Index = Index;
     FT_Pos Advance = 0;
     FT_GlyphSlot Slot = LoadStyled(Entry, *G, Advance);
     if (Slot == nullptr) {

@@ -64,6 +64,7 @@ struct TTextWorkCounts {
   std::uint64_t Rasterised = 0;     // glyph coverage bitmaps made
   std::uint64_t CoverageBytes = 0;  // bytes of coverage those hold
   std::uint64_t GlyphsVisited = 0;  // glyphs RenderText found near its clip
+  std::uint64_t FallbackSearches = 0;  // fontconfig searches for a missing character
 };
 TTextWorkCounts TextWorkCounts();
 

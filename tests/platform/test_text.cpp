@@ -521,6 +521,42 @@ TEST(Text, CyrillicRenders) {
   EXPECT_NE(Canvas.TextWidth("Ж"), 0);
 }
 
+TEST(Text, CharactersNoFaceHasShareOneMissingGlyph) {
+  // Thousands of different code points no installed face has (plane 5 is
+  // unassigned): no fallback search each, one missing-glyph box for all.
+  TBitmap B(300, 30);
+  TCanvas& Canvas = B.Canvas();
+  UseCaptionFont(Canvas.Font());
+  Canvas.Brush().Style = bsClear;
+  std::string Text;
+  for (char32_t C = 0x50000; C < 0x50000 + 3000; ++C) {
+    Text += static_cast<char>(0xF0 | (C >> 18));
+    Text += static_cast<char>(0x80 | ((C >> 12) & 0x3F));
+    Text += static_cast<char>(0x80 | ((C >> 6) & 0x3F));
+    Text += static_cast<char>(0x80 | (C & 0x3F));
+  }
+  const TTextWorkCounts Before = TextWorkCounts();
+  const int One = Canvas.TextWidth(Text.substr(0, 4));
+  EXPECT_GT(One, 0);
+  EXPECT_EQ(Canvas.TextWidth(Text), 3000 * One);
+  Canvas.TextOut(2, 2, Text);
+  const TTextWorkCounts After = TextWorkCounts();
+  EXPECT_LE(After.FallbackSearches - Before.FallbackSearches, 10u);
+  EXPECT_LE(After.Rasterised - Before.Rasterised, 1u);
+  // And each of them is drawn as that box.
+  TBitmap Z(20, 30);
+  TBitmap Y(20, 30);
+  for (TBitmap* P : {&Z, &Y}) {
+    FillAll(*P, clBlack);
+    P->Canvas().Font().Assign(&Canvas.Font());
+    P->Canvas().Brush().Style = bsClear;
+  }
+  Z.Canvas().TextOut(1, 1, Text.substr(0, 4));
+  Y.Canvas().TextOut(1, 1, Text.substr(4000, 4));
+  EXPECT_EQ(Pixels(Z), Pixels(Y));
+  EXPECT_NE(Pixels(Z), std::vector<std::uint32_t>(20 * 30, ColorToPixel(clBlack)));
+}
+
 TEST(Text, DecodeUTF8) {
   struct TCase {
     std::string Bytes;
