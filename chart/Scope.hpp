@@ -7,10 +7,11 @@
 // Contents
 //   1. Value types and helpers: TMouseMode, TDataOrientation, TDrawType,
 //      DPoint, GetHalfColor, NormFloat, cursor ids
-//   2. TIndicatorOwner: what an indicator needs of its control
-//   3. TGraphPline, TGraphPlines
-//   4. TIndicator
-//   5. TOffscreenScope: a headless single-panel owner
+//   2. TIndicatorOwner: what an indicator needs of its control, and the
+//      owner render every owner uses (Render.cpp)
+//   3. TGraphPline, TGraphPlines (Indicator.cpp)
+//   4. TIndicator: the map of its sections names the file of each
+//   5. TOffscreenScope: a headless single-panel owner (Offscreen.cpp)
 #pragma once
 
 #include <cstdint>
@@ -167,12 +168,15 @@ public:
   void Assign(const TPersistent* Source) override;
 
   // --- owner wiring: the owner stores itself and its two canvases
+  //     (Indicator.cpp)
   void SetOwner(TIndicatorOwner* Scope, TCanvas* BitmapCanvas, TCanvas* ScreenCanvas);
   TIndicatorOwner* Owner() const { return FScope; }
   void UpdateOwnerView();
   void FontChanged(TPersistent* Sender);
 
-  // --- published properties, in declaration order
+  // --- published properties, in declaration order: the setters in
+  //     Indicator.cpp, those of the world edges and margins in
+  //     WorldWindow.cpp; the property table by name in Properties.hpp
   TMouseMode MouseMode() const { return FMouseMode; }
   void FSetMouseMode(TMouseMode Value);
   TFont& Font() { return *FFont; }
@@ -247,7 +251,7 @@ public:
   // Pixels per world unit along x; the host advances time by 1 / ScaleX.
   double ScaleX() const { return FScaleX; }
 
-  // --- world window and mapping
+  // --- world window and mapping (WorldWindow.cpp)
   void SetBounds(const TRect& R);
   void UpdateProps();
   TPoint WorldToScreen(const TDPoint& P) const;
@@ -258,7 +262,7 @@ public:
   void SetWorldHeight(const TDPoint& P);
   void SetWorldZone(const TDPoint& P1, const TDPoint& P2);
 
-  // --- rendering
+  // --- rendering (Render.cpp; DrawGrid in Grid.cpp)
   void Draw();
   void DrawPoint(const TDPoint& P, TColor Color);
   void DrawLine(const TPoint& P1, const TPoint& P2);
@@ -267,7 +271,7 @@ public:
   void DrawMarks();
   void DrawGrid(const TRect& Rect, bool FullWidth, bool FullHeight);
 
-  // --- live feed and marks
+  // --- live feed and marks (Feed.cpp; ClearData in StoredData.cpp)
   void AddPoint(const TDPoint& P);
   void SlideWorld(double Distance);
   void SlideScreen(std::int32_t Pixels);
@@ -291,16 +295,14 @@ public:
   void SetFastCursor(TCursor Cursor);
   // Left and top inclusive, right and bottom exclusive.
   bool PtInGraphicRect(const TPoint& P) const;
+  // The press in progress, for an owner that routes the mouse between
+  // panels: its buttons and keys, the last point a move reached, and
+  // whether a press inside the graphic area is still held.
   TShiftState DownShift() const { return FDownShift; }
-  TShiftState MoveShift() const { return FMoveShift; }
-  TShiftState UpShift() const { return FUpShift; }
-  const TPoint& DownPoint() const { return FDownPoint; }
   const TPoint& MovePoint() const { return FMovePoint; }
-  const TPoint& UpPoint() const { return FUpPoint; }
   bool PressedInside() const { return FPressedInside; }
-  bool Dragged() const { return FDragged; }
 
-  // --- read access for hosts and tests
+  // --- read access for hosts
   const TRect& BoundsRect() const { return FBoundsRect; }
   const TRect& GraphicRect() const { return FGraphicRect; }
   double OriginX() const { return FOriginX; }
@@ -308,9 +310,7 @@ public:
   double ScaleY() const { return FScaleY; }
   double GridStepX() const { return FGridStepX; }
   double GridStepY() const { return FGridStepY; }
-  TCursor ModeCursor() const { return FModeCursor; }
   const TDPoint& LastPoint() const { return FLastPoint; }
-  bool FirstPoint() const { return FFirstPoint; }
   TPline& Data() { return *FData; }
   TPline& MarkPositions() { return *FMarkPositions; }
   TStringList& MarkTexts() { return *FMarkTexts; }
@@ -319,10 +319,10 @@ public:
 
 private:
   // Raises the indicator's OnAfterScale, then the single-panel owner's
-  // (only while the owner is not locked).
+  // (only while the owner is not locked). (WorldWindow.cpp)
   void RaiseAfterScale();
 
-  // Texts blended outside the frame (the caption, labels in the margins),
+  // (Render.cpp) Texts blended outside the frame (the caption, labels in the margins),
   // which Draw does not repaint: where the last Draw put them, clipped to
   // the panel. Draw first restores those pixels to the owner's fill colour,
   // so each Draw blends its texts over what a fresh owner Draw would show.
@@ -330,14 +330,12 @@ private:
   void RestoreMarginInk();
   void NoteTextInk(const TRect& Ink);
 
-  // Appends a fed point to the stored data. At the store's size limit (or
+  // (StoredData.cpp) Appends a fed point to the stored data. At the store's size limit (or
   // when memory runs out) the oldest eighth goes first: the feed keeps
   // drawing, the newest points are kept, and AddPoint never throws.
   void StoreFedPoint(const TDPoint& P);
   void DropOldestData(std::int32_t Count);
   std::int32_t FStoreLimit = TPline::MaxVertices;
-  // Tests reach the store limit without allocating gigabytes.
-  friend struct TIndicatorTestAccess;
 
   // Mouse mode handlers (Mouse.cpp), dispatched by the entry points.
   void PanDown(int X, int Y);
@@ -430,6 +428,10 @@ private:
   double FScaleX = 0;
   double FScaleY = 0;
 
+  // Tests read the press state and set the store limit through it.
+  friend struct TIndicatorTestAccess;
+
+  // --- the stored data (StoredData.cpp)
   // Whether FData's x and y coordinates are each non-decreasing over its
   // first FDataOrderCount vertices; with OutPlineCut, drawing then finds the
   // start of the visible stretch by bisection instead of a scan from vertex

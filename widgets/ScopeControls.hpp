@@ -2,10 +2,14 @@
 // (chart/Scope.hpp) and show what it renders.
 //
 // Contents
-//   1. Host events of the controls
-//   2. TBufferedControl: off-screen bitmap, paint, update lock, mouse
-//   3. TScope: one panel over the whole control
-//   4. TIndicatorList, TScopeList: several panels placed by the host
+//   1. Colour bridge (QtColor.cpp)
+//   2. Host events of the controls
+//   3. TBufferedControl: off-screen bitmap, paint, update lock, mouse
+//      (ScopeControls.cpp; Background as a Qt property in ScopeForms.cpp)
+//   4. TScope: one panel over the whole control (ScopeControls.cpp; stored
+//      form entries in ScopeForms.cpp)
+//   5. TIndicatorList, TScopeList: several panels placed by the host
+//      (ScopeList.cpp)
 #pragma once
 
 #include <QByteArray>
@@ -24,11 +28,13 @@
 
 namespace quorvadel {
 
-// ======================================================== host events
+// ======================================================= colour bridge
 
-// A colour as Qt takes it (system colours resolved), and back.
+// A colour as Qt takes it (system colours resolved), and back. (QtColor.cpp)
 QColor ToQColor(TColor Color);
 TColor FromQColor(const QColor& Color);
+
+// ======================================================== host events
 
 class TBufferedControl;
 

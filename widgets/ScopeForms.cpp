@@ -106,13 +106,6 @@ bool IsPublished(std::string_view Name) {
 
 // ============================================================ Background
 
-QColor ToQColor(TColor Color) {
-  const TColor C = ColorToRGB(Color);
-  return QColor(GetRValue(C), GetGValue(C), GetBValue(C));
-}
-
-TColor FromQColor(const QColor& Color) { return RGB(Color.red(), Color.green(), Color.blue()); }
-
 QColor TBufferedControl::background() const { return ToQColor(Background()); }
 
 void TBufferedControl::setBackground(const QColor& Value) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "chart/IndicatorTestAccess.hpp"
 #include "TestUtil.hpp"
 #include "chart/Scope.hpp"
 
@@ -180,7 +181,7 @@ TEST_P(FirstPoint, IsStoredButNotDrawnTheSecondIs) {
   const TImage Before = Now();
   I.AddPoint(DPoint(5, 2.5));
   EXPECT_TRUE(Same(Now(), Before, BW));
-  EXPECT_FALSE(I.FirstPoint());
+  EXPECT_FALSE(TIndicatorTestAccess::FirstPoint(I));
   EXPECT_EQ(I.LastPoint(), DPoint(5, 2.5));
   ASSERT_EQ(I.Data().Count(), 1);
   EXPECT_EQ(I.Data().GetVertex(0)[0], 5);
@@ -733,13 +734,6 @@ INSTANTIATE_TEST_SUITE_P(Feed, FedVersusRedrawn,
 }  // namespace
 
 // ======================================== the store at its size limit
-
-namespace quorvadel {
-// Reaches the store limit without allocating gigabytes.
-struct TIndicatorTestAccess {
-  static void SetStoreLimit(TIndicator& I, std::int32_t Limit) { I.FStoreLimit = Limit; }
-};
-}  // namespace quorvadel
 
 TEST(FeedStoreLimit, KeepsTheNewestPointsAndNeverThrows) {
   for (const std::int32_t Limit : {1, 2, 7, 100}) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "chart/IndicatorTestAccess.hpp"
 #include "TestUtil.hpp"
 #include "PanelFixture.hpp"
 #include "chart/Scope.hpp"
@@ -54,7 +55,7 @@ TEST(IndicatorDefaults, NewIndicatorReadsItsDefaults) {
   EXPECT_EQ(I.BoundsRect(), Rect(0, 0, 120, 90));
 
   EXPECT_EQ(I.MouseMode(), mmNothing);
-  EXPECT_EQ(I.ModeCursor(), crDefault);
+  EXPECT_EQ(TIndicatorTestAccess::ModeCursor(I), crDefault);
   EXPECT_EQ(I.Caption(), "");
   EXPECT_EQ(I.UnitsX(), "");
   EXPECT_EQ(I.UnitsY(), "");
@@ -68,7 +69,7 @@ TEST(IndicatorDefaults, NewIndicatorReadsItsDefaults) {
   EXPECT_FALSE(I.AutoScale());
   EXPECT_EQ(I.DrawType(), dtLines);
   EXPECT_EQ(I.Orientation(), doLeftToRight);
-  EXPECT_TRUE(I.FirstPoint());
+  EXPECT_TRUE(TIndicatorTestAccess::FirstPoint(I));
   EXPECT_EQ(I.LastPoint(), DPoint(0, 0));
   EXPECT_EQ(I.Owner(), nullptr);
   EXPECT_EQ(I.BitmapCanvas(), nullptr);
@@ -290,7 +291,7 @@ TEST_P(ModeCursor, FollowsTheMouseMode) {
   I.FSetMouseMode(mmScaleY);  // start away from every case
   I.FSetMouseMode(GetParam().Mode);
   EXPECT_EQ(I.MouseMode(), GetParam().Mode);
-  EXPECT_EQ(I.ModeCursor(), GetParam().Cursor);
+  EXPECT_EQ(TIndicatorTestAccess::ModeCursor(I), GetParam().Cursor);
   EXPECT_EQ(Owner.Draws, 0);
 }
 
@@ -384,7 +385,7 @@ TEST_F(IndicatorTest, AssignCopiesTheSettingsThroughTheSetters) {
   I.Assign(&S);
 
   EXPECT_EQ(I.MouseMode(), mmScale);
-  EXPECT_EQ(I.ModeCursor(), crScale);
+  EXPECT_EQ(TIndicatorTestAccess::ModeCursor(I), crScale);
   EXPECT_EQ(I.Font().Name(), "DejaVu Sans");
   EXPECT_EQ(I.Font().Size(), 11);
   EXPECT_EQ(I.GridFont().Style(), FontStyle(fsItalic));

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "chart/IndicatorTestAccess.hpp"
 #include "chart/Scope.hpp"
 #include "platform/Bitmap.hpp"
 #include "platform/Canvas.hpp"
@@ -152,29 +153,29 @@ TEST(MouseState, PressStoresItsStateAndTestsTheGraphicArea) {
   const TShiftState S = L | Shift(ssCtrl);
   I.MouseDown(mbLeft, S, 51, 31);
   EXPECT_EQ(I.DownShift(), S);
-  EXPECT_EQ(I.DownPoint(), (TPoint{51, 31}));
+  EXPECT_EQ(TIndicatorTestAccess::DownPoint(I), (TPoint{51, 31}));
   EXPECT_EQ(I.MovePoint(), (TPoint{51, 31}));
   EXPECT_TRUE(I.PressedInside());
-  EXPECT_FALSE(I.Dragged());
+  EXPECT_FALSE(TIndicatorTestAccess::Dragged(I));
 
   I.MouseMove(Shift(ssAlt), 52, 31);
-  EXPECT_EQ(I.MoveShift(), Shift(ssAlt));
-  EXPECT_TRUE(I.Dragged());
+  EXPECT_EQ(TIndicatorTestAccess::MoveShift(I), Shift(ssAlt));
+  EXPECT_TRUE(TIndicatorTestAccess::Dragged(I));
   // mmNothing's handlers leave the move point alone.
   EXPECT_EQ(I.MovePoint(), (TPoint{51, 31}));
 
   I.MouseUp(mbLeft, Shift(ssShift), 300, 5);
-  EXPECT_EQ(I.UpShift(), Shift(ssShift));
-  EXPECT_EQ(I.UpPoint(), (TPoint{300, 5}));
+  EXPECT_EQ(TIndicatorTestAccess::UpShift(I), Shift(ssShift));
+  EXPECT_EQ(TIndicatorTestAccess::UpPoint(I), (TPoint{300, 5}));
   EXPECT_FALSE(I.PressedInside());
-  EXPECT_TRUE(I.Dragged()) << "stays until the next press";
+  EXPECT_TRUE(TIndicatorTestAccess::Dragged(I)) << "stays until the next press";
 
   // A press outside the graphic area: not pressed inside, moves do not drag.
   I.MouseDown(mbLeft, L, 0, 0);
   EXPECT_FALSE(I.PressedInside());
-  EXPECT_FALSE(I.Dragged());
+  EXPECT_FALSE(TIndicatorTestAccess::Dragged(I));
   I.MouseMove(L, 10, 10);
-  EXPECT_FALSE(I.Dragged());
+  EXPECT_FALSE(TIndicatorTestAccess::Dragged(I));
   EXPECT_EQ(Rig.Owner.Draws, 0);
 }
 
@@ -679,7 +680,7 @@ TEST(MouseClick, AClickAfterADragDoesNothingInAnyMode) {
     TIndicator& I = Rig.Ind;
     I.MouseDown(mbLeft, L, 101, 51);
     I.MouseMove(L, 101, 51);  // any move counts, even to the same pixel
-    EXPECT_TRUE(I.Dragged());
+    EXPECT_TRUE(TIndicatorTestAccess::Dragged(I));
     I.MouseUp(mbLeft, L, 101, 51);
     const double Left = I.OriginX(), Top = I.OriginY(), W = I.WorldWidth(), H = I.WorldHeight();
     Rig.Reset();
@@ -717,13 +718,13 @@ TEST(MouseMargin, PressOnTheMarginDoesNotReachTheIndicatorButMovesAndReleaseDo) 
   ASSERT_FALSE(I.PtInGraphicRect(TPoint{10, 10}));
   I.MouseMove(L, 50, 50);  // over the graphic area: only the cursor
   EXPECT_EQ(S.Cursor(), crHand);
-  EXPECT_FALSE(I.Dragged());
+  EXPECT_FALSE(TIndicatorTestAccess::Dragged(I));
   I.MouseMove(L, 10, 10);
   EXPECT_EQ(S.Cursor(), crDefault);
   I.MouseMove(L, 60, 60);
   I.MouseUp(mbLeft, L, 60, 60);
   EXPECT_EQ(S.Cursor(), crHand);
-  EXPECT_EQ(I.UpPoint(), (TPoint{60, 60}));
+  EXPECT_EQ(TIndicatorTestAccess::UpPoint(I), (TPoint{60, 60}));
   EXPECT_EQ(S.DrawCount(), Draws);
   EXPECT_DOUBLE_EQ(I.WorldLeft(), -10.0);
   EXPECT_DOUBLE_EQ(I.WorldTop(), 1.0);

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "chart/IndicatorTestAccess.hpp"
 #include "PanelFixture.hpp"
 #include "TestUtil.hpp"
 #include "chart/Properties.hpp"
@@ -299,7 +300,7 @@ TEST_F(PropertiesTest, AFormAppliesInOrderThroughTheSetters) {
   EXPECT_EQ(Apply(I, Form), static_cast<int>(Form.size()) - 1);
 
   EXPECT_EQ(I.MouseMode(), mmPan);
-  EXPECT_EQ(I.ModeCursor(), crHand);
+  EXPECT_EQ(TIndicatorTestAccess::ModeCursor(I), crHand);
   EXPECT_EQ(I.GridFont().Height(), -8);
   EXPECT_EQ(I.Caption(), "Random walk");
   EXPECT_EQ(I.GraphicColor(), clLime);

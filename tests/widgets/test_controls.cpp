@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "chart/IndicatorTestAccess.hpp"
 #include "QtTestUtil.hpp"
 #include "widgets/detail/QtCursor.hpp"
 #include "widgets/ScopeControls.hpp"
@@ -313,11 +314,11 @@ TEST(ScopeMouse, PressOnTheMarginStaysWithTheHostButMovesAndReleaseReachThePanel
   Press(Scope, Qt::LeftButton, Margin);
   EXPECT_FALSE(I.PressedInside());
   EXPECT_EQ(I.DownShift(), 0);
-  EXPECT_EQ(I.DownPoint(), Point(0, 0));
+  EXPECT_EQ(TIndicatorTestAccess::DownPoint(I), Point(0, 0));
   Move(Scope, Inside, Qt::ControlModifier);
-  EXPECT_EQ(I.MoveShift(), Ct | L);
+  EXPECT_EQ(TIndicatorTestAccess::MoveShift(I), Ct | L);
   Release(Scope, Qt::LeftButton, QPoint(70, 40));
-  EXPECT_EQ(I.UpPoint(), Point(70, 40));
+  EXPECT_EQ(TIndicatorTestAccess::UpPoint(I), Point(70, 40));
   EXPECT_EQ(Log.Entries, (std::vector<std::string>{"down 0 " + Num(L) + " 10,10", "move " + Num(Ct | L) + " 60,50",
                                                    "click", "up 0 0 70,40"}));
 }
@@ -327,17 +328,17 @@ TEST(ScopeMouse, PressInsideReachesThePanel) {
   Press(Scope, Qt::RightButton, Inside, Qt::ShiftModifier);
   EXPECT_TRUE(Scope.Indicator().PressedInside());
   EXPECT_EQ(Scope.Indicator().DownShift(), Sh | R);
-  EXPECT_EQ(Scope.Indicator().DownPoint(), Point(60, 50));
+  EXPECT_EQ(TIndicatorTestAccess::DownPoint(Scope.Indicator()), Point(60, 50));
   Release(Scope, Qt::RightButton, Inside);
 }
 
 TEST(ScopeMouse, HostSeesEachMoveBeforeThePanel) {
   TScope Scope;
   TShiftState SeenByPanel = 0xFF;
-  Scope.OnMouseMove = [&](TBufferedControl*, TShiftState, int, int) { SeenByPanel = Scope.Indicator().MoveShift(); };
+  Scope.OnMouseMove = [&](TBufferedControl*, TShiftState, int, int) { SeenByPanel = TIndicatorTestAccess::MoveShift(Scope.Indicator()); };
   Move(Scope, Inside, Qt::AltModifier);
   EXPECT_EQ(SeenByPanel, 0);
-  EXPECT_EQ(Scope.Indicator().MoveShift(), Al);
+  EXPECT_EQ(TIndicatorTestAccess::MoveShift(Scope.Indicator()), Al);
 }
 
 struct TGestureCase {

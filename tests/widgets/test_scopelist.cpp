@@ -6,6 +6,7 @@
 #include <random>
 #include <string>
 
+#include "chart/IndicatorTestAccess.hpp"
 #include "QtTestUtil.hpp"
 #include "TestUtil.hpp"
 #include "widgets/ScopeControls.hpp"
@@ -149,16 +150,16 @@ TEST_F(TwoPanels, ResizingRedrawsButLeavesThePanelsWhereTheyAre) {
 TEST_F(TwoPanels, ReleaseGoesToThePressedPanelWhereverThePointerIs) {
   Press(List, Qt::LeftButton, InLower);
   EXPECT_EQ(List.CurrentIndicator(), Lower);
-  EXPECT_EQ(Lower->DownPoint(), Point(100, 150));
+  EXPECT_EQ(TIndicatorTestAccess::DownPoint(*Lower), Point(100, 150));
   EXPECT_FALSE(Upper->PressedInside());
   // A move reaches the panel under the pointer, not the pressed one.
   Move(List, InUpper);
-  EXPECT_EQ(Upper->MoveShift(), Shift(ssLeft));
-  EXPECT_EQ(Lower->MoveShift(), 0);
-  EXPECT_FALSE(Lower->Dragged());
+  EXPECT_EQ(TIndicatorTestAccess::MoveShift(*Upper), Shift(ssLeft));
+  EXPECT_EQ(TIndicatorTestAccess::MoveShift(*Lower), 0);
+  EXPECT_FALSE(TIndicatorTestAccess::Dragged(*Lower));
   Release(List, Qt::LeftButton, InUpper);
-  EXPECT_EQ(Lower->UpPoint(), Point(100, 50));
-  EXPECT_EQ(Upper->UpPoint(), Point(0, 0));
+  EXPECT_EQ(TIndicatorTestAccess::UpPoint(*Lower), Point(100, 50));
+  EXPECT_EQ(TIndicatorTestAccess::UpPoint(*Upper), Point(0, 0));
   EXPECT_FALSE(Lower->PressedInside());
   EXPECT_EQ(List.CurrentIndicator(), Lower);
 }
@@ -169,8 +170,8 @@ TEST_F(TwoPanels, PressOnAMarginKeepsTheEarlierPanelForTheRelease) {
   Press(List, Qt::RightButton, OnMargin);
   EXPECT_EQ(List.CurrentIndicator(), Upper);
   Release(List, Qt::RightButton, OnMargin);
-  EXPECT_EQ(Upper->UpPoint(), Point(10, 10));
-  EXPECT_EQ(Lower->UpPoint(), Point(0, 0));
+  EXPECT_EQ(TIndicatorTestAccess::UpPoint(*Upper), Point(10, 10));
+  EXPECT_EQ(TIndicatorTestAccess::UpPoint(*Lower), Point(0, 0));
 }
 
 TEST_F(TwoPanels, MoveOutsideEveryPanelShowsTheDefaultCursor) {
@@ -273,7 +274,7 @@ TEST_P(PanelLeavesDuringAPress, LaterEventsReachNoFreedPanel) {
   New->FSetMouseMode(mmPan);
   Move(List, QPoint(110, 60));
   Release(List, Qt::LeftButton, QPoint(110, 60));
-  EXPECT_EQ(New->UpPoint(), Point(0, 0));
+  EXPECT_EQ(TIndicatorTestAccess::UpPoint(*New), Point(0, 0));
   EXPECT_EQ(New->WorldLeft(), -10.0);
   EXPECT_EQ(List.CurrentIndicator(), nullptr);
   // The list keeps working.
@@ -340,7 +341,7 @@ TEST_F(TwoPanels, PressInAnotherPanelMidGestureEndsTheFirstGesture) {
   ASSERT_TRUE(List.FUpdating);
   Press(List, Qt::RightButton, InLower);
   EXPECT_FALSE(Upper->PressedInside());
-  EXPECT_EQ(Upper->UpPoint(), Point(120, 70));
+  EXPECT_EQ(TIndicatorTestAccess::UpPoint(*Upper), Point(120, 70));
   EXPECT_EQ(List.CurrentIndicator(), Lower);
   Release(List, Qt::LeftButton, InLower);
   Release(List, Qt::RightButton, InLower);

@@ -1,0 +1,23 @@
+// What the suites read and set of a panel beyond its public face: the state
+// of a press, the first-point flag, the mode's cursor, the store's size
+// limit (reached without allocating gigabytes).
+#pragma once
+
+#include <cstdint>
+
+#include "chart/Scope.hpp"
+
+namespace quorvadel {
+
+struct TIndicatorTestAccess {
+  static TShiftState MoveShift(const TIndicator& I) { return I.FMoveShift; }
+  static TShiftState UpShift(const TIndicator& I) { return I.FUpShift; }
+  static const TPoint& DownPoint(const TIndicator& I) { return I.FDownPoint; }
+  static const TPoint& UpPoint(const TIndicator& I) { return I.FUpPoint; }
+  static bool Dragged(const TIndicator& I) { return I.FDragged; }
+  static TCursor ModeCursor(const TIndicator& I) { return I.FModeCursor; }
+  static bool FirstPoint(const TIndicator& I) { return I.FFirstPoint; }
+  static void SetStoreLimit(TIndicator& I, std::int32_t Limit) { I.FStoreLimit = Limit; }
+};
+
+}  // namespace quorvadel
