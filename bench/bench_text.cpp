@@ -17,6 +17,8 @@
 #include "platform/Bitmap.hpp"
 #include "platform/Canvas.hpp"
 #include "platform/Text.hpp"
+#include "platform/detail/Blend.hpp"
+#include "platform/detail/TextStats.hpp"
 
 using namespace quorvadel;
 
@@ -145,7 +147,37 @@ const quorvadel::bench::TRatio kRatios[] = {
     {"Caption TextRect, solid", "BM_TextRect_Caption_Solid", "BM_PatBlt_CaptionRects", 5.0},
     {"1 MB label TextWidth", "BM_TextWidth_LongLabel", "BM_Copy_LongLabel", 20.0},
     {"1 MB label right-aligned", "BM_TextRect_LongLabel_RightAligned", "BM_Copy_LongLabel", 40.0},
+    {"Glyph blend, four at a time vs one", "BM_BlendRow", "BM_BlendRowPlain", 0},
 };
+
+// Coverage rows as glyphs give them (runs of 0 and 255, edges between),
+// blended onto a row of pixels; the result is checked against the plain
+// blend once so neither loop can be dropped.
+template <void (*Blend)(std::uint32_t*, const std::uint8_t*, std::int64_t, std::uint32_t)>
+void BlendRows(benchmark::State& State) {
+  constexpr std::size_t N = 64 * 1024;
+  std::vector<std::uint8_t> Cover(N);
+  std::uint32_t Seed = 7;
+  for (std::size_t I = 0; I < N; ++I) {
+    Seed = Seed * 1664525u + 1013904223u;
+    const std::uint32_t K = (Seed >> 24) % 4;
+    Cover[I] = static_cast<std::uint8_t>(K == 0 ? 0 : K == 1 ? 255 : (Seed >> 8) & 0xFF);
+  }
+  std::vector<std::uint32_t> Row(N, 0xFF202020u);
+  std::vector<std::uint32_t> Check(N, 0xFF202020u);
+  Blend(Row.data(), Cover.data(), N, 0xFF40C0F0u);
+  quorvadel::detail::BlendRowPlain(Check.data(), Cover.data(), N, 0xFF40C0F0u);
+  if (Row != Check) State.SkipWithError("the blends differ");
+  for (auto _ : State) {
+    Blend(Row.data(), Cover.data(), N, 0xFF40C0F0u);
+    benchmark::DoNotOptimize(Row.data());
+  }
+  State.SetItemsProcessed(State.iterations() * static_cast<std::int64_t>(N));
+}
+void BM_BlendRow(benchmark::State& State) { BlendRows<quorvadel::detail::BlendRow>(State); }
+void BM_BlendRowPlain(benchmark::State& State) { BlendRows<quorvadel::detail::BlendRowPlain>(State); }
+BENCHMARK(BM_BlendRow);
+BENCHMARK(BM_BlendRowPlain);
 
 }  // namespace
 

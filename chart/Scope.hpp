@@ -456,6 +456,14 @@ private:
 // A single-panel owner without a window: renders its indicator into its
 // own bitmap with the redraw and update-lock rules of the single-panel
 // scope control, so that charts can be drawn headless (tests, PNG export).
+//
+// Threads: a TOffscreenScope and everything it owns (its panel, bitmap,
+// canvases and fonts) is used by one thread at a time. Independent scopes
+// may be built, drawn and freed at the same time on different threads (a
+// server rendering PNGs in a thread pool): text drawing shares one set of
+// font and glyph caches that guards itself (platform/Text.hpp), the count
+// of live polylines is atomic, and a panel keeps no other process-wide
+// state. The cursor table is filled once at start-up, before any thread.
 class TOffscreenScope : public TIndicatorOwner {
 public:
   // A 100 x 100 panel, window x -10 .. 10, y -1 .. 1, nothing drawn yet.

@@ -56,22 +56,6 @@ std::int32_t MeasureText(const TFont& Font, std::string_view Text);
 TRect RenderText(TBitmap& Bitmap, const TFont& Font, std::int64_t X, std::int64_t Y, std::string_view Text,
                  const TRect& Clip);
 
-// Number of glyphs rasterised so far (cache misses), for tests.
-std::uint64_t GlyphRasterizationCount();
-
-// Work done by the text engine since start, for tests that bound it.
-struct TTextWorkCounts {
-  std::uint64_t Rasterised = 0;     // glyph coverage bitmaps made
-  std::uint64_t CoverageBytes = 0;  // bytes of coverage those hold
-  std::uint64_t GlyphsVisited = 0;  // glyphs RenderText found near its clip
-  std::uint64_t FallbackSearches = 0;  // fontconfig searches for a missing character
-};
-TTextWorkCounts TextWorkCounts();
-
-// Drops every cached face and glyph (the FreeType library stays). Fonts
-// resolved before resolve again on their next use.
-void ClearTextCaches();
-
 // Decodes one code point of UTF-8 at Pos (< Text.size()) and advances Pos.
 // A byte that cannot start or continue a well-formed sequence gives U+FFFD
 // once per maximal ill-formed subpart; never reads past the end.

@@ -26,7 +26,7 @@ using detail::MoveVertex;
 
 // ------------------------------------------- PlinesCount, construction, Error
 
-std::int32_t PlinesCount = 0;
+std::atomic<std::int32_t> PlinesCount{0};
 
 TPline::TPline(std::int32_t Dimension) : FDimension(Dimension) {
   if (Dimension < 1) Error("TPline.Create: Invalid Dimension=" + std::to_string(Dimension));

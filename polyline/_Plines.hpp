@@ -15,6 +15,7 @@
 // virtual Error before anything changes.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
@@ -52,8 +53,9 @@ using TVertexCompare = int (*)(const double* V1, const double* V2, std::span<con
 
 // ------------------------------------------------------------ PlinesCount
 
-// Number of live polylines.
-extern std::int32_t PlinesCount;
+// Number of live polylines. Atomic: panels, and so polylines, may be made
+// and freed on several threads at once.
+extern std::atomic<std::int32_t> PlinesCount;
 
 // ------------------------------------------------------------------ TPline
 

@@ -10,6 +10,7 @@
 #include "TestUtil.hpp"
 #include "chart/Scope.hpp"
 #include "platform/Text.hpp"
+#include "platform/detail/TextStats.hpp"
 
 using namespace quorvadel;
 

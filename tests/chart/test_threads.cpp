@@ -16,6 +16,7 @@
 #include "chart/Scope.hpp"
 #include "platform/Bitmap.hpp"
 #include "platform/Text.hpp"
+#include "platform/detail/TextStats.hpp"
 
 using namespace quorvadel;
 
@@ -99,23 +100,18 @@ TEST(Threads, IndependentPanelsDrawAsOnOneThread) {
   constexpr int Rounds = 12;
   std::atomic<int> Mismatches{0};
   std::atomic<int> Draws{0};
-  // Each thread gets its own panels, one per case, and one more to churn
-  // the caches. They are made here: panels are built on one thread for now
-  // (a polyline's constructor counts live polylines in a plain global).
-  std::vector<std::vector<std::unique_ptr<TOffscreenScope>>> PanelsOf(Threads);
-  std::vector<std::unique_ptr<TOffscreenScope>> ChurnOf(Threads);
-  for (int T = 0; T < Threads; ++T) {
-    for (std::size_t K = 0; K < NCases; ++K) {
-      PanelsOf[T].push_back(std::make_unique<TOffscreenScope>());
-      SetUpPanel(*PanelsOf[T].back(), Cases[K], 0);
-    }
-    ChurnOf[T] = std::make_unique<TOffscreenScope>();
-  }
+  // Each thread builds its own panels, one per case, and one more to churn
+  // the caches, and frees them at the end: building and freeing meet in
+  // the shared state as much as drawing does.
   std::vector<std::thread> Pool;
   for (int T = 0; T < Threads; ++T) {
     Pool.emplace_back([&, T] {
-      std::vector<std::unique_ptr<TOffscreenScope>>& Panels = PanelsOf[static_cast<std::size_t>(T)];
-      TOffscreenScope& Churn = *ChurnOf[static_cast<std::size_t>(T)];
+      std::vector<std::unique_ptr<TOffscreenScope>> Panels;
+      for (std::size_t K = 0; K < NCases; ++K) {
+        Panels.push_back(std::make_unique<TOffscreenScope>());
+        SetUpPanel(*Panels.back(), Cases[K], 0);
+      }
+      TOffscreenScope Churn;
       for (int R = 0; R < Rounds; ++R) {
         for (std::size_t J = 0; J < NCases; ++J) {
           const std::size_t K = (J * (T + 1) + R) % NCases;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@
 #include "platform/Exceptions.hpp"
 #include "platform/Font.hpp"
 #include "platform/Text.hpp"
+#include "platform/detail/Blend.hpp"
+#include "platform/detail/TextStats.hpp"
 
 using namespace quorvadel;
 
@@ -781,4 +784,30 @@ TEST(Text, SystemColoursResolve) {
     }
   }
   EXPECT_TRUE(Dark);
+}
+
+// The four-at-a-time blend against the one-at-a-time reference: random
+// opaque pixels, coverage with runs of 0 and 255 and everything between,
+// rows of every length up to 40 at every alignment.
+TEST(TextBlend, RowEqualsThePlainBlend) {
+  std::mt19937 Rng(20261215);
+  std::uniform_int_distribution<int> Byte(0, 255);
+  std::uniform_int_distribution<int> Kind(0, 3);
+  for (int Round = 0; Round < 20000; ++Round) {
+    const int N = Round % 41;
+    const int Offset = Round % 7;
+    std::vector<std::uint32_t> Fast(static_cast<std::size_t>(N + Offset));
+    std::vector<std::uint8_t> Cover(Fast.size());
+    for (std::size_t I = 0; I < Fast.size(); ++I) {
+      Fast[I] = 0xFF000000u | (static_cast<std::uint32_t>(Byte(Rng)) << 16) |
+                (static_cast<std::uint32_t>(Byte(Rng)) << 8) | static_cast<std::uint32_t>(Byte(Rng));
+      const int K = Kind(Rng);
+      Cover[I] = static_cast<std::uint8_t>(K == 0 ? 0 : K == 1 ? 255 : Byte(Rng));
+    }
+    std::vector<std::uint32_t> Plain = Fast;
+    const std::uint32_t Color = 0xFF000000u | static_cast<std::uint32_t>(Rng() & 0xFFFFFFu);
+    detail::BlendRow(Fast.data() + Offset, Cover.data() + Offset, N, Color);
+    detail::BlendRowPlain(Plain.data() + Offset, Cover.data() + Offset, N, Color);
+    ASSERT_EQ(Fast, Plain) << "round " << Round;
+  }
 }

@@ -459,7 +459,7 @@ TEST(ClipByRange, NormalisesTheCallersBoundsAndKeepsTheInsideInclusive) {
   EXPECT_EQ(P.Capacity(), 3);
   EXPECT_EQ(P.Comment, "kept");
   EXPECT_EQ(P.Tag, 4);
-  EXPECT_EQ(quorvadel::PlinesCount, Live);
+  EXPECT_EQ(quorvadel::PlinesCount.load(), Live);
 }
 
 TEST(ClipByRange, NothingInsideLeavesAnEmptyPolyline) {

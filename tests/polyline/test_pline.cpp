@@ -53,11 +53,11 @@ TEST(PlineCreate, PlinesCountFollowsLivePolylines) {
   const std::int32_t Before = quorvadel::PlinesCount;
   auto* A = new TPline(2);
   auto* B = new TPline(1);
-  EXPECT_EQ(quorvadel::PlinesCount, Before + 2);
+  EXPECT_EQ(quorvadel::PlinesCount.load(), Before + 2);
   delete A;
-  EXPECT_EQ(quorvadel::PlinesCount, Before + 1);
+  EXPECT_EQ(quorvadel::PlinesCount.load(), Before + 1);
   delete B;
-  EXPECT_EQ(quorvadel::PlinesCount, Before);
+  EXPECT_EQ(quorvadel::PlinesCount.load(), Before);
 }
 
 TEST(PlineCreate, RefusesDimensionBelowOne) {
@@ -65,7 +65,7 @@ TEST(PlineCreate, RefusesDimensionBelowOne) {
   for (const std::int32_t D : {0, -1, std::numeric_limits<std::int32_t>::min()}) {
     EXPECT_THROW_MSG(TPline P(D), Exception, "TPline.Create: Invalid Dimension=" + std::to_string(D));
   }
-  EXPECT_EQ(quorvadel::PlinesCount, Before);
+  EXPECT_EQ(quorvadel::PlinesCount.load(), Before);
 }
 
 TEST(PlineCreate, HugeDimensionAllocatesNothingUpFront) {
