@@ -47,9 +47,12 @@ std::string GridLabelText(double Value, const std::string& Units) {
 
 namespace {
 
-// The layout keeps grid lines 15 pixels or more apart, so no bitmap needs
-// more; the bound only matters for degenerate windows and steps.
-constexpr int MaxGridSteps = 10000;
+// The most grid lines (and labels) one axis draws. The layout keeps grid
+// lines 15 pixels or more apart, so no bitmap needs more; the bound only
+// matters for degenerate windows and steps. (Not to be confused with the
+// layout's bound on halving and doubling a step, MaxStepRescalings in
+// WorldWindow.cpp.)
+constexpr int MaxGridLines = 10000;
 
 bool UsableStep(double Step) { return Step > 0.0 && std::isfinite(Step); }
 
@@ -59,7 +62,7 @@ bool UsableStep(double Step) { return Step > 0.0 && std::isfinite(Step); }
 bool SkipBelow(double& X, double Step, double Low) {
   for (int N = 0; X < Low; ++N) {
     const double Next = X + Step;
-    if (Next == X || N == MaxGridSteps) return false;
+    if (Next == X || N == MaxGridLines) return false;
     X = Next;
   }
   return true;
@@ -73,7 +76,7 @@ void ForEachGridValue(double Start, double Step, double Low, double High, TRound
   double X = Start;
   if (!SkipBelow(X, Step, Low)) return;
   double Prev = 0.0;
-  for (int N = 0; X < High && N < MaxGridSteps; ++N) {
+  for (int N = 0; X < High && N < MaxGridLines; ++N) {
     X = Round(X);
     // Rounding can pull a tiny step back onto the previous value.
     if (N > 0 && !(X > Prev)) return;
@@ -173,61 +176,66 @@ void TIndicator::DrawGrid(const TRect& Rect, bool FullWidth, bool FullHeight) {
   // axis, where 0 would collide with the other axis's labels.
   const bool BesideAxis = !FFullGrid && !FSlide;
 
+  // One label: the value's text, measured, placed by Place (which may set
+  // another clip, or return false for no label), then drawn clipped.
+  struct TPlace {
+    const TRect* Clip;
+    std::int64_t Left, Top;
+  };
+  auto Label = [&](double Value, const std::string& Units, auto Place) {
+    const std::string T = GridLabelText(Value, Units);
+    TPlace At{&G, 0, 0};
+    if (!Place(std::int64_t{C.TextWidth(T)}, std::int64_t{C.TextHeight(T)}, At)) return;
+    NoteTextInk(C.TextRect(*At.Clip, SaturateInt32(At.Left), SaturateInt32(At.Top), T));
+  };
+
   if (FullHeight) {
     ForEachGridValue(StartX, FGridStepX, W1[0], W2[0], LabelRounding, [&](double X) {
       const TPoint P = WorldToScreen(DPoint(X, 0));
-      const std::string T = GridLabelText(X, FUnitsX);
-      const std::int64_t TW = C.TextWidth(T);
-      const std::int64_t TH = C.TextHeight(T);
-      const TRect* Clip = &G;
-      std::int64_t Left = 0;
-      std::int64_t Top = 0;
-      if (LeftToRight) {
-        // Right-aligned left of the line when sliding (new labels appear at
-        // the right edge) and for 0 (clear of the vertical axis).
-        Left = (FSlide || X == 0.0) ? P.X - TW - 1 : P.X - TW / 2;
-        Top = FFullGrid ? std::int64_t{G.Top} + 2 : std::int64_t{O.Y} - TH - 2;
-      } else if (HAxisShown && BesideAxis) {
-        if (X == 0.0) return;
-        Left = P.X - TW / 2;
-        Top = std::int64_t{O.Y} - TH - 2;
-      } else {
-        Clip = &FBoundsRect;
-        Left = P.X - TW / 2;
-        Top = std::int64_t{G.Top} - TH - 2;
-      }
-      NoteTextInk(C.TextRect(*Clip, SaturateInt32(Left), SaturateInt32(Top), T));
+      Label(X, FUnitsX, [&](std::int64_t TW, std::int64_t TH, TPlace& At) {
+        if (LeftToRight) {
+          // Right-aligned left of the line when sliding (new labels appear
+          // at the right edge) and for 0 (clear of the vertical axis).
+          At.Left = (FSlide || X == 0.0) ? P.X - TW - 1 : P.X - TW / 2;
+          At.Top = FFullGrid ? std::int64_t{G.Top} + 2 : std::int64_t{O.Y} - TH - 2;
+        } else if (HAxisShown && BesideAxis) {
+          if (X == 0.0) return false;
+          At.Left = P.X - TW / 2;
+          At.Top = std::int64_t{O.Y} - TH - 2;
+        } else {
+          At.Clip = &FBoundsRect;
+          At.Left = P.X - TW / 2;
+          At.Top = std::int64_t{G.Top} - TH - 2;
+        }
+        return true;
+      });
     });
   }
 
   if (FullWidth) {
     ForEachGridValue(StartY, FGridStepY, W2[1], W1[1], LabelRounding, [&](double Y) {
       const TPoint P = WorldToScreen(DPoint(0, Y));
-      const std::string T = GridLabelText(Y, FUnitsY);
-      const std::int64_t TW = C.TextWidth(T);
-      const std::int64_t TH = C.TextHeight(T);
-      const TRect* Clip = &G;
-      std::int64_t Left = 0;
-      std::int64_t Top = 0;
-      if (LeftToRight) {
-        if (VAxisShown && BesideAxis) {
-          if (Y == 0.0) return;
-          Left = std::int64_t{O.X} + 2;
-          Top = P.Y - TH / 2;
+      Label(Y, FUnitsY, [&](std::int64_t TW, std::int64_t TH, TPlace& At) {
+        if (LeftToRight) {
+          if (VAxisShown && BesideAxis) {
+            if (Y == 0.0) return false;
+            At.Left = std::int64_t{O.X} + 2;
+            At.Top = P.Y - TH / 2;
+          } else {
+            // In the left margin, clear of the ticks when there are ticks.
+            At.Clip = &FBoundsRect;
+            At.Left = std::int64_t{G.Left} - TW - (FFullGrid ? 2 : 5);
+            At.Top = P.Y - TH / 2;
+          }
+        } else if (FFullGrid) {
+          At.Left = std::int64_t{G.Left} + 2;
+          At.Top = FSlide ? std::int64_t{P.Y} : P.Y - TH / 2;
         } else {
-          // In the left margin, clear of the ticks when there are ticks.
-          Clip = &FBoundsRect;
-          Left = std::int64_t{G.Left} - TW - (FFullGrid ? 2 : 5);
-          Top = P.Y - TH / 2;
+          At.Left = std::int64_t{O.X} - TW - 2;
+          At.Top = FSlide ? std::int64_t{P.Y} : P.Y - TH - 2;
         }
-      } else if (FFullGrid) {
-        Left = std::int64_t{G.Left} + 2;
-        Top = FSlide ? std::int64_t{P.Y} : P.Y - TH / 2;
-      } else {
-        Left = std::int64_t{O.X} - TW - 2;
-        Top = FSlide ? std::int64_t{P.Y} : P.Y - TH - 2;
-      }
-      NoteTextInk(C.TextRect(*Clip, SaturateInt32(Left), SaturateInt32(Top), T));
+        return true;
+      });
     });
   }
 }

@@ -51,8 +51,9 @@ double PixelScale(std::int32_t Pixels, double Extent) {
   return std::isfinite(Scale) ? Scale : 0.0;
 }
 
-// Enough halvings or doublings to cross the whole double range.
-constexpr int MaxGridSteps = 2100;
+// Enough halvings or doublings of a grid step to cross the whole double
+// range. (The bound on grid lines drawn is MaxGridLines in Grid.cpp.)
+constexpr int MaxStepRescalings = 2100;
 
 // Start step 10^(trunc(log10 Extent) - 1), then halved while the rounded
 // spacing in pixels exceeds Most and doubled while it is below Least. An
@@ -61,8 +62,8 @@ constexpr int MaxGridSteps = 2100;
 double GridStep(double Extent, double Scale, std::int64_t Most, std::int64_t Least) {
   double Step = std::pow(10.0, std::trunc(std::log10(Extent)) - 1.0);
   if (!UsableScale(Scale) || !std::isfinite(Step)) return Step;
-  for (int I = 0; I < MaxGridSteps && RoundHalfEven(Step * Scale) > Most; ++I) Step /= 2;
-  for (int I = 0; I < MaxGridSteps && RoundHalfEven(Step * Scale) < Least; ++I) {
+  for (int I = 0; I < MaxStepRescalings && RoundHalfEven(Step * Scale) > Most; ++I) Step /= 2;
+  for (int I = 0; I < MaxStepRescalings && RoundHalfEven(Step * Scale) < Least; ++I) {
     const double Doubled = Step * 2;
     if (!std::isfinite(Doubled)) break;
     Step = Doubled;
