@@ -1,0 +1,73 @@
+// The feed queues' construction, their set, and the drain into a panel.
+#include "chart/FeedQueue.hpp"
+
+#include <algorithm>
+#include <bit>
+#include <string>
+
+#include "chart/Scope.hpp"
+#include "platform/Exceptions.hpp"
+
+namespace quorvadel {
+
+// ========================================================== TFeedQueue
+
+namespace {
+
+std::size_t RoundCapacity(std::size_t Capacity) {
+  if (Capacity > TFeedQueue::MaxCapacity)
+    throw Exception("Feed queue capacity " + std::to_string(Capacity) + " is above the maximum of " +
+                    std::to_string(TFeedQueue::MaxCapacity) + " points");
+  return std::bit_ceil(std::max<std::size_t>(Capacity, 1));
+}
+
+}  // namespace
+
+// make_unique value-initialises, so every page of the ring is touched here
+// and not by the producer's first pass.
+TFeedQueue::TFeedQueue(std::size_t Capacity)
+    : FMask(RoundCapacity(Capacity) - 1), FBuffer(std::make_unique<TDPoint[]>(FMask + 1)) {}
+
+TFeedQueue::~TFeedQueue() {
+  if (FSet) FSet->Remove(*this);
+}
+
+// ========================================================= TFeedQueues
+
+TFeedQueues::~TFeedQueues() {
+  for (TFeedQueue* Q : FQueues) Q->FSet = nullptr;
+}
+
+bool TFeedQueues::Add(TFeedQueue& Queue) {
+  if (Queue.FSet == this) return false;
+  if (Queue.FSet)
+    throw Exception("Feed queue is already in another set: remove it there first, a queue has one consumer");
+  FQueues.push_back(&Queue);
+  Queue.FSet = this;
+  return true;
+}
+
+bool TFeedQueues::Remove(TFeedQueue& Queue) {
+  const auto It = std::find(FQueues.begin(), FQueues.end(), &Queue);
+  if (It == FQueues.end()) return false;
+  FQueues.erase(It);
+  Queue.FSet = nullptr;
+  return true;
+}
+
+std::size_t TFeedQueues::DrainInto(TIndicator& Indicator, std::size_t MaxPoints) {
+  return Drain(
+      [&Indicator](std::span<const TDPoint> Run) {
+        // TIndicator::AddPoints(Run) takes the whole run here once it exists.
+        for (const TDPoint& P : Run) Indicator.AddPoint(P);
+      },
+      MaxPoints);
+}
+
+std::uint64_t TFeedQueues::Dropped() const noexcept {
+  std::uint64_t Sum = 0;
+  for (const TFeedQueue* Q : FQueues) Sum += Q->Dropped();
+  return Sum;
+}
+
+}  // namespace quorvadel
