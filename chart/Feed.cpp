@@ -5,9 +5,10 @@
 // the data axis; they show with the next full redraw.
 //
 // Contents
-//   1. AddPoint
-//   2. SlideWorld, SlideScreen
-//   3. AddMark, ClearMarks
+//   1. AddPoint, AddPoints
+//   2. Following the live edge: FollowsLiveEdge, ResumeFollowing
+//   3. SlideWorld, SlideScreen
+//   4. AddMark, ClearMarks
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -17,6 +18,7 @@
 
 #include "chart/Scope.hpp"
 #include "chart/detail/Numeric.hpp"
+#include "platform/Exceptions.hpp"
 
 namespace quorvadel {
 
@@ -24,7 +26,7 @@ using detail::IsFinite;
 using detail::UsableScale;
 
 
-// ================================================================ AddPoint
+// ====================================================== AddPoint, AddPoints
 
 void TIndicator::AddPoint(const TDPoint& P) {
   if (FStoreData) StoreFedPoint(P);
@@ -89,6 +91,60 @@ void TIndicator::AddPoint(const TDPoint& P) {
     }
   }
   FLastPoint = P;
+  for (int Axis = 0; Axis < 2; ++Axis) {
+    if (std::isfinite(P[Axis])) {
+      FLastFinite[Axis] = P[Axis];
+      FHasFinite[Axis] = true;
+    }
+  }
+  CheckFollowing();
+}
+
+// The per-point path itself, so that nothing can drift from AddPoint. What
+// a batch saves is the store's growth: one reservation instead of a
+// reallocation every 128 points. The scroll per point remains and is most
+// of the cost of a sliding feed.
+void TIndicator::AddPoints(std::span<const TDPoint> Points) {
+  if (FStoreData) ReserveStore(Points.size());
+  for (const TDPoint& P : Points) AddPoint(P);
+}
+
+void TIndicator::AddPoints(std::span<const double> X, std::span<const double> Y) {
+  if (X.size() != Y.size()) throw Exception("TIndicator.AddPoints: X and Y differ in length");
+  if (FStoreData) ReserveStore(X.size());
+  for (std::size_t K = 0; K < X.size(); ++K) AddPoint(DPoint(X[K], Y[K]));
+}
+
+// ========================================== following the live edge
+
+// AddPoint's slide test, on the last finite coordinate instead of the
+// previous point: a gap point alone is no reason to report a change.
+bool TIndicator::FollowsLiveEdge() const {
+  if (!FSlide) return true;
+  if (FOrientation == doLeftToRight) return FOriginX + FWorldWidth + 5 / FScaleX > FLastFinite[0];
+  return FLastFinite[1] < FOriginY;
+}
+
+void TIndicator::ResumeFollowing() {
+  const int Axis = FOrientation == doLeftToRight ? 0 : 1;
+  if (!FHasFinite[Axis]) return;
+  if (Axis == 0) {
+    const double Origin = FLastFinite[0] - FWorldWidth;
+    if (std::isfinite(Origin)) FOriginX = Origin;
+  } else {
+    // Just above the point: the slide test there is strict.
+    const double Origin = std::nextafter(FLastFinite[1], std::numeric_limits<double>::infinity());
+    if (std::isfinite(Origin)) FOriginY = Origin;
+  }
+  UpdateOwnerView();
+  CheckFollowing();
+}
+
+void TIndicator::CheckFollowing() {
+  const bool Now = FollowsLiveEdge();
+  if (Now == FFollowing) return;
+  FFollowing = Now;
+  if (OnFollowChanged) OnFollowChanged(this);
 }
 
 // ===================================================== SlideWorld, SlideScreen

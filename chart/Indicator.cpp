@@ -154,6 +154,8 @@ void TIndicator::Assign(const TPersistent* Source) {
   FSetAutoScale(S->FAutoScale);
   FSetDrawType(S->FDrawType);
   FSetOrientation(S->FOrientation);
+  // A lower limit trims the stored data.
+  FSetHistoryLimit(S->FHistoryLimit);
 }
 
 // ============================================== TIndicator: owner wiring

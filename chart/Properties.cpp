@@ -198,6 +198,19 @@ TIndicatorProperty ColorProp(std::string_view Name, TIntGet Get, TIntSet Set) {
   return IntegerProp(Name, Get, Set, TPropKind::pkColor);
 }
 
+// A count: negative values are refused, as the setter ignores them.
+TIndicatorProperty CountProp(std::string_view Name, TIntGet Get, TIntSet Set) {
+  TIndicatorProperty P = IntegerProp(Name, Get, nullptr);
+  P.ReadOnly = false;
+  P.Set = [Set](TIndicator& I, const TPropValue& V) {
+    const auto Converted = ToInt32(V);
+    if (!Converted || *Converted < 0) return false;
+    (I.*Set)(*Converted);
+    return true;
+  };
+  return P;
+}
+
 TIndicatorProperty DoubleProp(std::string_view Name, TDoubleGet Get, TDoubleSet Set) {
   TIndicatorProperty P{Name, TPropKind::pkDouble, Set == nullptr, {}, nullptr, nullptr};
   P.Get = [Get](const TIndicator& I) -> std::optional<TPropValue> { return (I.*Get)(); };
@@ -300,6 +313,7 @@ std::vector<TIndicatorProperty> MakeTable() {
       IntegerProp("MARGIN_RIGHT", &T::MARGIN_RIGHT, &T::FSetMARGIN_RIGHT),
       IntegerProp("MARGIN_TOP", &T::MARGIN_TOP, &T::FSetMARGIN_TOP),
       IntegerProp("MARGIN_BOTTOM", &T::MARGIN_BOTTOM, &T::FSetMARGIN_BOTTOM),
+      CountProp("HistoryLimit", &T::HistoryLimit, &T::FSetHistoryLimit),
   };
 }
 

@@ -19,6 +19,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -245,6 +246,14 @@ public:
   void FSetMARGIN_TOP(std::int32_t Value);
   std::int32_t MARGIN_BOTTOM() const { return FMARGIN_BOTTOM; }
   void FSetMARGIN_BOTTOM(std::int32_t Value);
+  // Published last, so that stored forms keep their earlier order
+  // (StoredData.cpp). The most points StoreData keeps; 0: no limit of its
+  // own (the store's size limit still holds). When the store is full, the
+  // oldest max(1, HistoryLimit / 8) points go at once, so the store holds
+  // the newest points, at most HistoryLimit of them. A lower limit drops
+  // the oldest surplus at once; no redraw. Negative values are ignored.
+  std::int32_t HistoryLimit() const { return FHistoryLimit; }
+  void FSetHistoryLimit(std::int32_t Value);
   TNotifyEvent OnAfterPan;
   TNotifyEvent OnAfterScale;
 
@@ -273,6 +282,32 @@ public:
 
   // --- live feed and marks (Feed.cpp; ClearData in StoredData.cpp)
   void AddPoint(const TDPoint& P);
+  // AddPoint for each point in order: the same pixels, stored data, window
+  // and events, with the store grown once per batch. The points must not
+  // lie in this panel's own store.
+  void AddPoints(std::span<const TDPoint> Points);
+  // Point I is (X[I], Y[I]). Spans of different lengths raise Exception
+  // "TIndicator.AddPoints: X and Y differ in length" before anything changes.
+  void AddPoints(std::span<const double> X, std::span<const double> Y);
+  // Whether the next point at or beyond the leading edge moves the window.
+  // Jump: always (a page starts at the previous finite point). Slide: the
+  // test AddPoint applies to the previous point, taken at the last fed
+  // point whose data coordinate is finite (a gap point moves nothing, but
+  // does not count as leaving): left to right, that point lies left of the
+  // right edge + 5 pixels; top to bottom, strictly below the top edge.
+  // Before the first point that point is (0, 0), as for AddPoint.
+  bool FollowsLiveEdge() const;
+  // Puts the newest fed point (the last with a finite data coordinate) on
+  // the leading edge, keeping the window's width and the value axis (top to
+  // bottom: the edge goes just above the point, so the slide test holds),
+  // then redraws through the owner (unless it is locked). Nothing happens
+  // before the first finite point. Raises no pan or scale event.
+  void ResumeFollowing();
+  // Raised when FollowsLiveEdge() differs from what it was when last
+  // checked. Checked after each fed point, by ResumeFollowing and by
+  // ClearData: a pan that takes the leading point out of view is reported
+  // with the next point fed (ClearData alone changes nothing here).
+  TNotifyEvent OnFollowChanged;
   void SlideWorld(double Distance);
   void SlideScreen(std::int32_t Pixels);
   void AddMark(double Position, const std::string& Text);
@@ -336,6 +371,21 @@ private:
   void StoreFedPoint(const TDPoint& P);
   void DropOldestData(std::int32_t Count);
   std::int32_t FStoreLimit = TPline::MaxVertices;
+  std::int32_t FHistoryLimit = 0;
+  // The most points the store keeps: HistoryLimit within the size limit.
+  std::int32_t StoreCapacityLimit() const;
+  // Grows the store's capacity once for Count more points (a batch),
+  // within the limit; a failure leaves growth to the points themselves.
+  void ReserveStore(std::size_t Count);
+
+  // (Feed.cpp) Following the live edge: the last finite x and y fed (0
+  // before any, like FLastPoint), whether there was one, and what
+  // FollowsLiveEdge() was when last checked.
+  double FLastFinite[2] = {0, 0};
+  bool FHasFinite[2] = {false, false};
+  bool FFollowing = true;
+  // Raises OnFollowChanged if FollowsLiveEdge() changed since the last check.
+  void CheckFollowing();
 
   // Mouse mode handlers (Mouse.cpp), dispatched by the entry points.
   void PanDown(int X, int Y);

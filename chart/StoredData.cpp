@@ -3,7 +3,7 @@
 // that lets drawing find the visible stretch by bisection.
 //
 // Contents
-//   1. StoreFedPoint, DropOldestData, ClearData
+//   1. StoreFedPoint, DropOldestData, ClearData, HistoryLimit
 //   2. Ascent of the stored data
 //   3. FirstAbove: the start of the visible stretch
 #include <algorithm>
@@ -40,11 +40,29 @@ void TIndicator::DropOldestData(std::int32_t Count) {
   FDataOrderCount = std::max(0, FDataOrderCount - Count);
 }
 
+std::int32_t TIndicator::StoreCapacityLimit() const {
+  return FHistoryLimit > 0 ? std::min(FHistoryLimit, FStoreLimit) : FStoreLimit;
+}
+
+void TIndicator::ReserveStore(std::size_t Count) {
+  TPline& D = *FData;
+  const auto Wanted = static_cast<std::int32_t>(
+      std::min<std::size_t>(std::size_t{static_cast<std::uint32_t>(D.Count())} + Count,
+                            static_cast<std::size_t>(StoreCapacityLimit())));
+  if (Wanted <= D.Capacity()) return;
+  try {
+    D.SetCapacity(Wanted);
+  } catch (const Exception&) {
+  } catch (const std::bad_alloc&) {
+  }
+}
+
 void TIndicator::StoreFedPoint(const TDPoint& P) {
   TPline& D = *FData;
   // Dropping an eighth at a time keeps the cost per point O(1) amortised.
   auto MakeRoom = [this, &D] { DropOldestData(std::max(1, D.Count() / 8)); };
-  if (D.Count() >= FStoreLimit) MakeRoom();
+  const std::int32_t Limit = StoreCapacityLimit();
+  if (D.Count() >= Limit) DropOldestData(D.Count() - Limit + std::max(1, Limit / 8));
   try {
     D.AddVertex({P[0], P[1]});
   } catch (const Exception&) {
@@ -63,6 +81,14 @@ void TIndicator::StoreFedPoint(const TDPoint& P) {
 void TIndicator::ClearData() {
   FData->Clear();
   ResetDataOrder();
+  CheckFollowing();
+}
+
+void TIndicator::FSetHistoryLimit(std::int32_t Value) {
+  if (Value < 0) return;
+  FHistoryLimit = Value;
+  const std::int32_t Limit = StoreCapacityLimit();
+  if (FData->Count() > Limit) DropOldestData(FData->Count() - Limit);
 }
 
 // ============================================== ascent of the stored data

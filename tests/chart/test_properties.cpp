@@ -53,7 +53,8 @@ TEST(PropertyTable, ListsThePublishedPropertiesInDeclarationOrder) {
       "GridColor",   "FullGrid",      "GridLineStyle", "Labels",   "Slide",        "StoreData",
       "Uniform",     "OutPlineCut",   "AutoScale",   "DrawType",   "Orientation",  "Plines",
       "Width",       "Height",        "WorldWidth",  "WorldHeight", "WorldLeft",   "WorldRight",
-      "WorldTop",    "WorldBottom",   "MARGIN_LEFT", "MARGIN_RIGHT", "MARGIN_TOP", "MARGIN_BOTTOM"};
+      "WorldTop",    "WorldBottom",   "MARGIN_LEFT", "MARGIN_RIGHT", "MARGIN_TOP", "MARGIN_BOTTOM",
+      "HistoryLimit"};
   std::vector<std::string> Names;
   for (const TIndicatorProperty& P : IndicatorProperties()) Names.emplace_back(P.Name);
   EXPECT_EQ(Names, Expected);
@@ -87,7 +88,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TKindCase{"WorldWidth", TPropKind::pkDouble, true},
                       TKindCase{"WorldHeight", TPropKind::pkDouble, true},
                       TKindCase{"WorldLeft", TPropKind::pkDouble, false},
-                      TKindCase{"MARGIN_BOTTOM", TPropKind::pkInteger, false}),
+                      TKindCase{"MARGIN_BOTTOM", TPropKind::pkInteger, false},
+                      TKindCase{"HistoryLimit", TPropKind::pkInteger, false}),
     [](const ::testing::TestParamInfo<TKindCase>& Info) { return std::string(Info.param.Name); });
 
 TEST(PropertyTable, EnumerationsNameTheirValuesByOrdinal) {
@@ -296,8 +298,10 @@ TEST_F(PropertiesTest, AFormAppliesInOrderThroughTheSetters) {
       {"MARGIN_RIGHT", Int(5)},
       {"MARGIN_TOP", Int(25)},
       {"MARGIN_BOTTOM", Int(5)},
+      {"HistoryLimit", Int(5000)},
   };
   EXPECT_EQ(Apply(I, Form), static_cast<int>(Form.size()) - 1);
+  EXPECT_EQ(I.HistoryLimit(), 5000);
 
   EXPECT_EQ(I.MouseMode(), mmPan);
   EXPECT_EQ(TIndicatorTestAccess::ModeCursor(I), crHand);

@@ -18,6 +18,7 @@
 
 #include "chart/Properties.hpp"
 #include "widgets/ScopeControls.hpp"
+#include "ui_HistoryScope.h"
 #include "ui_StoredScope.h"
 
 namespace quorvadel {
@@ -88,6 +89,42 @@ TEST_P(StoredFormTest, EntriesGoThroughTheSettersInTheFilesOrder) {
   EXPECT_EQ(H.MouseMode(), mmScale);
 }
 
+// A limit stored after the other entries, as a form of this version writes
+// it; a negative one is refused and the panel keeps its default.
+std::unique_ptr<QWidget> LoadHistoryWithUic() {
+  auto Form = std::make_unique<QWidget>();
+  Ui::HistoryScope Ui;
+  Ui.setupUi(Form.get());
+  return Form;
+}
+
+std::unique_ptr<QWidget> LoadHistoryWithQUiLoader() {
+  QFile File(QUORVADEL_FORMS_DIR "/HistoryScope.ui");
+  if (!File.open(QIODevice::ReadOnly)) return nullptr;
+  TScopeLoader Loader;
+  return std::unique_ptr<QWidget>(Loader.load(&File));
+}
+
+class HistoryFormTest : public ::testing::TestWithParam<TLoader> {};
+
+TEST_P(HistoryFormTest, TheLimitApplies) {
+  const std::unique_ptr<QWidget> Form = GetParam().Load();
+  ASSERT_NE(Form, nullptr);
+  auto* Limited = Form->findChild<TScope*>("Limited");
+  auto* Refused = Form->findChild<TScope*>("Refused");
+  ASSERT_NE(Limited, nullptr);
+  ASSERT_NE(Refused, nullptr);
+  EXPECT_EQ(Limited->Indicator().HistoryLimit(), 2000);
+  EXPECT_TRUE(Limited->Indicator().StoreData());
+  EXPECT_EQ(Limited->Indicator().MARGIN_BOTTOM(), 7);
+  EXPECT_EQ(Refused->Indicator().HistoryLimit(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Loaders, HistoryFormTest,
+                         ::testing::Values(TLoader{"uic", LoadHistoryWithUic},
+                                           TLoader{"QUiLoader", LoadHistoryWithQUiLoader}),
+                         [](const ::testing::TestParamInfo<TLoader>& Info) { return std::string(Info.param.Name); });
+
 INSTANTIATE_TEST_SUITE_P(Loaders, StoredFormTest,
                          ::testing::Values(TLoader{"uic", LoadWithUic}, TLoader{"QUiLoader", LoadWithQUiLoader}),
                          [](const ::testing::TestParamInfo<TLoader>& Info) { return std::string(Info.param.Name); });
@@ -110,7 +147,7 @@ TEST(ScopeDesignTest, PublishedEntriesFollowTheDeclarationOrderAndThePanel) {
                                          "Indicator.GridFont.Name"};
   ASSERT_GE(Names.size(), Head.size());
   EXPECT_EQ(std::vector<std::string>(Names.begin(), Names.begin() + static_cast<long>(Head.size())), Head);
-  EXPECT_EQ(Names.back(), "Indicator.MARGIN_BOTTOM");
+  EXPECT_EQ(Names.back(), "Indicator.HistoryLimit");
   // Read-only properties and the collection are not offered for editing.
   for (const char* Hidden : {"Indicator.Width", "Indicator.WorldWidth", "Indicator.Plines", "Indicator.Font"}) {
     EXPECT_EQ(std::count(Names.begin(), Names.end(), Hidden), 0) << Hidden;

@@ -1,0 +1,357 @@
+// Batches of points against the one-at-a-time feed (pixels, stored data,
+// window, events) on seeded random feeds, the refusal of unequal spans, and
+// following the live edge: FollowsLiveEdge, ResumeFollowing, OnFollowChanged.
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "TestUtil.hpp"
+#include "chart/PanelFixture.hpp"
+#include "chart/Scope.hpp"
+#include "platform/Exceptions.hpp"
+
+using namespace quorvadel;
+using quorvadel::testing::SameBitmap;
+
+namespace {
+
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double Inf = std::numeric_limits<double>::infinity();
+
+// ---------------------------------------------------------- two panels
+
+struct TConfig {
+  TDataOrientation O;
+  TDrawType Type;
+  std::int32_t Width;
+  bool Labels;
+  bool FullGrid;
+  bool Slide;
+  bool AutoScale;
+};
+
+std::string ConfigName(const TConfig& C) {
+  return std::string(C.O == doLeftToRight ? "LeftToRight" : "TopToBottom") + (C.Type == dtLines ? "Lines" : "Points") +
+         "W" + std::to_string(C.Width) + (C.Labels ? "Labels" : "") + (C.FullGrid ? "FullGrid" : "") +
+         (C.Slide ? "Slide" : "Jump") + (C.AutoScale ? "AutoScale" : "");
+}
+
+// A panel with counters on every event it can raise.
+struct TCountedScope {
+  TOffscreenScope S;
+  TIndicator& I = S.Indicator();
+  int AfterScale = 0, ScopeAfterScale = 0, AfterPan = 0, FollowChanged = 0;
+
+  explicit TCountedScope(const TConfig& C) {
+    S.BeginUpdate();
+    S.SetBounds(170, 110);
+    I.FSetOrientation(C.O);
+    I.FSetMARGIN_LEFT(30);
+    I.FSetMARGIN_RIGHT(6);
+    I.FSetMARGIN_TOP(12);
+    I.FSetMARGIN_BOTTOM(14);
+    I.FSetDrawType(C.Type);
+    I.FSetGraphicWidth(C.Width);
+    I.FSetLabels(C.Labels);
+    I.FSetFullGrid(C.FullGrid);
+    I.FSetSlide(C.Slide);
+    I.FSetAutoScale(C.AutoScale);
+    I.SetStoreData(true);
+    I.SetWorldWidth(DPoint(-3, 7));
+    I.SetWorldHeight(DPoint(-2, 4));
+    I.OnAfterScale = [this](TPersistent*) { ++AfterScale; };
+    I.OnAfterPan = [this](TPersistent*) { ++AfterPan; };
+    I.OnFollowChanged = [this](TPersistent*) { ++FollowChanged; };
+    S.OnAfterScale = [this](TPersistent*) { ++ScopeAfterScale; };
+    S.EndUpdate();
+  }
+};
+
+// The stored vertices, bit for bit (NaN included).
+::testing::AssertionResult SameData(TIndicator& A, TIndicator& B) {
+  const TPline& DA = A.Data();
+  const TPline& DB = B.Data();
+  if (DA.Count() != DB.Count()) return ::testing::AssertionFailure() << "count " << DA.Count() << " vs " << DB.Count();
+  if (DA.Count() > 0 && std::memcmp(DA.GetReference(0), DB.GetReference(0),
+                                    sizeof(double) * 2 * static_cast<std::size_t>(DA.Count())) != 0)
+    return ::testing::AssertionFailure() << "vertices differ";
+  return ::testing::AssertionSuccess();
+}
+
+void ExpectSameState(TCountedScope& Batch, TCountedScope& One, const std::string& Where) {
+  SCOPED_TRACE(Where);
+  ASSERT_TRUE(SameBitmap(Batch.S.Bitmap(), One.S.Bitmap()));
+  ASSERT_TRUE(SameData(Batch.I, One.I));
+  ASSERT_EQ(Batch.I.OriginX(), One.I.OriginX());
+  ASSERT_EQ(Batch.I.OriginY(), One.I.OriginY());
+  ASSERT_EQ(Batch.I.WorldLeft(), One.I.WorldLeft());
+  ASSERT_EQ(Batch.I.WorldRight(), One.I.WorldRight());
+  ASSERT_EQ(Batch.I.WorldTop(), One.I.WorldTop());
+  ASSERT_EQ(Batch.I.WorldBottom(), One.I.WorldBottom());
+  ASSERT_EQ(Batch.I.FollowsLiveEdge(), One.I.FollowsLiveEdge());
+  ASSERT_EQ(Batch.AfterScale, One.AfterScale);
+  ASSERT_EQ(Batch.ScopeAfterScale, One.ScopeAfterScale);
+  ASSERT_EQ(Batch.AfterPan, One.AfterPan);
+  ASSERT_EQ(Batch.FollowChanged, One.FollowChanged);
+  ASSERT_EQ(Batch.S.DrawCount(), One.S.DrawCount());
+}
+
+// A random feed along the data axis: mostly small steps forward, some
+// repeats, some steps back, some jumps ahead; values in a walk that leaves
+// the window now and then; NaN and infinite gaps on either coordinate.
+std::vector<TDPoint> RandomFeed(std::mt19937& Rng, TDataOrientation O, std::size_t N, double& Data, double& Value) {
+  std::uniform_real_distribution<double> U(0, 1);
+  std::vector<TDPoint> Out;
+  for (std::size_t K = 0; K < N; ++K) {
+    const double R = U(Rng);
+    Data += R < 0.05 ? -0.3 * U(Rng) : R < 0.1 ? 0 : R < 0.13 ? 3 + 8 * U(Rng) : 0.05 + 0.2 * U(Rng);
+    Value += (U(Rng) - 0.5) * (U(Rng) < 0.05 ? 6 : 0.6);
+    double D = Data, V = Value;
+    const double G = U(Rng);
+    if (G < 0.02) D = NaN;
+    else if (G < 0.03) V = NaN;
+    else if (G < 0.035) D = Inf;
+    else if (G < 0.04) V = -Inf;
+    Out.push_back(O == doLeftToRight ? DPoint(D, V) : DPoint(V, D));
+  }
+  return Out;
+}
+
+// A left-button drag in pan mode, on both panels alike.
+void Pan(TIndicator& I, int Dx, int Dy) {
+  const TRect& G = I.GraphicRect();
+  const int X = (G.Left + G.Right) / 2, Y = (G.Top + G.Bottom) / 2;
+  I.FSetMouseMode(mmPan);
+  I.MouseDown(mbLeft, Shift(ssLeft), X, Y);
+  I.MouseMove(Shift(ssLeft), X + Dx, Y + Dy);
+  I.MouseUp(mbLeft, Shift(ssLeft), X + Dx, Y + Dy);
+  I.FSetMouseMode(mmNothing);
+}
+
+class BatchVersusOneByOne : public ::testing::TestWithParam<TConfig> {};
+
+TEST_P(BatchVersusOneByOne, SamePixelsDataWindowAndEvents) {
+  const TConfig& C = GetParam();
+  TCountedScope Batch(C), One(C);
+  ExpectSameState(Batch, One, "set up");
+  std::mt19937 Rng(20261215u);
+  std::uniform_int_distribution<int> Size(0, 40);
+  std::uniform_int_distribution<int> Choice(0, 9);
+  double Data = -2.5, Value = 1;
+  for (int Round = 0; Round < 30; ++Round) {
+    const std::vector<TDPoint> Points =
+        RandomFeed(Rng, C.O, static_cast<std::size_t>(Size(Rng)), Data, Value);
+    if (Choice(Rng) < 5) {
+      Batch.I.AddPoints(std::span<const TDPoint>(Points));
+    } else {
+      std::vector<double> X, Y;
+      for (const TDPoint& P : Points) {
+        X.push_back(P[0]);
+        Y.push_back(P[1]);
+      }
+      Batch.I.AddPoints(std::span<const double>(X), std::span<const double>(Y));
+    }
+    for (const TDPoint& P : Points) One.I.AddPoint(P);
+    ExpectSameState(Batch, One, "round " + std::to_string(Round));
+    if (HasFatalFailure()) return;
+    // Now and then the user drags the view, or a full redraw comes.
+    const int Action = Choice(Rng);
+    if (Action == 0) {
+      const int D = C.O == doLeftToRight ? 40 : -30;
+      Pan(Batch.I, C.O == doLeftToRight ? D : 0, C.O == doLeftToRight ? 0 : D);
+      Pan(One.I, C.O == doLeftToRight ? D : 0, C.O == doLeftToRight ? 0 : D);
+    } else if (Action == 1) {
+      Batch.I.ResumeFollowing();
+      One.I.ResumeFollowing();
+    } else if (Action == 2) {
+      Batch.S.Draw();
+      One.S.Draw();
+    }
+  }
+  // The feed went through the window and left a trace.
+  EXPECT_GT(Batch.I.Data().Count(), 300);
+}
+
+std::vector<TConfig> AllConfigs() {
+  std::vector<TConfig> Out;
+  for (const TDataOrientation O : {doLeftToRight, doTopToBottom})
+    for (const TDrawType T : {dtLines, dtPoints})
+      for (const std::int32_t W : {1, 3})
+        for (const bool Grid : {false, true})
+          for (const bool Slide : {true, false})
+            for (const bool Auto : {false, true}) Out.push_back({O, T, W, Grid, Grid, Slide, Auto});
+  // Labels without the full grid, and the full grid without labels.
+  Out.push_back({doLeftToRight, dtLines, 1, true, false, true, true});
+  Out.push_back({doTopToBottom, dtLines, 3, false, true, true, false});
+  return Out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Feed, BatchVersusOneByOne, ::testing::ValuesIn(AllConfigs()),
+                         [](const auto& Info) { return ConfigName(Info.param); });
+
+// ---------------------------------------------------- refused batches
+
+TEST(FeedBatch, UnequalSpansAreRefusedBeforeAnythingChanges) {
+  const TConfig C{doLeftToRight, dtLines, 1, true, true, true, true};
+  TCountedScope A(C), Untouched(C);
+  const std::vector<TDPoint> Lead{DPoint(1, 1), DPoint(2, 3)};
+  A.I.AddPoints(std::span<const TDPoint>(Lead));
+  Untouched.I.AddPoints(std::span<const TDPoint>(Lead));
+  const std::vector<double> X{3, 4, 5}, Y{1, 2};
+  EXPECT_THROW_MSG(A.I.AddPoints(std::span<const double>(X), std::span<const double>(Y)), Exception,
+                   "TIndicator.AddPoints: X and Y differ in length");
+  ExpectSameState(A, Untouched, "after the refusal");
+  EXPECT_EQ(A.I.LastPoint(), DPoint(2, 3));
+}
+
+TEST(FeedBatch, AnEmptyBatchChangesNothing) {
+  const TConfig C{doTopToBottom, dtPoints, 3, false, false, true, false};
+  TCountedScope A(C), Untouched(C);
+  A.I.AddPoints(std::span<const TDPoint>());
+  A.I.AddPoints(std::span<const double>(), std::span<const double>());
+  ExpectSameState(A, Untouched, "empty batches");
+  EXPECT_EQ(A.I.Data().Capacity(), 0);
+}
+
+// -------------------------------------------------- following the edge
+
+struct TFollowCase {
+  TDataOrientation O;
+  bool Slide;
+};
+
+class Following : public ::testing::TestWithParam<TFollowCase> {
+protected:
+  // A 101 x 51 graphic area, ten pixels per unit: window 0..10 by 0..5.
+  void SetUp() override {
+    const TFollowCase& C = GetParam();
+    S.SetBounds(122, 72);
+    I.FSetOrientation(C.O);
+    I.FSetMARGIN_LEFT(10);
+    I.FSetMARGIN_RIGHT(10);
+    I.FSetMARGIN_TOP(10);
+    I.FSetMARGIN_BOTTOM(10);
+    I.FSetLabels(false);
+    I.FSetSlide(C.Slide);
+    I.SetStoreData(true);
+    I.SetWorldWidth(DPoint(0, 10));
+    I.SetWorldHeight(DPoint(0, 5));
+    I.OnFollowChanged = [this](TPersistent* Sender) {
+      EXPECT_EQ(Sender, &I);
+      Log.push_back(I.FollowsLiveEdge());
+    };
+    S.Draw();
+  }
+  bool LeftToRight() const { return GetParam().O == doLeftToRight; }
+  TDPoint At(double Data, double Value) const { return LeftToRight() ? DPoint(Data, Value) : DPoint(Value, Data); }
+  // Feeds data coordinates From, From + 0.1, ... up to To.
+  void FeedRun(double From, double To) {
+    for (double D = From; D <= To + 1e-9; D += 0.1) I.AddPoint(At(D, 2));
+  }
+  double Origin() const { return LeftToRight() ? I.OriginX() : I.OriginY(); }
+  // Moves the window by Units along the data axis, back toward older data.
+  void LookBack(double Units) {
+    if (LeftToRight()) {
+      I.SetWorldWidth(DPoint(I.OriginX() - Units, I.OriginX() - Units + I.WorldWidth()));
+    } else {
+      I.SetWorldHeight(DPoint(I.OriginY() - Units - I.WorldHeight(), I.OriginY() - Units));
+    }
+  }
+
+  TOffscreenScope S;
+  TIndicator& I = S.Indicator();
+  std::vector<bool> Log;
+};
+
+TEST_P(Following, StopsWhenTheLeadLeavesTheViewAndResumesOnRequest) {
+  FeedRun(0, 12);
+  ASSERT_TRUE(I.FollowsLiveEdge());
+  ASSERT_TRUE(Log.empty());
+  LookBack(4);
+  const double Kept = Origin();
+  FeedRun(12.1, 12.5);
+  if (!GetParam().Slide) {
+    // A jump always brings the window to the data: nothing stops.
+    EXPECT_TRUE(I.FollowsLiveEdge());
+    EXPECT_TRUE(Log.empty());
+    return;
+  }
+  // Reported once, with the first point after the move; the window stayed.
+  EXPECT_EQ(Log, std::vector<bool>{false});
+  EXPECT_FALSE(I.FollowsLiveEdge());
+  EXPECT_EQ(Origin(), Kept);
+
+  const int Draws = S.DrawCount();
+  I.ResumeFollowing();
+  EXPECT_EQ(Log, (std::vector<bool>{false, true}));
+  EXPECT_TRUE(I.FollowsLiveEdge());
+  EXPECT_EQ(S.DrawCount(), Draws + 1);
+  // The newest point sits on the leading edge: the last column or the top row.
+  const TPoint Lead = I.WorldToScreen(I.LastPoint());
+  if (LeftToRight()) {
+    EXPECT_EQ(Lead.X, I.GraphicRect().Right);
+  } else {
+    EXPECT_EQ(Lead.Y, I.GraphicRect().Top);
+  }
+  // The feed slides again; a second resume reports nothing.
+  const double Before = Origin();
+  FeedRun(12.6, 13);
+  EXPECT_GT(Origin(), Before);
+  I.ResumeFollowing();
+  EXPECT_EQ(Log.size(), 2u);
+}
+
+TEST_P(Following, AMousePanIsReportedWithTheNextPoint) {
+  FeedRun(0, 12);
+  const TRect& G = I.GraphicRect();
+  const int X = (G.Left + G.Right) / 2, Y = (G.Top + G.Bottom) / 2;
+  // Drag the picture away from the leading edge: older data comes into view.
+  const int Dx = LeftToRight() ? 60 : 0, Dy = LeftToRight() ? 0 : -40;
+  I.FSetMouseMode(mmPan);
+  I.MouseDown(mbLeft, Shift(ssLeft), X, Y);
+  I.MouseMove(Shift(ssLeft), X + Dx, Y + Dy);
+  I.MouseUp(mbLeft, Shift(ssLeft), X + Dx, Y + Dy);
+  EXPECT_EQ(I.FollowsLiveEdge(), !GetParam().Slide);
+  EXPECT_TRUE(Log.empty());
+  I.AddPoint(At(12.1, 2));
+  EXPECT_EQ(Log, GetParam().Slide ? std::vector<bool>{false} : std::vector<bool>{});
+}
+
+// Inside the window: a gap point alone would fail AddPoint's test, but it
+// is not the user leaving.
+TEST_P(Following, GapsAndClearDataDoNotStopIt) {
+  FeedRun(0, 4);
+  I.AddPoint(At(NaN, 2));
+  I.AddPoint(At(Inf, 2));
+  EXPECT_TRUE(I.FollowsLiveEdge());
+  FeedRun(4.1, 4.4);
+  I.ClearData();
+  EXPECT_TRUE(I.FollowsLiveEdge());
+  EXPECT_TRUE(Log.empty());
+}
+
+TEST_P(Following, ResumeBeforeAnyPointChangesNothing) {
+  const double Before = Origin();
+  const int Draws = S.DrawCount();
+  I.ResumeFollowing();
+  I.AddPoint(At(NaN, 1));
+  I.ResumeFollowing();
+  EXPECT_EQ(Origin(), Before);
+  EXPECT_EQ(S.DrawCount(), Draws);
+  EXPECT_TRUE(Log.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Feed, Following,
+                         ::testing::Values(TFollowCase{doLeftToRight, true}, TFollowCase{doLeftToRight, false},
+                                           TFollowCase{doTopToBottom, true}, TFollowCase{doTopToBottom, false}),
+                         [](const auto& Info) {
+                           return std::string(Info.param.O == doLeftToRight ? "LeftToRight" : "TopToBottom") +
+                                  (Info.param.Slide ? "Slide" : "Jump");
+                         });
+
+}  // namespace
