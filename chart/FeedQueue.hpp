@@ -91,8 +91,7 @@ public:
   // --- any thread
   // Points dropped because the queue was full, since construction.
   std::uint64_t Dropped() const noexcept { return FDropped.load(std::memory_order_relaxed); }
-  // Points queued now; exact on the consumer thread between drains, a
-  // snapshot elsewhere.
+  // Points queued now: a snapshot, as the other side may move on meanwhile.
   std::size_t Queued() const noexcept;
 
 private:

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <memory>
 #include <new>
+#include <ostream>
 #include <span>
 #include <string>
 #include <thread>
@@ -76,6 +77,8 @@ struct TCapacityCase {
   std::size_t Asked, Got;
 };
 
+void PrintTo(const TCapacityCase& C, std::ostream* Os) { *Os << C.Asked << " -> " << C.Got; }
+
 class FeedQueueCapacity : public ::testing::TestWithParam<TCapacityCase> {};
 
 TEST_P(FeedQueueCapacity, RoundsUpToAPowerOfTwoAndHoldsExactlyThat) {
@@ -122,6 +125,10 @@ struct TWrapCase {
   bool Batch;
   std::vector<std::size_t> Runs;
 };
+
+void PrintTo(const TWrapCase& C, std::ostream* Os) {
+  *Os << "before " << C.Before << ", pushed " << C.Pushed << (C.Batch ? " as a batch" : " one by one");
+}
 
 class FeedQueueWrap : public ::testing::TestWithParam<TWrapCase> {};
 
@@ -194,6 +201,10 @@ TEST(FeedQueue, PushAllocatesNothing) {
     Q.Drain([&Sink](std::span<const TDPoint> Run) { std::copy(Run.begin(), Run.end(), Sink.begin()); }, 50);
   }
   EXPECT_EQ(GAllocations - Before, 0u);
+  // The counter does see this thread's allocations.
+  int* volatile Probe = new int(1);
+  delete Probe;
+  EXPECT_EQ(GAllocations - Before, 1u);
   EXPECT_EQ(Q.Capacity(), 64u);
   EXPECT_EQ(Accepted + Q.Dropped(), 20u * (40 + 48));
   EXPECT_GT(Q.Dropped(), 0u);
@@ -286,6 +297,8 @@ struct TStressCase {
   std::size_t Producers, Capacity, Points, Batch, Bound;
   bool Retry;
 };
+
+void PrintTo(const TStressCase& C, std::ostream* Os) { *Os << C.Name; }
 
 class FeedQueueStress : public ::testing::TestWithParam<TStressCase> {};
 
