@@ -5,6 +5,7 @@
 //   1. Seeded data, scopes and the ratio table
 //   2. Feed: AddPoint with slide (1000 x 400 area, one pixel per point,
 //      lines of width 2) vs one memmove of the area per point
+//      AddPoints of the same feed in batches of 1,000 vs AddPoint of each
 //   3. Draw of 1 million visible points vs one pass summing them
 //   4. Draw of 10 million points, the last 1,000 visible, vs Draw of 1,000
 //   5. main
@@ -19,6 +20,7 @@
 #include <cstring>
 #include <map>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -96,6 +98,7 @@ void Check(benchmark::State& State, bool Ok, const char* What) {
 
 const quorvadel::bench::TRatio kRatios[] = {
     {"Feed 100k, slide", "BM_AddPoint_Slide", "BM_Memmove_AreaPerPoint", 3.0},
+    {"Feed 100k, batches of 1k", "BM_AddPoints_Slide_Batches", "BM_AddPoint_Slide", 0.05},
     {"Draw 1M visible", "BM_Draw_1M_Visible", "BM_Sum_1M_Coordinates", 0},
     {"Draw 10M, 1k visible", "BM_Draw_10M_Last1kVisible", "BM_Draw_1k", 2.0},
     {"Rounding of mapped points: one instruction vs portable", "BM_RoundHalfEven", "BM_RoundHalfEvenPlain", 0},
@@ -123,6 +126,39 @@ void BM_AddPoint_Slide(benchmark::State& State) {
           I.OriginX() < Last && Last < I.OriginX() + I.WorldWidth() && I.OriginX() > Last - kAreaWidth &&
               S.Bitmap().GetPixel(P.X, P.Y) == kTrace && I.Data().Count() == kFeedPoints,
           "the window did not follow the feed");
+    State.ResumeTiming();
+  }
+  State.SetItemsProcessed(State.iterations() * kFeedPoints);
+}
+
+// The same feed as BM_AddPoint_Slide in batches of 1,000; the picture and
+// the store must be those of the one-at-a-time feed.
+void BM_AddPoints_Slide_Batches(benchmark::State& State) {
+  constexpr std::size_t kBatch = 1'000;
+  const std::vector<double> Y = Walk(kFeedPoints, 7u);
+  std::vector<double> X(Y.size());
+  for (std::size_t K = 0; K < X.size(); ++K) X[K] = static_cast<double>(K + 1);
+  TOffscreenScope Reference;
+  Prepare(Reference, 0, kAreaWidth, 2);
+  for (std::int32_t K = 0; K < kFeedPoints; ++K)
+    Reference.Indicator().AddPoint(DPoint(X[static_cast<std::size_t>(K)], Y[static_cast<std::size_t>(K)]));
+  const TBitmap& Want = Reference.Bitmap();
+  for (auto _ : State) {
+    State.PauseTiming();
+    TOffscreenScope S;
+    Prepare(S, 0, kAreaWidth, 2);
+    TIndicator& I = S.Indicator();
+    State.ResumeTiming();
+    for (std::size_t K = 0; K < X.size(); K += kBatch) {
+      const std::size_t N = std::min(kBatch, X.size() - K);
+      I.AddPoints(std::span<const double>(X).subspan(K, N), std::span<const double>(Y).subspan(K, N));
+    }
+    State.PauseTiming();
+    const TBitmap& Got = S.Bitmap();
+    Check(State,
+          I.OriginX() == Reference.Indicator().OriginX() && I.Data().Count() == kFeedPoints &&
+              std::equal(Got.Bits(), Got.Bits() + static_cast<std::size_t>(Got.Width()) * Got.Height(), Want.Bits()),
+          "the batches drew another picture");
     State.ResumeTiming();
   }
   State.SetItemsProcessed(State.iterations() * kFeedPoints);
@@ -230,6 +266,7 @@ BENCHMARK(BM_RoundHalfEven)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RoundHalfEvenPlain)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Memmove_AreaPerPoint)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_AddPoint_Slide)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_AddPoints_Slide_Batches)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Sum_1M_Coordinates)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Draw_1M_Visible)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Draw_1k)->Unit(benchmark::kMicrosecond);
