@@ -60,6 +60,27 @@ void TBitmap::SetSize(std::int32_t Width, std::int32_t Height) {
   FPixels.swap(Pixels);
   FWidth = Width;
   FHeight = Height;
+  FChanged = TRect{};
+  NoteChanged(0, 0, Width, Height);
+}
+
+void TBitmap::NoteChanged(std::int64_t Left, std::int64_t Top, std::int64_t Right, std::int64_t Bottom) {
+  Left = std::max<std::int64_t>(Left, 0);
+  Top = std::max<std::int64_t>(Top, 0);
+  Right = std::min<std::int64_t>(Right, FWidth);
+  Bottom = std::min<std::int64_t>(Bottom, FHeight);
+  if (Left >= Right || Top >= Bottom) return;
+  const TRect R = Rect(static_cast<std::int32_t>(Left), static_cast<std::int32_t>(Top),
+                       static_cast<std::int32_t>(Right), static_cast<std::int32_t>(Bottom));
+  if (FChanged.Left >= FChanged.Right || FChanged.Top >= FChanged.Bottom) {
+    FChanged = R;
+    if (OnChanged) OnChanged();
+    return;
+  }
+  FChanged.Left = std::min(FChanged.Left, R.Left);
+  FChanged.Top = std::min(FChanged.Top, R.Top);
+  FChanged.Right = std::max(FChanged.Right, R.Right);
+  FChanged.Bottom = std::max(FChanged.Bottom, R.Bottom);
 }
 
 TColor TBitmap::GetPixel(std::int32_t X, std::int32_t Y) const {

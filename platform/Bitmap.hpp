@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,7 +47,25 @@ public:
   // Writes a PNG file; raises EFCreateError when the file cannot be made.
   void SaveToPNG(const std::string& FileName) const;
 
+  // --- changed area: what a window showing the bitmap must repaint
+  // The smallest rectangle holding every pixel that the canvas drawing
+  // operations (and SetSize) may have changed since the last TakeChanged;
+  // empty when none. Writes through Bits() and ScanLine() are the writer's
+  // to report with NoteChanged.
+  const TRect& Changed() const { return FChanged; }
+  TRect TakeChanged() {
+    const TRect R = FChanged;
+    FChanged = TRect{};
+    return R;
+  }
+  // Grows the changed area by [Left, Right) x [Top, Bottom), clipped to the
+  // bitmap; calls OnChanged when the area was empty before.
+  void NoteChanged(std::int64_t Left, std::int64_t Top, std::int64_t Right, std::int64_t Bottom);
+  // The changed area stopped being empty: an owner schedules its repaint.
+  std::function<void()> OnChanged;
+
 private:
+  TRect FChanged;
   std::int32_t FWidth = 0;
   std::int32_t FHeight = 0;
   std::vector<std::uint32_t> FPixels;

@@ -487,12 +487,13 @@ void Normalise(std::int64_t& X, std::int64_t& W) {
 }
 
 // PATCOPY with the brush over a GDI extent (negative extents reach back).
-void PatFill(const TSurface& S, const TBrush& Brush, std::int64_t X, std::int64_t Y, std::int64_t W,
+void PatFill(TBitmap& Bitmap, const TBrush& Brush, std::int64_t X, std::int64_t Y, std::int64_t W,
              std::int64_t H) {
   if (Brush.Style == bsClear) return;  // a hollow brush paints nothing
   Normalise(X, W);
   Normalise(Y, H);
-  FillBox(S, X, Y, X + W, Y + H, TMix{0, ColorToPixel(Brush.Color)});
+  Bitmap.NoteChanged(X, Y, X + W, Y + H);
+  FillBox(SurfaceOf(Bitmap), X, Y, X + W, Y + H, TMix{0, ColorToPixel(Brush.Color)});
 }
 
 }  // namespace
@@ -504,6 +505,13 @@ void TCanvas::MoveTo(std::int32_t X, std::int32_t Y) { FPenPos = TPoint{X, Y}; }
 void TCanvas::LineTo(std::int32_t X, std::int32_t Y) {
   const TPoint From = FPenPos;
   FPenPos = TPoint{X, Y};
+  {
+    // A wide pen's round caps reach half its width past either end (the
+    // dash background and the odd pixel of rounding: one more).
+    const std::int64_t Reach = std::max<std::int32_t>(FPen.Width, 1) / 2 + 1;
+    FBitmap.NoteChanged(std::int64_t{std::min(From.X, X)} - Reach, std::int64_t{std::min(From.Y, Y)} - Reach,
+                        std::int64_t{std::max(From.X, X)} + Reach + 1, std::int64_t{std::max(From.Y, Y)} + Reach + 1);
+  }
   if (FPen.Width <= 1 && (FPen.Style == psSolid || FPen.Style == psInsideFrame) && FPen.Mode == pmCopy &&
       FPen.Color >= 0 && ShortCopyLine(SurfaceOf(FBitmap), From.X, From.Y, X, Y, PixelOf(FPen.Color)))
     return;
@@ -514,6 +522,10 @@ void TCanvas::Rectangle(std::int32_t Left, std::int32_t Top, std::int32_t Right,
   std::int64_t L = std::min(Left, Right), R = std::max(Left, Right);
   std::int64_t T = std::min(Top, Bottom), B = std::max(Top, Bottom);
   if (L == R || T == B) return;
+  {
+    const std::int64_t Reach = std::max<std::int32_t>(FPen.Width, 1);
+    FBitmap.NoteChanged(L - Reach, T - Reach, R + Reach, B + Reach);
+  }
   const TSurface S = SurfaceOf(FBitmap);
   const bool Fill = FBrush.Style != bsClear;
   const TMix BrushMix = MakeMix(FPen.Mode, ColorToPixel(FBrush.Color));
@@ -570,12 +582,13 @@ void TCanvas::Rectangle(std::int32_t Left, std::int32_t Top, std::int32_t Right,
 
 void TCanvas::FillRect(const TRect& R) {
   // As the platform's FillRect: a PATCOPY over the rectangle's extent.
-  PatFill(SurfaceOf(FBitmap), FBrush, R.Left, R.Top, std::int64_t{R.Right} - R.Left,
+  PatFill(FBitmap, FBrush, R.Left, R.Top, std::int64_t{R.Right} - R.Left,
           std::int64_t{R.Bottom} - R.Top);
 }
 
 void TCanvas::SetPixel(std::int32_t X, std::int32_t Y, TColor Color) {
   if (X < 0 || Y < 0 || X >= FBitmap.Width() || Y >= FBitmap.Height()) return;
+  FBitmap.NoteChanged(X, Y, std::int64_t{X} + 1, std::int64_t{Y} + 1);
   FBitmap.Bits()[static_cast<std::size_t>(Y) * static_cast<std::size_t>(FBitmap.Width()) +
                  static_cast<std::size_t>(X)] = ColorToPixel(Color);
 }
@@ -583,7 +596,7 @@ void TCanvas::SetPixel(std::int32_t X, std::int32_t Y, TColor Color) {
 TColor TCanvas::GetPixel(std::int32_t X, std::int32_t Y) const { return FBitmap.GetPixel(X, Y); }
 
 void TCanvas::PatBlt(std::int32_t X, std::int32_t Y, std::int32_t Width, std::int32_t Height) {
-  PatFill(SurfaceOf(FBitmap), FBrush, X, Y, Width, Height);
+  PatFill(FBitmap, FBrush, X, Y, Width, Height);
 }
 
 void TCanvas::BitBlt(std::int32_t X, std::int32_t Y, std::int32_t Width, std::int32_t Height,
@@ -626,6 +639,7 @@ void TCanvas::BitBlt(std::int32_t X, std::int32_t Y, std::int32_t Width, std::in
   W = std::min({W, Dst.Width() - DX, Src.Width() - SX});
   H = std::min({H, Dst.Height() - DY, Src.Height() - SY});
   if (W <= 0 || H <= 0) return;
+  Dst.NoteChanged(DX, DY, DX + W, DY + H);
   const std::size_t Bytes = static_cast<std::size_t>(W) * sizeof(std::uint32_t);
   const std::int64_t DStride = Dst.Width();
   const std::int64_t SStride = Src.Width();

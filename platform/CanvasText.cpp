@@ -40,7 +40,11 @@ TRect TCanvas::TextOut(std::int32_t X, std::int32_t Y, std::string_view Text) {
     const std::int32_t H = GetTextMetrics(FFont).Height;
     Fill(FBitmap, ClipToBitmap(FBitmap, X, Y, std::int64_t{X} + W, std::int64_t{Y} + H), FBrush.Color);
   }
+  if (FBrush.Style != bsClear && W > 0) {
+    FBitmap.NoteChanged(X, Y, std::int64_t{X} + W, std::int64_t{Y} + GetTextMetrics(FFont).Height);
+  }
   const TRect Ink = RenderText(FBitmap, FFont, X, Y, Text, BitmapRect(FBitmap));
+  FBitmap.NoteChanged(Ink.Left, Ink.Top, Ink.Right, Ink.Bottom);
   // As the class library does, the pen moves to the end of the text.
   FPenPos = Point(static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{X} + W, INT32_MAX)), Y);
   return Ink;
@@ -49,8 +53,13 @@ TRect TCanvas::TextOut(std::int32_t X, std::int32_t Y, std::string_view Text) {
 TRect TCanvas::TextRect(const TRect& R, std::int32_t X, std::int32_t Y, std::string_view Text) {
   const TRect C = ClipToBitmap(FBitmap, R.Left, R.Top, R.Right, R.Bottom);
   if (C.Left >= C.Right || C.Top >= C.Bottom) return TRect{};
-  if (FBrush.Style != bsClear) Fill(FBitmap, C, FBrush.Color);
-  return RenderText(FBitmap, FFont, X, Y, Text, C);
+  if (FBrush.Style != bsClear) {
+    Fill(FBitmap, C, FBrush.Color);
+    FBitmap.NoteChanged(C.Left, C.Top, C.Right, C.Bottom);
+  }
+  const TRect Ink = RenderText(FBitmap, FFont, X, Y, Text, C);
+  FBitmap.NoteChanged(Ink.Left, Ink.Top, Ink.Right, Ink.Bottom);
+  return Ink;
 }
 
 std::int32_t TCanvas::TextWidth(std::string_view Text) const { return MeasureText(FFont, Text); }

@@ -72,6 +72,11 @@ TBufferedControl::TBufferedControl(QWidget* Parent) : QWidget(Parent) {
   // Moves without a button reach the panels, which keep the cursor current.
   setMouseTracking(true);
   setMinimumSize(MinSide, MinSide);
+  FFrameTimer = new QTimer(this);
+  FFrameTimer->setSingleShot(true);
+  connect(FFrameTimer, &QTimer::timeout, this, [this] { ShowChanged(); });
+  FSincePaint.start();
+  FBitmap.OnChanged = [this] { ScheduleFrame(); };
   // A derived control has nothing to lay out yet, so the base sizing is all
   // there is to do.
   TBufferedControl::SetBounds(Left(), Top(), 100, 100);
@@ -102,12 +107,32 @@ void TBufferedControl::resizeEvent(QResizeEvent* Event) {
   }
 }
 
-void TBufferedControl::paintEvent(QPaintEvent* /*Event*/) {
+void TBufferedControl::paintEvent(QPaintEvent* Event) {
   const TBitmap& Shown = FPaintingScreen ? FScreen : FBitmap;
   if (!FPaintingScreen) FScreenFresh = false;
+  FSincePaint.restart();
   QPainter Painter(this);
   Painter.setCompositionMode(QPainter::CompositionMode_Source);
-  Painter.drawImage(0, 0, ImageOver(Shown));
+  // Only the area Qt asks for: after a feed step that is the changed area.
+  const QRect Area = Event->rect();
+  Painter.drawImage(Area.topLeft(), ImageOver(Shown), Area);
+}
+
+void TBufferedControl::ScheduleFrame() {
+  if (FFrameTimer->isActive()) return;
+  // Soon after the last paint: wait for the rest of the frame.
+  const qint64 Rest = FrameMilliseconds - FSincePaint.elapsed();
+  FFrameTimer->start(static_cast<int>(std::clamp<qint64>(Rest, 0, FrameMilliseconds)));
+}
+
+void TBufferedControl::ShowChanged() {
+  const TRect R = FBitmap.TakeChanged();
+  if (R.Left < R.Right && R.Top < R.Bottom) update(QRect(R.Left, R.Top, R.Width(), R.Height()));
+}
+
+void TBufferedControl::Refresh() {
+  FBitmap.TakeChanged();
+  repaint();
 }
 
 void TBufferedControl::PrepareScreen() {
@@ -128,6 +153,8 @@ void TBufferedControl::ShowScreen() {
 
 void TBufferedControl::Render(const std::function<void()>& DrawPanels) {
   RenderOwnerBitmap(*this, FBitmap, FBackground, DrawPanels);
+  // The whole window is painted now: nothing is left for the next frame.
+  FBitmap.TakeChanged();
   repaint();
 }
 

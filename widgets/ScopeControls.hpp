@@ -14,6 +14,8 @@
 
 #include <QByteArray>
 #include <QColor>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QWidget>
 
 #include <cstdint>
@@ -68,8 +70,15 @@ public:
 
   // Renders into the bitmap and shows it at once; nothing to render here.
   void Draw() override {}
-  // Shows the bitmap again without rendering.
-  void Refresh() { repaint(); }
+  // Shows the bitmap again without rendering, at once (tests, benchmarks,
+  // a host that wants the picture on screen before it goes on).
+  void Refresh();
+
+  // Whatever draws into the bitmap outside Draw (the live feed, a host's
+  // own drawing through the canvas) reaches the window by itself: the
+  // changed area is painted at the next display frame, at most once per
+  // frame however many points arrive, and the paint copies only that area.
+  static constexpr int FrameMilliseconds = 16;
 
   TColor Background() const { return FBackground; }
   std::optional<TColor> FillColor() const override { return FBackground; }
@@ -124,7 +133,13 @@ protected:
 
 private:
   void Press(QMouseEvent* Event, bool DoubleClick);
+  // The bitmap's changed area became non-empty: paint it at the next frame.
+  void ScheduleFrame();
+  void ShowChanged();
 
+  // Fires once per frame while the bitmap has changes to show.
+  QTimer* FFrameTimer = nullptr;
+  QElapsedTimer FSincePaint;
   bool FReady = false;
   TColor FBackground = clBlack;
   TBitmap FBitmap;

@@ -117,3 +117,45 @@ TEST(Offscreen, PanelSettersRedrawThroughTheOwner) {
   S.Draw();
   EXPECT_EQ(S.DrawCount(), 3);
 }
+
+// The headless owner reports what each kind of change touched, as the
+// controls do: a full Draw the whole bitmap, a fed segment its box, a
+// slide the graphic area, a page the panel.
+TEST(OffscreenChanged, EachKindOfChangeReportsItsArea) {
+  TOffscreenScope S;
+  S.SetBounds(300, 200);
+  TIndicator& I = S.Indicator();
+  I.SetWorldWidth(DPoint(0, 100));
+  I.SetWorldHeight(DPoint(-1, 1));
+  S.Bitmap().TakeChanged();
+  S.Draw();
+  EXPECT_EQ(S.Bitmap().TakeChanged(), Rect(0, 0, 300, 200));
+
+  I.AddPoint(DPoint(10, 0));
+  EXPECT_EQ(S.Bitmap().TakeChanged(), TRect{}) << "the first point draws nothing";
+  I.AddPoint(DPoint(20, 0.5));
+  const TPoint A = I.WorldToScreen(DPoint(10, 0)), B = I.WorldToScreen(DPoint(20, 0.5));
+  const TRect Segment = S.Bitmap().TakeChanged();
+  EXPECT_TRUE(PtInRect(Segment, A));
+  EXPECT_TRUE(PtInRect(Segment, Point(B.X - 1, B.Y + 1)));
+  EXPECT_LE(Segment.Width(), B.X - A.X + 4);
+  EXPECT_LE(Segment.Height(), A.Y - B.Y + 4);
+
+  I.FSetSlide(true);
+  S.Bitmap().TakeChanged();
+  I.AddPoint(DPoint(101, 0));
+  const TRect G = I.GraphicRect();
+  const TRect Slid = S.Bitmap().TakeChanged();
+  EXPECT_LE(Slid.Left, G.Left);
+  EXPECT_GE(Slid.Right, G.Right);
+  EXPECT_LE(Slid.Top, G.Top);
+  EXPECT_GE(Slid.Bottom, G.Bottom);
+  EXPECT_LT(Slid.Width(), 300) << "the margins are not part of a slide";
+
+  I.FSetSlide(false);
+  S.Bitmap().TakeChanged();
+  I.AddPoint(DPoint(I.OriginX() + I.WorldWidth() + 1, 0));
+  const TRect Page = S.Bitmap().TakeChanged();
+  EXPECT_LE(Page.Left, G.Left - 1);
+  EXPECT_GE(Page.Right, G.Right + 1);
+}

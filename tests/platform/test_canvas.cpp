@@ -825,3 +825,61 @@ TEST(RasterCanvas, EmptyBitmapDrawsNothing) {
   C.BitBlt(0, 0, 5, 5, C, 0, 0);
   EXPECT_EQ(C.GetPixel(0, 0), clBlack);
 }
+
+// ======================================================= changed area
+
+// Every drawing operation reports the pixels it may change: after each of
+// a random run of operations (wide and dashed pens, pen modes, rectangles,
+// fills, overlapping blits, text, far-out coordinates) every pixel that
+// differs lies inside the changed area, and the area is no bigger than the
+// operation's reach.
+TEST(CanvasChanged, HoldsEveryChangedPixel) {
+  TBitmap B(64, 48);
+  TCanvas& C = B.Canvas();
+  std::mt19937 Rng(20261215);
+  auto Pick = [&](int Lo, int Hi) { return std::uniform_int_distribution<int>(Lo, Hi)(Rng); };
+  const TPenStyle Styles[] = {psSolid, psDash, psDot, psInsideFrame};
+  const TPenMode Modes[] = {pmCopy, pmNot, pmXor};
+  int Calls = 0;
+  B.OnChanged = [&] { ++Calls; };
+  for (int Op = 0; Op < 3000; ++Op) {
+    std::vector<std::uint32_t> Before(B.Bits(), B.Bits() + 64 * 48);
+    B.TakeChanged();
+    const int CallsBefore = Calls;
+    C.Pen().Width = Pick(0, 6);
+    C.Pen().Style = Styles[Pick(0, 3)];
+    C.Pen().Mode = Modes[Pick(0, 2)];
+    C.Pen().Color = RGB(Pick(0, 255), Pick(0, 255), Pick(0, 255));
+    C.Brush().Style = Pick(0, 1) == 0 ? bsSolid : bsClear;
+    C.Brush().Color = RGB(Pick(0, 255), Pick(0, 255), Pick(0, 255));
+    const int X = Pick(-20, 84), Y = Pick(-20, 68), X2 = Pick(-20, 84), Y2 = Pick(-20, 68);
+    const int Kind = Pick(0, 6);
+    switch (Kind) {
+      case 0: C.MoveTo(X, Y); C.LineTo(X2, Y2); break;
+      case 1: C.Rectangle(X, Y, X2, Y2); break;
+      case 2: C.FillRect(Rect(X, Y, X2, Y2)); break;
+      case 3: C.SetPixel(X, Y, clRed); break;
+      case 4: C.PatBlt(X, Y, X2 - X, Y2 - Y); break;
+      case 5: C.BitBlt(X, Y, Pick(-30, 30), Pick(-30, 30), C, X2, Y2); break;
+      default: C.TextOut(X, Y, "Wg 12"); break;
+    }
+    const TRect R = B.Changed();
+    bool Any = false;
+    for (int PY = 0; PY < 48; ++PY) {
+      for (int PX = 0; PX < 64; ++PX) {
+        if (B.Bits()[PY * 64 + PX] == Before[static_cast<std::size_t>(PY * 64 + PX)]) continue;
+        Any = true;
+        ASSERT_TRUE(PtInRect(R, Point(PX, PY))) << "op " << Op << " kind " << Kind << " width " << C.Pen().Width << " style "
+                                                << int{C.Pen().Style} << ": (" << PX << ", " << PY << ") outside ("
+                                                << R.Left << ", " << R.Top << ", " << R.Right << ", " << R.Bottom
+                                                << ") " << X << "," << Y << " " << X2 << "," << Y2;
+      }
+    }
+    if (R.Left < R.Right) {
+      EXPECT_EQ(Calls, CallsBefore + 1) << "op " << Op;
+    }
+    if (Any) {
+      EXPECT_LT(R.Left, R.Right) << "op " << Op;
+    }
+  }
+}

@@ -3,6 +3,8 @@
 // surface, mouse delivery and clicks, cursors, and a random gesture run.
 #include <QBitmap>
 #include <QCursor>
+#include <QPaintEvent>
+#include <QRect>
 
 #include <cmath>
 #include <functional>
@@ -631,3 +633,58 @@ INSTANTIATE_TEST_SUITE_P(Table, ScopeRandomGestures,
                                            TRandomCase{"Scale", mmScale, 13}, TRandomCase{"ScaleX", mmScaleX, 14},
                                            TRandomCase{"ScaleY", mmScaleY, 15}),
                          [](const auto& Info) { return std::string(Info.param.Name); });
+
+// ===================================== the window follows the bitmap
+
+namespace {
+
+// A scope that records the paints Qt sends it.
+class TPaintRecordingScope : public TScope {
+public:
+  using TScope::TScope;
+  std::vector<QRect> Paints;
+
+protected:
+  void paintEvent(QPaintEvent* Event) override {
+    Paints.push_back(Event->rect());
+    TScope::paintEvent(Event);
+  }
+};
+
+}  // namespace
+
+// Points fed between two frames give one paint of the changed area, not of
+// the window, and the window then shows the bitmap.
+TEST(ScopeFrames, FedPointsReachTheWindowInOnePaintOfTheChangedArea) {
+  TPaintRecordingScope S;
+  S.SetBounds(0, 0, 300, 200);
+  TIndicator& I = S.Indicator();
+  I.SetWorldWidth(DPoint(0, 20000));
+  S.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&S));
+  QTest::qWait(50);
+  S.Paints.clear();
+  // One segment: one paint of its box.
+  I.AddPoint(DPoint(1000, 0));
+  I.AddPoint(DPoint(2000, 0.5));
+  const TRect Box = S.Bitmap().Changed();
+  ASSERT_LT(Box.Left, Box.Right);
+  QTest::qWait(60);
+  ASSERT_EQ(S.Paints.size(), 1u);
+  EXPECT_EQ(S.Paints[0], QRect(Box.Left, Box.Top, Box.Width(), Box.Height()));
+  EXPECT_LT(Box.Width() * Box.Height(), S.width() * S.height() / 10);
+  // Ten thousand points without a pause: still one paint.
+  S.Paints.clear();
+  for (int K = 0; K < 10000; ++K) I.AddPoint(DPoint(2000 + K, std::sin(K * 0.01)));
+  QTest::qWait(60);
+  EXPECT_EQ(S.Paints.size(), 1u);
+  EXPECT_TRUE(ShowsBitmap(WindowPicture(S), S.Bitmap()));
+  // Refresh paints at once and leaves nothing for the next frame.
+  I.AddPoint(DPoint(12500, 0.9));
+  S.Paints.clear();
+  S.Refresh();
+  EXPECT_EQ(S.Paints.size(), 1u);
+  QTest::qWait(60);
+  EXPECT_EQ(S.Paints.size(), 1u);
+  EXPECT_TRUE(ShowsBitmap(WindowPicture(S), S.Bitmap()));
+}
