@@ -360,18 +360,26 @@ bool TIndicator::PtInGraphicRect(const TPoint& P) const {
 
 // Unlike the raises inside SetWorldWidth and SetWorldHeight, these do not
 // look at the owner's update lock.
+// A gesture may have taken the leading point out of view or back: the
+// follow state is told as the gesture ends, after its own events.
 void TIndicator::RaiseGestureAfterPan() {
   if (OnAfterPan) OnAfterPan(this);
-  if (FScope == nullptr) return;
-  if (TNotifyEvent* ScopeEvent = FScope->ScopeOnAfterPan(); ScopeEvent != nullptr && *ScopeEvent) (*ScopeEvent)(this);
+  if (FScope != nullptr) {
+    if (TNotifyEvent* ScopeEvent = FScope->ScopeOnAfterPan(); ScopeEvent != nullptr && *ScopeEvent) {
+      (*ScopeEvent)(this);
+    }
+  }
+  CheckFollowing();
 }
 
 void TIndicator::RaiseGestureAfterScale() {
   if (OnAfterScale) OnAfterScale(this);
-  if (FScope == nullptr) return;
-  if (TNotifyEvent* ScopeEvent = FScope->ScopeOnAfterScale(); ScopeEvent != nullptr && *ScopeEvent) {
-    (*ScopeEvent)(this);
+  if (FScope != nullptr) {
+    if (TNotifyEvent* ScopeEvent = FScope->ScopeOnAfterScale(); ScopeEvent != nullptr && *ScopeEvent) {
+      (*ScopeEvent)(this);
+    }
   }
+  CheckFollowing();
 }
 
 }  // namespace quorvadel

@@ -306,7 +306,7 @@ TEST_P(Following, StopsWhenTheLeadLeavesTheViewAndResumesOnRequest) {
   EXPECT_EQ(Log.size(), 2u);
 }
 
-TEST_P(Following, AMousePanIsReportedWithTheNextPoint) {
+TEST_P(Following, AMousePanIsReportedWhenItEnds) {
   FeedRun(0, 12);
   const TRect& G = I.GraphicRect();
   const int X = (G.Left + G.Right) / 2, Y = (G.Top + G.Bottom) / 2;
@@ -317,9 +317,10 @@ TEST_P(Following, AMousePanIsReportedWithTheNextPoint) {
   I.MouseMove(Shift(ssLeft), X + Dx, Y + Dy);
   I.MouseUp(mbLeft, Shift(ssLeft), X + Dx, Y + Dy);
   EXPECT_EQ(I.FollowsLiveEdge(), !GetParam().Slide);
-  EXPECT_TRUE(Log.empty());
-  I.AddPoint(At(12.1, 2));
   EXPECT_EQ(Log, GetParam().Slide ? std::vector<bool>{false} : std::vector<bool>{});
+  // The next point reports nothing more.
+  I.AddPoint(At(12.1, 2));
+  EXPECT_EQ(Log.size(), GetParam().Slide ? 1u : 0u);
 }
 
 // Inside the window: a gap point alone would fail AddPoint's test, but it
