@@ -57,10 +57,7 @@ bool TFeedQueues::Remove(TFeedQueue& Queue) {
 
 std::size_t TFeedQueues::DrainInto(TIndicator& Indicator, std::size_t MaxPoints) {
   return Drain(
-      [&Indicator](std::span<const TDPoint> Run) {
-        // TIndicator::AddPoints(Run) takes the whole run here once it exists.
-        for (const TDPoint& P : Run) Indicator.AddPoint(P);
-      },
+      [&Indicator](std::span<const TDPoint> Run) { Indicator.AddPoints(Run); },
       MaxPoints);
 }
 
