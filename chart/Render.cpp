@@ -201,13 +201,15 @@ void TIndicator::DrawPline(TPline* Pline, TColor Color, std::int32_t Width, TDra
   };
   // Segments First -> First + 1, ... while Go(I) holds for the segment's
   // first vertex I; the screen point of each vertex is mapped once.
+  // (A non-finite vertex maps to some pixel too, without harm; only the
+  // segment test looks at finiteness, so the loop has no extra branch.)
   auto Segments = [&](std::int32_t I, auto Go) {
     bool PrevFinite = Finite(I);
-    TPoint Prev = PrevFinite ? ScreenOf(I) : TPoint{};
+    TPoint Prev = ScreenOf(I);
     for (; I < N - 1 && Go(I); ++I) {
       const bool NextFinite = Finite(I + 1);
-      const TPoint Next = NextFinite ? ScreenOf(I + 1) : TPoint{};
-      if (PrevFinite && NextFinite) DrawLine(Prev, Next);
+      const TPoint Next = ScreenOf(I + 1);
+      if (PrevFinite & NextFinite) DrawLine(Prev, Next);
       Prev = Next;
       PrevFinite = NextFinite;
     }

@@ -60,27 +60,27 @@ void TBitmap::SetSize(std::int32_t Width, std::int32_t Height) {
   FPixels.swap(Pixels);
   FWidth = Width;
   FHeight = Height;
-  FChanged = TRect{};
+  TakeChanged();
   NoteChanged(0, 0, Width, Height);
 }
 
-void TBitmap::NoteChanged(std::int64_t Left, std::int64_t Top, std::int64_t Right, std::int64_t Bottom) {
-  Left = std::max<std::int64_t>(Left, 0);
-  Top = std::max<std::int64_t>(Top, 0);
-  Right = std::min<std::int64_t>(Right, FWidth);
-  Bottom = std::min<std::int64_t>(Bottom, FHeight);
-  if (Left >= Right || Top >= Bottom) return;
-  const TRect R = Rect(static_cast<std::int32_t>(Left), static_cast<std::int32_t>(Top),
-                       static_cast<std::int32_t>(Right), static_cast<std::int32_t>(Bottom));
-  if (FChanged.Left >= FChanged.Right || FChanged.Top >= FChanged.Bottom) {
-    FChanged = R;
-    if (OnChanged) OnChanged();
-    return;
+void TBitmap::Widen(std::int64_t Left, std::int64_t Top, std::int64_t Right, std::int64_t Bottom) {
+  const auto L = static_cast<std::int32_t>(std::clamp<std::int64_t>(Left, 0, FWidth));
+  const auto R = static_cast<std::int32_t>(std::clamp<std::int64_t>(Right, 0, FWidth));
+  const auto T = static_cast<std::int32_t>(std::clamp<std::int64_t>(Top, 0, FHeight));
+  const auto B = static_cast<std::int32_t>(std::clamp<std::int64_t>(Bottom, 0, FHeight));
+  if (L >= R || T >= B) return;
+  const bool WasEmpty = FChanged.Empty();
+  if (WasEmpty) {
+    FChanged = Rect(L, T, R, B);
+  } else {
+    FChanged.Left = std::min(FChanged.Left, L);
+    FChanged.Top = std::min(FChanged.Top, T);
+    FChanged.Right = std::max(FChanged.Right, R);
+    FChanged.Bottom = std::max(FChanged.Bottom, B);
   }
-  FChanged.Left = std::min(FChanged.Left, R.Left);
-  FChanged.Top = std::min(FChanged.Top, R.Top);
-  FChanged.Right = std::max(FChanged.Right, R.Right);
-  FChanged.Bottom = std::max(FChanged.Bottom, R.Bottom);
+  FAllChanged = FChanged == Rect(0, 0, FWidth, FHeight);
+  if (WasEmpty && OnChanged) OnChanged();
 }
 
 TColor TBitmap::GetPixel(std::int32_t X, std::int32_t Y) const {

@@ -3,6 +3,7 @@
 // buffer without a copy.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -56,16 +57,27 @@ public:
   TRect TakeChanged() {
     const TRect R = FChanged;
     FChanged = TRect{};
+    FAllChanged = false;
     return R;
   }
+  // The changed area is the whole bitmap: nothing drawn can widen it.
+  bool AllChanged() const { return FAllChanged; }
   // Grows the changed area by [Left, Right) x [Top, Bottom), clipped to the
-  // bitmap; calls OnChanged when the area was empty before.
-  void NoteChanged(std::int64_t Left, std::int64_t Top, std::int64_t Right, std::int64_t Bottom);
+  // bitmap; calls OnChanged when the area was empty before. It runs for
+  // every drawn segment, so it is a few comparisons.
+  void NoteChanged(std::int64_t Left, std::int64_t Top, std::int64_t Right, std::int64_t Bottom) {
+    // Most often already inside (a redraw after a fill of the whole bitmap).
+    if (Left >= FChanged.Left && Right <= FChanged.Right && Top >= FChanged.Top && Bottom <= FChanged.Bottom)
+      return;
+    Widen(Left, Top, Right, Bottom);
+  }
   // The changed area stopped being empty: an owner schedules its repaint.
   std::function<void()> OnChanged;
 
 private:
+  void Widen(std::int64_t Left, std::int64_t Top, std::int64_t Right, std::int64_t Bottom);
   TRect FChanged;
+  bool FAllChanged = false;
   std::int32_t FWidth = 0;
   std::int32_t FHeight = 0;
   std::vector<std::uint32_t> FPixels;

@@ -505,7 +505,7 @@ void TCanvas::MoveTo(std::int32_t X, std::int32_t Y) { FPenPos = TPoint{X, Y}; }
 void TCanvas::LineTo(std::int32_t X, std::int32_t Y) {
   const TPoint From = FPenPos;
   FPenPos = TPoint{X, Y};
-  {
+  if (!FBitmap.AllChanged()) {
     // A wide pen's round caps reach half its width past either end (the
     // dash background and the odd pixel of rounding: one more).
     const std::int64_t Reach = std::max<std::int32_t>(FPen.Width, 1) / 2 + 1;

@@ -859,6 +859,8 @@ TRect RenderText(TBitmap& Bitmap, const TFont& Font, std::int64_t X, std::int64_
       const std::int64_t X1 = std::min<std::int64_t>(GX + G.Width, C.Right);
       const std::int64_t Y0 = std::max<std::int64_t>(GY, C.Top);
       const std::int64_t Y1 = std::min<std::int64_t>(GY + G.Rows, C.Bottom);
+      // The glyph's ink: the rows and columns it blended, one Touch a glyph.
+      std::int64_t InkFrom = INT64_MAX, InkTo = INT64_MIN, InkTop = -1, InkBottom = -1;
       for (std::int64_t PY = Y0; PY < Y1; ++PY) {
         // Only the covered columns of the row, inside the clip (glyph-relative).
         const auto Row = static_cast<std::size_t>(PY - GY);
@@ -866,11 +868,15 @@ TRect RenderText(TBitmap& Bitmap, const TFont& Font, std::int64_t X, std::int64_
         const std::int64_t From = std::max<std::int64_t>(X0 - GX, First);
         const std::int64_t To = std::min<std::int64_t>(X1 - GX, Last);
         if (From >= To) continue;
-        Touch(Ink, GX + From, PY, GX + To, PY + 1);
+        InkFrom = std::min(InkFrom, From);
+        InkTo = std::max(InkTo, To);
+        if (InkTop < 0) InkTop = PY;
+        InkBottom = PY + 1;
         const std::uint8_t* Src = G.Coverage.data() + Row * static_cast<std::size_t>(G.Width) + From;
         std::uint32_t* Dst = Bitmap.ScanLine(static_cast<std::int32_t>(PY)) + (GX + From);
         BlendRow(Dst, Src, To - From, Color);
       }
+      if (InkTop >= 0) Touch(Ink, GX + InkFrom, InkTop, GX + InkTo, InkBottom);
     }
   }
   E.NoteVisited(Visited);

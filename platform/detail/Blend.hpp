@@ -29,7 +29,9 @@ inline void BlendRowPlain(std::uint32_t* Dst, const std::uint8_t* Src, std::int6
 // The same, four pixels at a time where SSE2 is there: text is most of a
 // chart's blending (bench_text's BlendRow pair measures the gain; the
 // differential test in test_text checks it against BlendRowPlain).
-inline void BlendRow(std::uint32_t* Dst, const std::uint8_t* Src, std::int64_t N, std::uint32_t Color) {
+// Inlined into the glyph loop: an out-of-line call per glyph row costs a
+// third of a short label.
+[[gnu::always_inline]] inline void BlendRow(std::uint32_t* Dst, const std::uint8_t* Src, std::int64_t N, std::uint32_t Color) {
   std::int64_t I = 0;
 #if defined(__SSE2__)
   // Four pixels at a time in 16-bit lanes: the same exact rounding as BlendPixel.
