@@ -90,6 +90,7 @@ struct TRect {
   std::int32_t Bottom = 0;
   std::int32_t Width() const { return Right - Left; }
   std::int32_t Height() const { return Bottom - Top; }
+  bool Empty() const { return Left >= Right || Top >= Bottom; }
   friend bool operator==(const TRect&, const TRect&) = default;
 };
 constexpr TRect Rect(std::int32_t Left, std::int32_t Top, std::int32_t Right, std::int32_t Bottom) {
