@@ -231,7 +231,20 @@ TScope::TScope(QWidget* Parent) : TBufferedControl(Parent) {
   FIndicator->SetOwner(this, &BitmapCanvas(), &ScreenCanvas());
   FIndicator->SetWorldWidth(DPoint(-10, 10));
   FIndicator->SetWorldHeight(DPoint(-1, 1));
+  FDrainTimer = new QTimer(this);
+  FDrainTimer->setInterval(FrameMilliseconds);
+  connect(FDrainTimer, &QTimer::timeout, this, [this] {
+    FFeedQueues.DrainInto(*FIndicator);
+    if (FFeedQueues.Count() == 0) FDrainTimer->stop();
+  });
 }
+
+void TScope::AddFeedQueue(TFeedQueue& Queue) {
+  FFeedQueues.Add(Queue);
+  if (!FDrainTimer->isActive()) FDrainTimer->start();
+}
+
+void TScope::RemoveFeedQueue(TFeedQueue& Queue) { FFeedQueues.Remove(Queue); }
 
 // The panel goes before the bitmap its canvases draw on.
 TScope::~TScope() { FIndicator.reset(); }

@@ -23,6 +23,7 @@
 #include <memory>
 #include <vector>
 
+#include "chart/FeedQueue.hpp"
 #include "chart/Scope.hpp"
 #include "platform/Bitmap.hpp"
 #include "platform/Canvas.hpp"
@@ -172,6 +173,16 @@ public:
 
   TIndicator& Indicator() { return *FIndicator; }
 
+  // Feeding from other threads: each producer pushes into its own
+  // TFeedQueue (chart/FeedQueue.hpp); the control drains every queue added
+  // here into the panel (AddPoints) once per display frame, on its own
+  // thread, and the new points reach the window with that frame. A queue
+  // destroyed while added leaves by itself.
+  void AddFeedQueue(TFeedQueue& Queue);
+  void RemoveFeedQueue(TFeedQueue& Queue);
+  // Points the producers' queues refused because they were full.
+  std::uint64_t DroppedPoints() const { return FFeedQueues.Dropped(); }
+
   // Stored forms. A dynamic property "Indicator.<Name>" set on the control
   // (by uic-generated code, QUiLoader or a host) goes to the panel's
   // published property of that name through its setter; fonts take their
@@ -209,6 +220,9 @@ private:
   void MirrorIndicatorProperties();
 
   std::unique_ptr<TIndicator> FIndicator;
+  TFeedQueues FFeedQueues;
+  // Runs once per frame while a queue is added.
+  QTimer* FDrainTimer = nullptr;
   // The control itself is writing its dynamic properties.
   bool FMirroring = false;
   bool FPublished = false;

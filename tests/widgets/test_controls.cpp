@@ -10,6 +10,7 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "chart/IndicatorTestAccess.hpp"
@@ -687,4 +688,38 @@ TEST(ScopeFrames, FedPointsReachTheWindowInOnePaintOfTheChangedArea) {
   QTest::qWait(60);
   EXPECT_EQ(S.Paints.size(), 1u);
   EXPECT_TRUE(ShowsBitmap(WindowPicture(S), S.Bitmap()));
+}
+
+// A producer thread feeds the scope through its queue; the control drains
+// it once per frame on its own thread: every point arrives, in order, and
+// the window shows them.
+TEST(ScopeFrames, AProducerThreadFeedsThroughItsQueue) {
+  TScope S;
+  S.SetBounds(0, 0, 300, 200);
+  TIndicator& I = S.Indicator();
+  I.SetStoreData(true);
+  I.SetWorldWidth(DPoint(0, 30000));
+  S.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&S));
+  constexpr int Points = 20000;
+  TFeedQueue Queue(1024);
+  S.AddFeedQueue(Queue);
+  std::thread Producer([&Queue] {
+    for (int K = 0; K < Points;) {
+      if (Queue.Push(DPoint(K, std::sin(K * 0.01)))) {
+        ++K;
+      } else {
+        std::this_thread::yield();
+      }
+    }
+  });
+  for (int Wait = 0; Wait < 500 && I.Data().Count() < Points; ++Wait) QTest::qWait(10);
+  Producer.join();
+  QTest::qWait(40);
+  ASSERT_EQ(I.Data().Count(), Points);
+  for (int K = 0; K < Points; ++K) ASSERT_EQ(I.Data().GetReference(K)[0], K) << K;
+  // The producer retried every refused push; the control counts them all.
+  EXPECT_EQ(S.DroppedPoints(), Queue.Dropped());
+  EXPECT_TRUE(ShowsBitmap(WindowPicture(S), S.Bitmap()));
+  S.RemoveFeedQueue(Queue);
 }
