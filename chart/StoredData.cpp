@@ -63,15 +63,18 @@ void TIndicator::StoreFedPoint(const TDPoint& P) {
   auto MakeRoom = [this, &D] { DropOldestData(std::max(1, D.Count() / 8)); };
   const std::int32_t Limit = StoreCapacityLimit();
   if (D.Count() >= Limit) DropOldestData(D.Count() - Limit + std::max(1, Limit / 8));
+  bool Added = false;
   try {
     D.AddVertex({P[0], P[1]});
+    Added = true;
   } catch (const Exception&) {
     // The store cannot grow further (its capacity limit).
-    if (D.Count() == 0) return;
-    MakeRoom();
-    D.AddVertex({P[0], P[1]});
   } catch (const std::bad_alloc&) {
+    // Memory ran out.
+  }
+  if (!Added) {
     if (D.Count() == 0) return;
+    // Below its capacity now: the add cannot fail again.
     MakeRoom();
     D.AddVertex({P[0], P[1]});
   }
