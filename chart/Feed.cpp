@@ -15,6 +15,7 @@
 #include <cstring>
 #include <limits>
 #include <new>
+#include <utility>
 
 #include "chart/Scope.hpp"
 #include "chart/detail/Numeric.hpp"
@@ -30,6 +31,7 @@ using detail::UsableScale;
 
 void TIndicator::AddPoint(const TDPoint& P) {
   if (FStoreData) StoreFedPoint(P);
+  const bool EdgeAfterGap = std::exchange(FEdgeAfterGap, false);
 
   if (FOrientation == doLeftToRight) {
     // A non-finite value would turn the window itself into NaN or infinity.
@@ -46,8 +48,16 @@ void TIndicator::AddPoint(const TDPoint& P) {
       const double L = FLastPoint[0];
       if (FSlide) {
         // Once the user has panned the previous point well out of view, the
-        // window stays where the user put it.
-        if (FOriginX + FWorldWidth + 5 / FScaleX > L) SlideWorld(P[0] - L);
+        // window stays where the user put it. A point that reached the edge
+        // right after a gap could not move the window (no distance from a
+        // gap); it was not panned away, so the next point still follows,
+        // catching up from the edge.
+        if (FOriginX + FWorldWidth + 5 / FScaleX > L) {
+          SlideWorld(P[0] - L);
+        } else if (EdgeAfterGap) {
+          SlideWorld(P[0] - (FOriginX + FWorldWidth));
+        }
+        FEdgeAfterGap = !std::isfinite(L) && std::isfinite(P[0]);
       } else if (std::isfinite(L)) {
         FOriginX = L;
         Draw();
@@ -66,7 +76,12 @@ void TIndicator::AddPoint(const TDPoint& P) {
     if (P[1] >= FOriginY) {
       const double L = FLastPoint[1];
       if (FSlide) {
-        if (L < FOriginY) SlideWorld(P[1] - L);
+        if (L < FOriginY) {
+          SlideWorld(P[1] - L);
+        } else if (EdgeAfterGap) {
+          SlideWorld(P[1] - FOriginY);
+        }
+        FEdgeAfterGap = !std::isfinite(L) && std::isfinite(P[1]);
       } else if (std::isfinite(L)) {
         FOriginY = L + FWorldHeight;
         Draw();
@@ -120,7 +135,7 @@ void TIndicator::AddPoints(std::span<const double> X, std::span<const double> Y)
 // AddPoint's slide test, on the last finite coordinate instead of the
 // previous point: a gap point alone is no reason to report a change.
 bool TIndicator::FollowsLiveEdge() const {
-  if (!FSlide) return true;
+  if (!FSlide || FEdgeAfterGap) return true;
   if (FOrientation == doLeftToRight) return FOriginX + FWorldWidth + 5 / FScaleX > FLastFinite[0];
   return FLastFinite[1] < FOriginY;
 }

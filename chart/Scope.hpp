@@ -385,6 +385,9 @@ private:
   bool FHasFinite[2] = {false, false};
   bool FFollowing = true;
   // Raises OnFollowChanged if FollowsLiveEdge() changed since the last check.
+  // The last point reached the leading edge right after a gap, so it could
+  // not slide the window (Feed.cpp).
+  bool FEdgeAfterGap = false;
   void CheckFollowing();
 
   // Mouse mode handlers (Mouse.cpp), dispatched by the entry points.

@@ -764,3 +764,22 @@ TEST(FeedStoreLimit, KeepsTheNewestPointsAndNeverThrows) {
     ASSERT_TRUE(Same(Snap(S.Bitmap()), Snap(Kept.Bitmap()), S.Width())) << "limit " << Limit;
   }
 }
+
+// A gap followed by a point well past the leading edge: that point cannot
+// slide the window (no distance from a gap), but the window was not panned
+// away and must follow again from the next point on.
+TEST_F(FeedTest, SlideFollowsAgainAfterAGapBeforeAFarPoint) {
+  for (const TDataOrientation O : {doLeftToRight, doTopToBottom}) {
+    Setup(O);
+    const bool ByX = O == doLeftToRight;
+    auto At = [ByX](double A) { return ByX ? DPoint(A, 1) : DPoint(1, A); };
+    auto Lead = [&] { return ByX ? I.OriginX() + I.WorldWidth() : I.OriginY(); };
+    I.AddPoint(At(ByX ? 9.75 : -0.25));
+    I.AddPoint(At(NaN));
+    const double Far = Lead() + 3;
+    I.AddPoint(At(Far));
+    I.AddPoint(At(Far + 0.25));
+    EXPECT_GT(Lead(), Far) << "orientation " << int{O};
+    EXPECT_TRUE(I.FollowsLiveEdge()) << "orientation " << int{O};
+  }
+}
