@@ -19,6 +19,7 @@
 
 #include "chart/Scope.hpp"
 #include "chart/detail/Numeric.hpp"
+#include "chart/detail/ScrollLayer.hpp"
 #include "platform/Exceptions.hpp"
 
 namespace quorvadel {
@@ -92,6 +93,7 @@ void TIndicator::AddPoint(const TDPoint& P) {
   if (FFirstPoint) {
     FFirstPoint = false;
   } else if (FBitmapCanvas != nullptr) {
+    TScrollDrawing OnLayer(*this);
     FBitmapCanvas->Pen().Color = FGraphicColor;
     if (FDrawType == dtLines) {
       FBitmapCanvas->Pen().Width = FGraphicWidth;
@@ -197,13 +199,34 @@ void TIndicator::SlideScreen(std::int32_t Pixels) {
   const std::int64_t Columns = std::int64_t{B.Right} - B.Left - FMARGIN_LEFT - FMARGIN_RIGHT - 1;
   const std::int64_t Rows = std::int64_t{B.Bottom} - B.Top - FMARGIN_TOP - FMARGIN_BOTTOM - 1;
   const bool Paint = FBitmapCanvas != nullptr && Columns > 0 && Rows > 0;
+  const bool LeftToRight = FOrientation == doLeftToRight;
+  const std::int64_t W = std::min<std::int64_t>(Pixels, LeftToRight ? Columns : Rows);
 
-  if (FOrientation == doLeftToRight) {
-    const std::int64_t W = std::min<std::int64_t>(Pixels, Columns);
+  // Held apart from the bitmap, the area scrolls by moving where it starts
+  // in its layer; the strip is then painted there as it would be here.
+  bool Held = false;
+  if (Paint) {
+    Held = HoldScroll(Rect(SaturateInt32(X), SaturateInt32(Y), SaturateInt32(X + Columns), SaturateInt32(Y + Rows)),
+                      !LeftToRight);
+  }
+  if (Held) {
+    FScroll->Scroll(W);
+    FBitmapCanvas->Bitmap().NoteChanged(X, Y, X + Columns, Y + Rows);
+    // The right frame column stays in the bitmap; a downward scroll moves
+    // it along as the copy of the whole area does.
+    if (!LeftToRight && W < Rows) {
+      TCanvas& C = *FBitmapCanvas;
+      C.BitBlt(SaturateInt32(X + Columns), SaturateInt32(Y - 1 + W), 1, SaturateInt32(Rows + 1 - W), C,
+               SaturateInt32(X + Columns), SaturateInt32(Y - 1));
+    }
+  }
+  TScrollDrawing OnLayer(*this, true);
+
+  if (LeftToRight) {
     if (Paint) {
       TCanvas& C = *FBitmapCanvas;
       // The copy takes the right frame column along; the strip fill covers it.
-      if (W < Columns)
+      if (W < Columns && !Held)
         C.BitBlt(SaturateInt32(X), SaturateInt32(Y), SaturateInt32(Columns + 1 - W), SaturateInt32(Rows), C, SaturateInt32(X + W),
                  SaturateInt32(Y));
       C.Brush().Style = bsSolid;
@@ -217,11 +240,10 @@ void TIndicator::SlideScreen(std::int32_t Pixels) {
       DrawGrid(Rect(SaturateInt32(Left), B.Top, SaturateInt32(X + Columns), B.Bottom), false, true);
     }
   } else {
-    const std::int64_t W = std::min<std::int64_t>(Pixels, Rows);
     if (Paint) {
       TCanvas& C = *FBitmapCanvas;
       // The copy starts at the top frame row; the strip fill covers it.
-      if (W < Rows)
+      if (W < Rows && !Held)
         C.BitBlt(SaturateInt32(X), SaturateInt32(Y - 1 + W), SaturateInt32(Columns + 1), SaturateInt32(Rows + 1 - W), C,
                  SaturateInt32(X), SaturateInt32(Y - 1));
       C.Brush().Style = bsSolid;

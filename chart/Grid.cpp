@@ -96,6 +96,7 @@ double LabelRounding(double X) { return NormFloat(X, 10); }
 // ============================================================= DrawGrid
 
 void TIndicator::DrawGrid(const TRect& Rect, bool FullWidth, bool FullHeight) {
+  SettleScroll();
   if (FBitmapCanvas == nullptr) return;
   TCanvas& C = *FBitmapCanvas;
 

@@ -14,6 +14,7 @@
 
 #include "chart/Cursors.hpp"
 #include "chart/Scope.hpp"
+#include "chart/detail/ScrollLayer.hpp"
 #include "platform/SysUtils.hpp"
 
 namespace quorvadel {
@@ -115,6 +116,7 @@ TIndicator::TIndicator(const TRect& Bounds, TColor GraphicColor, TColor Backgrou
 }
 
 TIndicator::~TIndicator() {
+  SettleScroll();
   FGridFont.reset();
   FFont.reset();
   FData.reset();
@@ -161,6 +163,7 @@ void TIndicator::Assign(const TPersistent* Source) {
 // ============================================== TIndicator: owner wiring
 
 void TIndicator::SetOwner(TIndicatorOwner* Scope, TCanvas* BitmapCanvas, TCanvas* ScreenCanvas) {
+  SettleScroll();
   FScope = Scope;
   FBitmapCanvas = BitmapCanvas;
   FScreenCanvas = ScreenCanvas;

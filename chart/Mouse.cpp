@@ -45,6 +45,8 @@ bool Finite(double Low, double High) {
 // ============================================================ entry points
 
 void TIndicator::MouseDown(TMouseButton /*Button*/, TShiftState Shift, int X, int Y) {
+  // A gesture draws on the bitmap (the rubber band, pan frames).
+  SettleScroll();
   FDownShift = Shift;
   FDownPoint = TPoint{X, Y};
   FMovePoint = TPoint{X, Y};
@@ -263,6 +265,8 @@ void TIndicator::ZoomDown(int /*X*/, int /*Y*/) {
 }
 
 void TIndicator::ZoomMove(int X, int Y) {
+  // Points fed during the drag may have held the area again.
+  SettleScroll();
   if (FScreenCanvas != nullptr) FScreenCanvas->Rectangle(FDownPoint.X, FDownPoint.Y, FMovePoint.X, FMovePoint.Y);
   FMovePoint = TPoint{X, Y};
   if (FScreenCanvas != nullptr) {
@@ -273,6 +277,7 @@ void TIndicator::ZoomMove(int X, int Y) {
 
 // The zone comes from the last move point; the release pixel is not used.
 void TIndicator::ZoomUp(int /*X*/, int /*Y*/) {
+  SettleScroll();
   if (FScreenCanvas != nullptr) {
     FScreenCanvas->Rectangle(FDownPoint.X, FDownPoint.Y, FMovePoint.X, FMovePoint.Y);
     FScreenCanvas->Pen().Style = psSolid;

@@ -14,6 +14,7 @@ constexpr std::int32_t MinSide = 50;
 // panel with blue data on black and red axes, then the default window.
 TOffscreenScope::TOffscreenScope() {
   SetBounds(100, 100);
+  FHoldsScrollAreas = true;
   FReady = true;
   FIndicator = std::make_unique<TIndicator>(Rect(0, 0, Width(), Height()), clBlue, clBlack, clRed);
   FIndicator->SetOwner(this, &FBitmap.Canvas(), &FScreenCanvas);
@@ -27,6 +28,7 @@ TOffscreenScope::~TOffscreenScope() { FIndicator.reset(); }
 void TOffscreenScope::SetBounds(std::int32_t Width, std::int32_t Height) {
   if (Width < MinSide) Width = MinSide;
   if (Height < MinSide) Height = MinSide;
+  SettlePanels();
   FBitmap.SetHeight(Height);
   FBitmap.SetWidth(Width);
   if (FIndicator) FIndicator->SetBounds(Rect(0, 0, Width, Height));

@@ -21,6 +21,7 @@
 
 #include "chart/Scope.hpp"
 #include "chart/detail/Numeric.hpp"
+#include "chart/detail/ScrollLayer.hpp"
 #include "chart/detail/VisibleStretch.hpp"
 
 namespace quorvadel {
@@ -47,6 +48,7 @@ inline const double* VertexAt(const TPline& Pline, std::int32_t I) { return Plin
 
 void RenderOwnerBitmap(TIndicatorOwner& Owner, TBitmap& Bitmap, TColor Background,
                        const std::function<void()>& DrawPanels) {
+  Owner.SettlePanels();
   TCanvas& Canvas = Bitmap.Canvas();
   Canvas.Pen().Style = psSolid;
   Canvas.Pen().Mode = pmCopy;
@@ -98,6 +100,7 @@ void TIndicator::NoteTextInk(const TRect& Ink) {
 // ================================================================= Draw
 
 void TIndicator::Draw() {
+  SettleScroll();
   if (FBitmapCanvas == nullptr) return;
   RestoreMarginInk();
   TCanvas& C = *FBitmapCanvas;
@@ -125,6 +128,7 @@ void TIndicator::Draw() {
 // ==================================================== DrawPoint, DrawLine
 
 void TIndicator::DrawPoint(const TDPoint& P, TColor Color) {
+  SettleScroll();
   if (FBitmapCanvas == nullptr) return;
   const TPoint S = WorldToScreen(P);
   if (S.X >= FGraphicRect.Left && S.X <= FGraphicRect.Right && S.Y >= FGraphicRect.Top &&
@@ -133,6 +137,7 @@ void TIndicator::DrawPoint(const TDPoint& P, TColor Color) {
 }
 
 void TIndicator::DrawLine(const TPoint& P1, const TPoint& P2) {
+  SettleScroll();
   if (FBitmapCanvas == nullptr) return;
   // The clip box is shrunk by the pen width so that a wide pen stays off
   // the frame; it is built from the bounds, not from the graphic area.
@@ -173,13 +178,25 @@ void TIndicator::DrawLine(const TPoint& P1, const TPoint& P2) {
     Y = A.Y - Oy;
   }
   // X lies on [C.Left, C.Right] and Y between A.Y and the target row.
+  const std::int32_t EndX = SaturateInt32(static_cast<std::int64_t>(X));
+  const std::int32_t EndY = SaturateInt32(static_cast<std::int64_t>(Y));
   Canvas.MoveTo(A.X, A.Y);
-  Canvas.LineTo(SaturateInt32(static_cast<std::int64_t>(X)), SaturateInt32(static_cast<std::int64_t>(Y)));
+  Canvas.LineTo(EndX, EndY);
+  // A thin line cut at the right border may end on the frame column, which
+  // a held graphic area leaves in the bitmap: it gets the line too.
+  if (FScrollDrawing && EndX >= FScroll->Area().Right) {
+    TCanvas& Main = *FScrollMain;
+    Main.Pen() = Canvas.Pen();
+    Main.Brush() = Canvas.Brush();
+    Main.MoveTo(A.X, A.Y);
+    Main.LineTo(EndX, EndY);
+  }
 }
 
 // ================================================= DrawPline, DrawPlines
 
 void TIndicator::DrawPline(TPline* Pline, TColor Color, std::int32_t Width, TDrawType DrawType) {
+  SettleScroll();
   if (FBitmapCanvas == nullptr || Pline == nullptr) return;
   // Two coordinates are read per vertex; a one-dimensional polyline would
   // be read past its end.
@@ -256,6 +273,7 @@ void TIndicator::DrawPline(TPline* Pline, TColor Color, std::int32_t Width, TDra
 }
 
 void TIndicator::DrawPlines() {
+  SettleScroll();
   const std::int32_t Count = FPlines->Count();
   for (std::int32_t I = 0; I < Count; ++I) {
     TGraphPline* Item = FPlines->Items(I);
@@ -266,6 +284,7 @@ void TIndicator::DrawPlines() {
 // ============================================================ DrawMarks
 
 void TIndicator::DrawMarks() {
+  SettleScroll();
   if (FBitmapCanvas == nullptr) return;
   const TPline& Positions = *FMarkPositions;
   const std::int32_t N = Positions.Count();

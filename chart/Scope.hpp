@@ -35,6 +35,11 @@
 
 namespace quorvadel {
 
+namespace detail {
+class TScrollLayer;
+}
+class TIndicator;
+
 // ======================================================= value types
 
 enum TMouseMode : std::uint8_t { mmNothing, mmPan, mmScale, mmScaleX, mmScaleY };
@@ -104,8 +109,30 @@ public:
   // the whole bitmap: no panel has earlier pixels to restore then.
   bool FFreshFill = false;
 
+  // --- held graphic areas (Scrolling.cpp)
+  // While a panel slides, the owner may let it hold its graphic area apart
+  // from the bitmap, so that a scroll costs the new strip and not a copy of
+  // the area. Such an owner paints the held areas over the bitmap
+  // (ForEachHeldArea) and settles them back into the bitmap (SettlePanels)
+  // before anything else reads or draws on it. Off, every slide copies the
+  // area within the bitmap. Both give the same pixels.
+  bool HoldsScrollAreas() const { return FHoldsScrollAreas; }
+  void SetHoldsScrollAreas(bool Value);
+  void SettlePanels();
+  struct THeldArea {
+    TRect Area;                    // in the bitmap
+    const std::uint32_t* Pixels;  // the area's top-left pixel
+    std::int64_t Stride;          // pixels from one row to the next
+  };
+  void ForEachHeldArea(const std::function<void(const THeldArea&)>& Visit) const;
+
 protected:
   TCursor FCursor = crDefault;
+  bool FHoldsScrollAreas = false;
+
+private:
+  friend class TIndicator;
+  std::vector<TIndicator*> FHeldPanels;
 };
 
 // The owner's Draw, one for every owner so that the headless owner and the
@@ -349,10 +376,51 @@ public:
   TPline& Data() { return *FData; }
   TPline& MarkPositions() { return *FMarkPositions; }
   TStringList& MarkTexts() { return *FMarkTexts; }
-  TCanvas* BitmapCanvas() const { return FBitmapCanvas; }
+  // The canvas of the owner's bitmap, showing the whole picture (a held
+  // graphic area is settled first).
+  TCanvas* BitmapCanvas() const {
+    const_cast<TIndicator*>(this)->SettleScroll();
+    return FBitmapCanvas;
+  }
   TCanvas* ScreenCanvas() const { return FScreenCanvas; }
 
+  // Puts a graphic area held while sliding back into the owner's bitmap;
+  // the next slide holds it again. (Scrolling.cpp)
+  void SettleScroll() {
+    if (FScrollHeld && !FScrollDrawing) ReleaseScroll(true);
+  }
+  // The held graphic area, if any.
+  bool HeldArea(TIndicatorOwner::THeldArea& Held) const;
+
 private:
+  // (Scrolling.cpp) The graphic area held apart while sliding; FScrollHeld
+  // while it is, FScrollDrawing while the canvas draws on it (and
+  // FBitmapCanvas is the layer's canvas, FScrollMain the owner's).
+  std::unique_ptr<detail::TScrollLayer> FScroll;
+  bool FScrollHeld = false;
+  bool FScrollDrawing = false;
+  TCanvas* FScrollMain = nullptr;
+  // Holds Area (Vertical: a downward scroll) when the owner allows it;
+  // true when held, false when the slide is to copy within the bitmap.
+  bool HoldScroll(const TRect& Area, bool Vertical);
+  // Copies the area back into the bitmap when Copy, and lets it go.
+  void ReleaseScroll(bool Copy);
+  // Draws on the held area for its lifetime (nothing when not held): the
+  // canvas state goes over to the layer's canvas and back, and what was
+  // drawn is noted as changed in the owner's bitmap.
+  class TScrollDrawing {
+  public:
+    explicit TScrollDrawing(TIndicator& Panel, bool Font = false);
+    ~TScrollDrawing();
+    TScrollDrawing(const TScrollDrawing&) = delete;
+    TScrollDrawing& operator=(const TScrollDrawing&) = delete;
+
+  private:
+    TIndicator& FPanel;
+    bool FActive;
+    bool FFont;
+  };
+
   // Raises the indicator's OnAfterScale, then the single-panel owner's
   // (only while the owner is not locked). (WorldWindow.cpp)
   void RaiseAfterScale();
@@ -535,7 +603,11 @@ public:
   std::optional<TColor> FillColor() const override { return FBackground; }
 
   TIndicator& Indicator() { return *FIndicator; }
-  TBitmap& Bitmap() { return FBitmap; }
+  // The whole picture: graphic areas held while sliding are settled first.
+  TBitmap& Bitmap() {
+    SettlePanels();
+    return FBitmap;
+  }
   // How many times Draw ran.
   int DrawCount() const { return FDrawCount; }
 

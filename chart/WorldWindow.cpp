@@ -76,6 +76,7 @@ double GridStep(double Extent, double Scale, std::int64_t Most, std::int64_t Lea
 // ================================================================= layout
 
 void TIndicator::SetBounds(const TRect& R) {
+  SettleScroll();
   FBoundsRect = R;
   const std::int64_t SpanX = std::llabs(std::int64_t{R.Right} - R.Left);
   const std::int64_t SpanY = std::llabs(std::int64_t{R.Bottom} - R.Top);

@@ -228,14 +228,12 @@ void ThinLine(const TSurface& S, std::int64_t X0, std::int64_t Y0, std::int64_t 
 // The hot path of LineTo: a solid 1-pixel line in copy mode of at most 3
 // pixels with both ends inside, stepped without branches. Pixels past the
 // line's length are replaced by its first pixel, stored twice.
-inline bool ShortCopyLine(const TSurface& S, std::int32_t X0, std::int32_t Y0, std::int32_t X1,
-                          std::int32_t Y1, std::uint32_t Value) {
+inline bool ShortCopyLine(const TSurface& S, std::int64_t X0, std::int64_t Y0, std::int64_t X1,
+                          std::int64_t Y1, std::uint32_t Value) {
   const auto W = static_cast<std::uint64_t>(S.Width);
   const auto H = static_cast<std::uint64_t>(S.Height);
-  const bool InsideBoth = (static_cast<std::uint64_t>(static_cast<std::int64_t>(X0)) < W) &
-                          (static_cast<std::uint64_t>(static_cast<std::int64_t>(X1)) < W) &
-                          (static_cast<std::uint64_t>(static_cast<std::int64_t>(Y0)) < H) &
-                          (static_cast<std::uint64_t>(static_cast<std::int64_t>(Y1)) < H);
+  const bool InsideBoth = (static_cast<std::uint64_t>(X0) < W) & (static_cast<std::uint64_t>(X1) < W) &
+                          (static_cast<std::uint64_t>(Y0) < H) & (static_cast<std::uint64_t>(Y1) < H);
   if (!InsideBoth) return false;
   // Selections by masks (0 or all ones) rather than by branches: the
   // direction of a short segment is as good as random.
@@ -469,21 +467,21 @@ void Normalise(std::int64_t& X, std::int64_t& W) {
 }
 
 // LineTo in general: any pen, any mode, any coordinates.
-[[gnu::noinline]] void PenLineTo(const TSurface& S, const TPen& Pen, const TBrush& Brush, TPoint From,
-                                 std::int32_t X, std::int32_t Y) {
+[[gnu::noinline]] void PenLineTo(const TSurface& S, const TPen& Pen, const TBrush& Brush, std::int64_t X0,
+                                 std::int64_t Y0, std::int64_t X, std::int64_t Y) {
   if (Pen.Style == psClear || Pen.Mode == pmNop) return;
   const TMix Fore = MakeMix(Pen.Mode, ColorToPixel(Pen.Color));
   if (Pen.Width > 1) {
-    WideLine(S, From.X, From.Y, X, Y, Pen.Width, Fore);
+    WideLine(S, X0, Y0, X, Y, Pen.Width, Fore);
     return;
   }
   const TDash Dash = DashOf(Pen.Style);
   if (Dash.Length == 0) {
-    PenLine(S, From.X, From.Y, X, Y, Fore, nullptr, Dash, 0);
+    PenLine(S, X0, Y0, X, Y, Fore, nullptr, Dash, 0);
     return;
   }
   const TMix Back = MakeMix(Pen.Mode, ColorToPixel(Brush.Color));
-  PenLine(S, From.X, From.Y, X, Y, Fore, Brush.Style == bsSolid ? &Back : nullptr, Dash, 0);
+  PenLine(S, X0, Y0, X, Y, Fore, Brush.Style == bsSolid ? &Back : nullptr, Dash, 0);
 }
 
 // PATCOPY with the brush over a GDI extent (negative extents reach back).
@@ -503,24 +501,25 @@ TCanvas::TCanvas(TBitmap& Bitmap) : FBitmap(Bitmap) {}
 void TCanvas::MoveTo(std::int32_t X, std::int32_t Y) { FPenPos = TPoint{X, Y}; }
 
 void TCanvas::LineTo(std::int32_t X, std::int32_t Y) {
-  const TPoint From = FPenPos;
+  const std::int64_t X0 = std::int64_t{FPenPos.X} + FOrigin.X, Y0 = std::int64_t{FPenPos.Y} + FOrigin.Y;
+  const std::int64_t X1 = std::int64_t{X} + FOrigin.X, Y1 = std::int64_t{Y} + FOrigin.Y;
   FPenPos = TPoint{X, Y};
   if (!FBitmap.AllChanged()) {
     // A wide pen's round caps reach half its width past either end (the
     // dash background and the odd pixel of rounding: one more).
     const std::int64_t Reach = std::max<std::int32_t>(FPen.Width, 1) / 2 + 1;
-    FBitmap.NoteChanged(std::int64_t{std::min(From.X, X)} - Reach, std::int64_t{std::min(From.Y, Y)} - Reach,
-                        std::int64_t{std::max(From.X, X)} + Reach + 1, std::int64_t{std::max(From.Y, Y)} + Reach + 1);
+    FBitmap.NoteChanged(std::min(X0, X1) - Reach, std::min(Y0, Y1) - Reach, std::max(X0, X1) + Reach + 1,
+                        std::max(Y0, Y1) + Reach + 1);
   }
   if (FPen.Width <= 1 && (FPen.Style == psSolid || FPen.Style == psInsideFrame) && FPen.Mode == pmCopy &&
-      FPen.Color >= 0 && ShortCopyLine(SurfaceOf(FBitmap), From.X, From.Y, X, Y, PixelOf(FPen.Color)))
+      FPen.Color >= 0 && ShortCopyLine(SurfaceOf(FBitmap), X0, Y0, X1, Y1, PixelOf(FPen.Color)))
     return;
-  PenLineTo(SurfaceOf(FBitmap), FPen, FBrush, From, X, Y);
+  PenLineTo(SurfaceOf(FBitmap), FPen, FBrush, X0, Y0, X1, Y1);
 }
 
 void TCanvas::Rectangle(std::int32_t Left, std::int32_t Top, std::int32_t Right, std::int32_t Bottom) {
-  std::int64_t L = std::min(Left, Right), R = std::max(Left, Right);
-  std::int64_t T = std::min(Top, Bottom), B = std::max(Top, Bottom);
+  std::int64_t L = std::int64_t{std::min(Left, Right)} + FOrigin.X, R = std::int64_t{std::max(Left, Right)} + FOrigin.X;
+  std::int64_t T = std::int64_t{std::min(Top, Bottom)} + FOrigin.Y, B = std::int64_t{std::max(Top, Bottom)} + FOrigin.Y;
   if (L == R || T == B) return;
   {
     const std::int64_t Reach = std::max<std::int32_t>(FPen.Width, 1);
@@ -582,26 +581,32 @@ void TCanvas::Rectangle(std::int32_t Left, std::int32_t Top, std::int32_t Right,
 
 void TCanvas::FillRect(const TRect& R) {
   // As the platform's FillRect: a PATCOPY over the rectangle's extent.
-  PatFill(FBitmap, FBrush, R.Left, R.Top, std::int64_t{R.Right} - R.Left,
-          std::int64_t{R.Bottom} - R.Top);
+  PatFill(FBitmap, FBrush, std::int64_t{R.Left} + FOrigin.X, std::int64_t{R.Top} + FOrigin.Y,
+          std::int64_t{R.Right} - R.Left, std::int64_t{R.Bottom} - R.Top);
 }
 
 void TCanvas::SetPixel(std::int32_t X, std::int32_t Y, TColor Color) {
-  if (X < 0 || Y < 0 || X >= FBitmap.Width() || Y >= FBitmap.Height()) return;
-  FBitmap.NoteChanged(X, Y, std::int64_t{X} + 1, std::int64_t{Y} + 1);
-  FBitmap.Bits()[static_cast<std::size_t>(Y) * static_cast<std::size_t>(FBitmap.Width()) +
-                 static_cast<std::size_t>(X)] = ColorToPixel(Color);
+  const std::int64_t PX = std::int64_t{X} + FOrigin.X, PY = std::int64_t{Y} + FOrigin.Y;
+  if (PX < 0 || PY < 0 || PX >= FBitmap.Width() || PY >= FBitmap.Height()) return;
+  FBitmap.NoteChanged(PX, PY, PX + 1, PY + 1);
+  FBitmap.Bits()[static_cast<std::size_t>(PY) * static_cast<std::size_t>(FBitmap.Width()) +
+                 static_cast<std::size_t>(PX)] = ColorToPixel(Color);
 }
 
-TColor TCanvas::GetPixel(std::int32_t X, std::int32_t Y) const { return FBitmap.GetPixel(X, Y); }
+TColor TCanvas::GetPixel(std::int32_t X, std::int32_t Y) const {
+  const std::int64_t PX = std::int64_t{X} + FOrigin.X, PY = std::int64_t{Y} + FOrigin.Y;
+  if (PX < 0 || PY < 0 || PX >= FBitmap.Width() || PY >= FBitmap.Height()) return clBlack;
+  return FBitmap.GetPixel(static_cast<std::int32_t>(PX), static_cast<std::int32_t>(PY));
+}
 
 void TCanvas::PatBlt(std::int32_t X, std::int32_t Y, std::int32_t Width, std::int32_t Height) {
-  PatFill(FBitmap, FBrush, X, Y, Width, Height);
+  PatFill(FBitmap, FBrush, std::int64_t{X} + FOrigin.X, std::int64_t{Y} + FOrigin.Y, Width, Height);
 }
 
 void TCanvas::BitBlt(std::int32_t X, std::int32_t Y, std::int32_t Width, std::int32_t Height,
                      const TCanvas& Source, std::int32_t SrcX, std::int32_t SrcY) {
-  std::int64_t DX = X, DY = Y, W = Width, H = Height, SX = SrcX, SY = SrcY;
+  std::int64_t DX = std::int64_t{X} + FOrigin.X, DY = std::int64_t{Y} + FOrigin.Y, W = Width, H = Height;
+  std::int64_t SX = std::int64_t{SrcX} + Source.FOrigin.X, SY = std::int64_t{SrcY} + Source.FOrigin.Y;
   // Negative extents: both rectangles reach back from their corner (no mirroring).
   if (W < 0) {
     DX += W + 1;

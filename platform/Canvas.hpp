@@ -40,6 +40,14 @@ public:
   const TFont& Font() const { return FFont; }
   TPoint PenPos() const { return FPenPos; }
 
+  // Where the drawing coordinates' (0, 0) lands in the bitmap: every
+  // coordinate passed in (pen positions, rectangles, text, BitBlt's source
+  // on its own canvas) is moved by it, and text ink comes back unmoved. A
+  // bitmap that holds a scrolled part of a bigger picture is drawn on in
+  // that picture's coordinates. (0, 0) by default.
+  void SetOrigin(TPoint Origin) { FOrigin = Origin; }
+  TPoint Origin() const { return FOrigin; }
+
   void MoveTo(std::int32_t X, std::int32_t Y);
   // Draws from the pen position to (X, Y) without (X, Y)'s own pixel; wide
   // pens draw a round-capped wide line.
@@ -70,11 +78,14 @@ public:
   std::int32_t TextHeight(std::string_view Text) const;
 
 private:
+  TRect ToLogical(const TRect& Ink) const;
+
   TBitmap& FBitmap;
   TPen FPen;
   TBrush FBrush;
   TFont FFont;
   TPoint FPenPos;
+  TPoint FOrigin;
 };
 
 }  // namespace quorvadel

@@ -34,32 +34,39 @@ void Fill(TBitmap& Bitmap, const TRect& C, TColor Color) {
 
 }  // namespace
 
+// Ink found in the bitmap, in the caller's coordinates.
+TRect TCanvas::ToLogical(const TRect& Ink) const {
+  if (Ink.Empty() || (FOrigin.X == 0 && FOrigin.Y == 0)) return Ink;
+  return Rect(Ink.Left - FOrigin.X, Ink.Top - FOrigin.Y, Ink.Right - FOrigin.X, Ink.Bottom - FOrigin.Y);
+}
+
 TRect TCanvas::TextOut(std::int32_t X, std::int32_t Y, std::string_view Text) {
   const std::int32_t W = MeasureText(FFont, Text);
+  const std::int64_t PX = std::int64_t{X} + FOrigin.X, PY = std::int64_t{Y} + FOrigin.Y;
   if (FBrush.Style != bsClear && W > 0) {
     const std::int32_t H = GetTextMetrics(FFont).Height;
-    Fill(FBitmap, ClipToBitmap(FBitmap, X, Y, std::int64_t{X} + W, std::int64_t{Y} + H), FBrush.Color);
+    Fill(FBitmap, ClipToBitmap(FBitmap, PX, PY, PX + W, PY + H), FBrush.Color);
+    FBitmap.NoteChanged(PX, PY, PX + W, PY + H);
   }
-  if (FBrush.Style != bsClear && W > 0) {
-    FBitmap.NoteChanged(X, Y, std::int64_t{X} + W, std::int64_t{Y} + GetTextMetrics(FFont).Height);
-  }
-  const TRect Ink = RenderText(FBitmap, FFont, X, Y, Text, BitmapRect(FBitmap));
+  const TRect Ink = RenderText(FBitmap, FFont, PX, PY, Text, BitmapRect(FBitmap));
   FBitmap.NoteChanged(Ink.Left, Ink.Top, Ink.Right, Ink.Bottom);
   // As the class library does, the pen moves to the end of the text.
   FPenPos = Point(static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{X} + W, INT32_MAX)), Y);
-  return Ink;
+  return ToLogical(Ink);
 }
 
 TRect TCanvas::TextRect(const TRect& R, std::int32_t X, std::int32_t Y, std::string_view Text) {
-  const TRect C = ClipToBitmap(FBitmap, R.Left, R.Top, R.Right, R.Bottom);
+  const TRect C = ClipToBitmap(FBitmap, std::int64_t{R.Left} + FOrigin.X, std::int64_t{R.Top} + FOrigin.Y,
+                               std::int64_t{R.Right} + FOrigin.X, std::int64_t{R.Bottom} + FOrigin.Y);
   if (C.Left >= C.Right || C.Top >= C.Bottom) return TRect{};
   if (FBrush.Style != bsClear) {
     Fill(FBitmap, C, FBrush.Color);
     FBitmap.NoteChanged(C.Left, C.Top, C.Right, C.Bottom);
   }
-  const TRect Ink = RenderText(FBitmap, FFont, X, Y, Text, C);
+  const TRect Ink =
+      RenderText(FBitmap, FFont, std::int64_t{X} + FOrigin.X, std::int64_t{Y} + FOrigin.Y, Text, C);
   FBitmap.NoteChanged(Ink.Left, Ink.Top, Ink.Right, Ink.Bottom);
-  return Ink;
+  return ToLogical(Ink);
 }
 
 std::int32_t TCanvas::TextWidth(std::string_view Text) const { return MeasureText(FFont, Text); }

@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QResizeEvent>
 
 #include <algorithm>
@@ -77,6 +78,8 @@ TBufferedControl::TBufferedControl(QWidget* Parent) : QWidget(Parent) {
   connect(FFrameTimer, &QTimer::timeout, this, [this] { ShowChanged(); });
   FSincePaint.start();
   FBitmap.OnChanged = [this] { ScheduleFrame(); };
+  // The paint takes a sliding panel's graphic area from its layer.
+  FHoldsScrollAreas = true;
   // A derived control has nothing to lay out yet, so the base sizing is all
   // there is to do.
   TBufferedControl::SetBounds(Left(), Top(), 100, 100);
@@ -89,6 +92,7 @@ void TBufferedControl::SetBounds(int Left, int Top, int Width, int Height) {
   Width = std::max(Width, MinSide);
   Height = std::max(Height, MinSide);
   const bool Resized = Width != FBitmap.Width() || Height != FBitmap.Height();
+  if (Resized) SettlePanels();
   FBitmap.SetHeight(Height);
   FBitmap.SetWidth(Width);
   setGeometry(Left, Top, Width, Height);
@@ -115,7 +119,24 @@ void TBufferedControl::paintEvent(QPaintEvent* Event) {
   Painter.setCompositionMode(QPainter::CompositionMode_Source);
   // Only the area Qt asks for: after a feed step that is the changed area.
   const QRect Area = Event->rect();
-  Painter.drawImage(Area.topLeft(), ImageOver(Shown), Area);
+  if (FPaintingScreen) {
+    Painter.drawImage(Area.topLeft(), ImageOver(Shown), Area);
+    return;
+  }
+  // Each pixel once: held graphic areas straight from their layers, the
+  // rest from the bitmap.
+  QRegion Rest(Area);
+  ForEachHeldArea([&](const THeldArea& Held) {
+    const QRect Whole(Held.Area.Left, Held.Area.Top, Held.Area.Width(), Held.Area.Height());
+    const QRect Part = Whole.intersected(Area);
+    if (Part.isEmpty()) return;
+    const QImage Layer(reinterpret_cast<const uchar*>(Held.Pixels), Whole.width(), Whole.height(),
+                       static_cast<qsizetype>(Held.Stride) * 4, QImage::Format_RGB32);
+    Painter.drawImage(Part.topLeft(), Layer, Part.translated(-Whole.topLeft()));
+    Rest -= Part;
+  });
+  const QImage Image = ImageOver(FBitmap);
+  for (const QRect& R : Rest) Painter.drawImage(R.topLeft(), Image, R);
 }
 
 void TBufferedControl::ScheduleFrame() {
@@ -136,6 +157,7 @@ void TBufferedControl::Refresh() {
 }
 
 void TBufferedControl::PrepareScreen() {
+  SettlePanels();
   if (FScreenFresh) return;
   if (FScreen.Width() != FBitmap.Width() || FScreen.Height() != FBitmap.Height()) {
     FScreen.SetSize(FBitmap.Width(), FBitmap.Height());

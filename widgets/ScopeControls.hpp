@@ -90,10 +90,17 @@ public:
   void setBackground(const QColor& Value);
 
   bool Ready() const { return FReady; }
-  TBitmap& Bitmap() { return FBitmap; }
+  // The whole picture: graphic areas held while sliding are settled first.
+  TBitmap& Bitmap() {
+    SettlePanels();
+    return FBitmap;
+  }
   // What the window shows, as the rubber band last left it.
   const TBitmap& Screen() const { return FScreen; }
-  TCanvas& BitmapCanvas() { return FBitmap.Canvas(); }
+  TCanvas& BitmapCanvas() {
+    SettlePanels();
+    return FBitmap.Canvas();
+  }
   TCanvas& ScreenCanvas() { return FScreen.Canvas(); }
 
   // The id shown over the control; the default cursor for ids without an

@@ -693,6 +693,37 @@ TEST(ScopeFrames, FedPointsReachTheWindowInOnePaintOfTheChangedArea) {
 // A producer thread feeds the scope through its queue; the control drains
 // it once per frame on its own thread: every point arrives, in order, and
 // the window shows them.
+// A sliding panel's graphic area is held apart while the feed scrolls it;
+// the window shows it from there, the bitmap gets it back when read.
+TEST(ScopeFrames, ASlidingFeedShowsInTheWindowAsInTheBitmap) {
+  for (const TDataOrientation O : {doLeftToRight, doTopToBottom}) {
+    TScope S;
+    S.SetBounds(0, 0, 240, 160);
+    TIndicator& I = S.Indicator();
+    I.FSetOrientation(O);
+    I.FSetSlide(true);
+    I.FSetFullGrid(true);
+    I.FSetLabels(true);
+    const bool LeftToRight = O == doLeftToRight;
+    I.SetWorldWidth(LeftToRight ? DPoint(0, 100) : DPoint(-1.2, 1.2));
+    I.SetWorldHeight(LeftToRight ? DPoint(-1.2, 1.2) : DPoint(0, 100));
+    S.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&S));
+    TIndicatorOwner::THeldArea Held{};
+    for (int K = 0; K < 3000; ++K) {
+      const double D = K * 0.37, V = std::sin(K * 0.05);
+      I.AddPoint(LeftToRight ? DPoint(D, V) : DPoint(V, D));
+      if (K % 700 == 0) QTest::qWait(20);
+    }
+    SCOPED_TRACE(O == doLeftToRight ? "left to right" : "top to bottom");
+    EXPECT_TRUE(I.HeldArea(Held));
+    S.Refresh();
+    const QImage Shown = WindowPicture(S);
+    EXPECT_TRUE(I.HeldArea(Held)) << "painting does not settle the area";
+    EXPECT_TRUE(ShowsBitmap(Shown, S.Bitmap()));
+  }
+}
+
 TEST(ScopeFrames, AProducerThreadFeedsThroughItsQueue) {
   TScope S;
   S.SetBounds(0, 0, 300, 200);

@@ -1,0 +1,105 @@
+// Held graphic areas: while a panel slides, its graphic area may live in a
+// scroll layer (chart/detail/ScrollLayer.hpp) instead of the owner's bitmap,
+// so that the feed's scrolls cost the new strip. The owner paints held
+// areas over its bitmap and settles them back before anything else uses it.
+//
+// Contents
+//   1. The owner's side: SetHoldsScrollAreas, SettlePanels, ForEachHeldArea
+//   2. The panel's side: HoldScroll, ReleaseScroll, HeldArea, TScrollDrawing
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "chart/Scope.hpp"
+#include "chart/detail/ScrollLayer.hpp"
+
+namespace quorvadel {
+
+// =========================================================== the owner
+
+void TIndicatorOwner::SetHoldsScrollAreas(bool Value) {
+  if (!Value) SettlePanels();
+  FHoldsScrollAreas = Value;
+}
+
+void TIndicatorOwner::SettlePanels() {
+  // Settling takes the panel off the list.
+  const std::vector<TIndicator*> Panels = FHeldPanels;
+  for (TIndicator* Panel : Panels) Panel->SettleScroll();
+}
+
+void TIndicatorOwner::ForEachHeldArea(const std::function<void(const THeldArea&)>& Visit) const {
+  THeldArea Held;
+  for (const TIndicator* Panel : FHeldPanels) {
+    if (Panel->HeldArea(Held)) Visit(Held);
+  }
+}
+
+// =========================================================== the panel
+
+bool TIndicator::HoldScroll(const TRect& Area, bool Vertical) {
+  if (FScrollHeld) {
+    if (FScroll->Area() == Area && FScroll->Vertical() == Vertical) return true;
+    ReleaseScroll(true);  // the margins or the orientation changed
+  }
+  if (FScope == nullptr || !FScope->FHoldsScrollAreas || FBitmapCanvas == nullptr) return false;
+  const TBitmap& Main = FBitmapCanvas->Bitmap();
+  // A canvas drawing with an origin of its own, or an area partly off the
+  // bitmap, keeps the copying slide.
+  const TPoint O = FBitmapCanvas->Origin();
+  if (O.X != 0 || O.Y != 0 || Area.Empty() || Area.Left < 0 || Area.Top < 0 || Area.Right > Main.Width() ||
+      Area.Bottom > Main.Height())
+    return false;
+  if (!FScroll) FScroll = std::make_unique<detail::TScrollLayer>();
+  FScroll->Start(Main, Area, Vertical);
+  FScrollHeld = true;
+  FScope->FHeldPanels.push_back(this);
+  return true;
+}
+
+void TIndicator::ReleaseScroll(bool Copy) {
+  if (!FScrollHeld) return;
+  FScrollHeld = false;
+  if (Copy && FBitmapCanvas != nullptr) FScroll->CopyTo(FBitmapCanvas->Bitmap());
+  FScroll->Stop();
+  if (FScope != nullptr) std::erase(FScope->FHeldPanels, this);
+}
+
+bool TIndicator::HeldArea(TIndicatorOwner::THeldArea& Held) const {
+  if (!FScrollHeld) return false;
+  Held = {FScroll->Area(), FScroll->Pixels(), FScroll->Stride()};
+  return true;
+}
+
+TIndicator::TScrollDrawing::TScrollDrawing(TIndicator& Panel, bool Font)
+    : FPanel(Panel), FActive(Panel.FScrollHeld && !Panel.FScrollDrawing), FFont(Font) {
+  if (!FActive) return;
+  TCanvas& Main = *Panel.FBitmapCanvas;
+  TCanvas& Layer = Panel.FScroll->Canvas();
+  // The layer's canvas goes on from the state the owner's canvas has.
+  Layer.Pen() = Main.Pen();
+  Layer.Brush() = Main.Brush();
+  Layer.MoveTo(Main.PenPos().X, Main.PenPos().Y);
+  Panel.FScrollMain = &Main;
+  Panel.FBitmapCanvas = &Layer;
+  Panel.FScrollDrawing = true;
+}
+
+TIndicator::TScrollDrawing::~TScrollDrawing() {
+  if (!FActive) return;
+  TCanvas& Main = *FPanel.FScrollMain;
+  TCanvas& Layer = *FPanel.FBitmapCanvas;
+  // And hands it back as drawing there would have left it.
+  Main.Pen() = Layer.Pen();
+  Main.Brush() = Layer.Brush();
+  Main.MoveTo(Layer.PenPos().X, Layer.PenPos().Y);
+  if (FFont) Main.Font().Assign(&Layer.Font());
+  FPanel.FBitmapCanvas = &Main;
+  FPanel.FScrollDrawing = false;
+  const TRect R = FPanel.FScroll->TakeChanged();
+  if (!R.Empty()) Main.Bitmap().NoteChanged(R.Left, R.Top, R.Right, R.Bottom);
+}
+
+}  // namespace quorvadel

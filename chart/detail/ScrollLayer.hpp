@@ -1,0 +1,127 @@
+// The graphic area of a sliding panel, held apart from the owner's bitmap
+// while the feed scrolls it. The area lives in a buffer longer than itself
+// along the scroll axis; a scroll moves where the area starts in it instead
+// of copying the area, so a slide costs the new strip (and, once the spare
+// length is used up, one copy of the area). The panel draws the strip and
+// the new segments through Canvas(), in the owner's coordinates; the owner
+// paints the area straight from the buffer, and CopyTo() puts it back into
+// the bitmap whenever anything else is to read or draw on it.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+#include "platform/Bitmap.hpp"
+#include "platform/Canvas.hpp"
+#include "platform/Graphics.hpp"
+
+namespace quorvadel::detail {
+
+class TScrollLayer {
+public:
+  // Takes Area (non-empty, inside Main) from Main. Vertical: the picture
+  // moves down (a top-to-bottom feed), else left.
+  void Start(const TBitmap& Main, const TRect& Area, bool Vertical) {
+    FArea = Area;
+    FVertical = Vertical;
+    const std::int64_t Columns = Area.Width(), Rows = Area.Height();
+    // A spare length of at least the area's own: one copy per area length
+    // scrolled, whatever the step.
+    FSpare = std::max<std::int64_t>(Vertical ? Rows : Columns, 64);
+    const std::int64_t W = Vertical ? Columns : Columns + FSpare;
+    const std::int64_t H = Vertical ? Rows + FSpare : Rows;
+    if (FBuffer.Width() != W || FBuffer.Height() != H)
+      FBuffer.SetSize(static_cast<std::int32_t>(W), static_cast<std::int32_t>(H));
+    FOffset = Vertical ? FSpare : 0;
+    for (std::int64_t Row = 0; Row < Rows; ++Row)
+      std::memcpy(AreaRow(Row), Main.ScanLine(static_cast<std::int32_t>(Area.Top + Row)) + Area.Left,
+                  static_cast<std::size_t>(Columns) * 4);
+    FBuffer.TakeChanged();
+    Place();
+    FActive = true;
+  }
+
+  bool Active() const { return FActive; }
+  bool Vertical() const { return FVertical; }
+  void Stop() { FActive = false; }
+  const TRect& Area() const { return FArea; }
+
+  // The picture moves by Pixels (at least 1) along the scroll axis; the
+  // pixels of the new strip are left for the caller to paint.
+  void Scroll(std::int64_t Pixels) {
+    const std::int64_t Length = FVertical ? FArea.Height() : FArea.Width();
+    if (Pixels >= Length) {
+      FOffset = FVertical ? FSpare : 0;
+    } else if (!FVertical) {
+      if (FOffset + Pixels <= FSpare) {
+        FOffset += Pixels;
+      } else {
+        // Out of spare columns: the kept part goes back to the start.
+        const auto Bytes = static_cast<std::size_t>(Length - Pixels) * 4;
+        for (std::int64_t Row = 0; Row < FArea.Height(); ++Row) {
+          std::uint32_t* R = FBuffer.ScanLine(static_cast<std::int32_t>(Row));
+          std::memmove(R, R + FOffset + Pixels, Bytes);
+        }
+        FOffset = 0;
+      }
+    } else if (FOffset - Pixels >= 0) {
+      FOffset -= Pixels;
+    } else {
+      // Out of spare rows: the kept rows go back to the end.
+      const std::int64_t Kept = Length - Pixels;
+      std::memmove(FBuffer.ScanLine(static_cast<std::int32_t>(FSpare + Pixels)),
+                   FBuffer.ScanLine(static_cast<std::int32_t>(FOffset)),
+                   static_cast<std::size_t>(Kept) * static_cast<std::size_t>(FBuffer.Width()) * 4);
+      FOffset = FSpare;
+    }
+    Place();
+  }
+
+  // Draws on the buffer in the owner's bitmap coordinates.
+  TCanvas& Canvas() { return FBuffer.Canvas(); }
+
+  // What the canvas changed since the last call, in the owner's coordinates.
+  TRect TakeChanged() {
+    const TRect R = FBuffer.TakeChanged();
+    if (R.Empty()) return R;
+    const TPoint O = FBuffer.Canvas().Origin();
+    return Rect(R.Left - O.X, R.Top - O.Y, R.Right - O.X, R.Bottom - O.Y);
+  }
+
+  // The area's pixels: row 0 at Pixels(), rows Stride() pixels apart.
+  const std::uint32_t* Pixels() const { return const_cast<TScrollLayer*>(this)->AreaRow(0); }
+  std::int64_t Stride() const { return FBuffer.Width(); }
+
+  // Main may have been resized since Start: what is left of the area.
+  void CopyTo(TBitmap& Main) const {
+    const std::int64_t Columns = std::min<std::int64_t>(FArea.Right, Main.Width()) - FArea.Left;
+    const std::int64_t Rows = std::min<std::int64_t>(FArea.Bottom, Main.Height()) - FArea.Top;
+    if (Columns <= 0) return;
+    for (std::int64_t Row = 0; Row < Rows; ++Row)
+      std::memcpy(Main.ScanLine(static_cast<std::int32_t>(FArea.Top + Row)) + FArea.Left,
+                  Pixels() + Row * Stride(), static_cast<std::size_t>(Columns) * 4);
+  }
+
+private:
+  std::uint32_t* AreaRow(std::int64_t Row) {
+    return FVertical ? FBuffer.ScanLine(static_cast<std::int32_t>(FOffset + Row))
+                     : FBuffer.ScanLine(static_cast<std::int32_t>(Row)) + FOffset;
+  }
+  // The canvas origin that puts the area's top-left pixel where it starts.
+  void Place() {
+    const std::int64_t X = (FVertical ? 0 : FOffset) - FArea.Left;
+    const std::int64_t Y = (FVertical ? FOffset : 0) - FArea.Top;
+    FBuffer.Canvas().SetOrigin(Point(static_cast<std::int32_t>(X), static_cast<std::int32_t>(Y)));
+  }
+
+  TBitmap FBuffer;
+  TRect FArea;
+  bool FVertical = false;
+  bool FActive = false;
+  std::int64_t FSpare = 0;
+  // Where the area starts in the buffer along the scroll axis.
+  std::int64_t FOffset = 0;
+};
+
+}  // namespace quorvadel::detail
