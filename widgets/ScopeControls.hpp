@@ -295,6 +295,15 @@ public:
   // is in the list.
   TIndicator* CurrentIndicator() const { return FCurrentIndicator; }
 
+  // Feeding from other threads, panel by panel: as TScope's, each queue
+  // drained into Panel (one of this list's) once per display frame. A panel
+  // leaving the list lets go of its queues; Exception for a panel not in it.
+  void AddFeedQueue(TIndicator& Panel, TFeedQueue& Queue);
+  void RemoveFeedQueue(TFeedQueue& Queue);
+  // Points the producers' queues refused, also those of queues that left
+  // with their panel.
+  std::uint64_t DroppedPoints() const;
+
 protected:
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void MouseMove(TShiftState Shift, int X, int Y) override;
@@ -303,6 +312,16 @@ protected:
 
 private:
   void IndicatorLeaving(TIndicator* Indicator);
+  void DrainFeeds();
+
+  struct TPanelFeed {
+    TIndicator* Panel;
+    std::unique_ptr<TFeedQueues> Queues;
+  };
+  std::vector<TPanelFeed> FFeeds;
+  std::uint64_t FDroppedGone = 0;
+  bool FDraining = false;
+  QTimer* FDrainTimer = nullptr;
 
   TIndicator* FCurrentIndicator = nullptr;
   // The panel that took the last left press: the click of that press is

@@ -1,7 +1,12 @@
 // TIndicatorList and TScopeList: several panels in one buffered control,
 // drawn in list order, the mouse going to the panel under the pointer.
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <utility>
+#include <vector>
+
+#include <QTimer>
 
 #include "widgets/ScopeControls.hpp"
 #include "platform/Collections.hpp"
@@ -76,6 +81,9 @@ void TIndicatorList::Exchange(std::int32_t Index1, std::int32_t Index2) {
 
 TScopeList::TScopeList(QWidget* Parent) : TBufferedControl(Parent), FIndicators(std::make_unique<TIndicatorList>(this)) {
   FIndicators->FOnLeave = [this](TIndicator* Indicator) { IndicatorLeaving(Indicator); };
+  FDrainTimer = new QTimer(this);
+  FDrainTimer->setInterval(FrameMilliseconds);
+  connect(FDrainTimer, &QTimer::timeout, this, [this] { DrainFeeds(); });
 }
 
 TScopeList::~TScopeList() { FIndicators.reset(); }
@@ -88,6 +96,63 @@ void TScopeList::IndicatorLeaving(TIndicator* Indicator) {
     Indicator->CancelGesture();
   }
   if (FClickIndicator == Indicator) FClickIndicator = nullptr;
+  const auto Feed = std::find_if(FFeeds.begin(), FFeeds.end(), [Indicator](const TPanelFeed& F) { return F.Panel == Indicator; });
+  if (Feed != FFeeds.end()) {
+    FDroppedGone += Feed->Queues->Dropped();
+    // A drain under way may be inside this set: it goes when that ends.
+    if (FDraining) {
+      Feed->Panel = nullptr;
+    } else {
+      FFeeds.erase(Feed);
+    }
+  }
+}
+
+// =========================================== TScopeList: feeding by threads
+
+void TScopeList::AddFeedQueue(TIndicator& Panel, TFeedQueue& Queue) {
+  if (FIndicators->IndexOf(&Panel) < 0) throw Exception("TScopeList.AddFeedQueue: the panel is not in the list");
+  auto Feed = std::find_if(FFeeds.begin(), FFeeds.end(), [&Panel](const TPanelFeed& F) { return F.Panel == &Panel; });
+  if (Feed == FFeeds.end()) {
+    FFeeds.push_back({&Panel, std::make_unique<TFeedQueues>()});
+    Feed = FFeeds.end() - 1;
+  }
+  Feed->Queues->Add(Queue);
+  if (!FDrainTimer->isActive()) FDrainTimer->start();
+}
+
+void TScopeList::RemoveFeedQueue(TFeedQueue& Queue) {
+  for (TPanelFeed& Feed : FFeeds) {
+    if (Feed.Queues->Remove(Queue)) return;
+  }
+}
+
+std::uint64_t TScopeList::DroppedPoints() const {
+  std::uint64_t Sum = FDroppedGone;
+  for (const TPanelFeed& Feed : FFeeds) Sum += Feed.Queues->Dropped();
+  return Sum;
+}
+
+// A panel's events may take panels out of the list on the way.
+void TScopeList::DrainFeeds() {
+  bool Any = false;
+  FDraining = true;
+  for (std::size_t K = 0; K < FFeeds.size(); ++K) {
+    TIndicator* Panel = FFeeds[K].Panel;
+    TFeedQueues* Queues = FFeeds[K].Queues.get();
+    if (Panel == nullptr || Queues->Count() == 0) continue;
+    Any = true;
+    try {
+      Queues->DrainInto(*Panel);
+    } catch (...) {
+      FDraining = false;
+      std::erase_if(FFeeds, [](const TPanelFeed& F) { return F.Panel == nullptr; });
+      throw;
+    }
+  }
+  FDraining = false;
+  std::erase_if(FFeeds, [](const TPanelFeed& F) { return F.Panel == nullptr; });
+  if (!Any) FDrainTimer->stop();
 }
 
 void TScopeList::SetBounds(int Left, int Top, int Width, int Height) {

@@ -5,10 +5,12 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <thread>
 
 #include "chart/IndicatorTestAccess.hpp"
 #include "QtTestUtil.hpp"
 #include "TestUtil.hpp"
+#include "platform/Exceptions.hpp"
 #include "widgets/ScopeControls.hpp"
 
 using namespace quorvadel;
@@ -409,3 +411,63 @@ TEST_P(ScopeListOverlappingGestures, LeaveTheControlUnlocked) {
 
 INSTANTIATE_TEST_SUITE_P(Seeds, ScopeListOverlappingGestures, ::testing::Values(1u, 2u, 3u),
                          [](const auto& Info) { return "Seed" + std::to_string(Info.param); });
+
+// ====================================================== feeding by threads
+
+TEST_F(TwoPanels, EachPanelDrainsItsOwnProducersQueue) {
+  List.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&List));
+  constexpr int Points = 5000;
+  TFeedQueue UpperQueue(256), LowerQueue(256);
+  for (TIndicator* Panel : {Upper, Lower}) {
+    Panel->SetStoreData(true);
+    Panel->SetWorldWidth(DPoint(0, Points));
+  }
+  List.AddFeedQueue(*Upper, UpperQueue);
+  List.AddFeedQueue(*Lower, LowerQueue);
+  auto Produce = [](TFeedQueue& Queue, double Sign) {
+    for (int K = 0; K < Points;) {
+      if (Queue.Push(DPoint(K, Sign * 0.5))) {
+        ++K;
+      } else {
+        std::this_thread::yield();
+      }
+    }
+  };
+  std::thread A(Produce, std::ref(UpperQueue), 1.0), B(Produce, std::ref(LowerQueue), -1.0);
+  for (int Wait = 0; Wait < 500 && (Upper->Data().Count() < Points || Lower->Data().Count() < Points); ++Wait)
+    QTest::qWait(10);
+  A.join();
+  B.join();
+  ASSERT_EQ(Upper->Data().Count(), Points);
+  ASSERT_EQ(Lower->Data().Count(), Points);
+  for (int K = 0; K < Points; ++K) {
+    ASSERT_EQ(Upper->Data().GetReference(K)[0], K);
+    ASSERT_EQ(Upper->Data().GetReference(K)[1], 0.5);
+    ASSERT_EQ(Lower->Data().GetReference(K)[1], -0.5);
+  }
+  EXPECT_EQ(List.DroppedPoints(), UpperQueue.Dropped() + LowerQueue.Dropped());
+  QTest::qWait(40);
+  EXPECT_TRUE(ShowsBitmap(WindowPicture(List), List.Bitmap()));
+}
+
+TEST_F(TwoPanels, AFeedQueueBelongsToAPanelOfTheListAndLeavesWithIt) {
+  TIndicator Stranger(Rect(0, 0, 100, 100), clBlue, clBlack, clRed);
+  TFeedQueue Queue(4);
+  EXPECT_THROW(List.AddFeedQueue(Stranger, Queue), Exception);
+  List.AddFeedQueue(*Lower, Queue);
+  // One queue, one consumer: not into a second panel while in the first.
+  EXPECT_THROW(List.AddFeedQueue(*Upper, Queue), Exception);
+  for (int K = 0; K < 10; ++K) Queue.Push(DPoint(K, 0));
+  EXPECT_EQ(List.DroppedPoints(), 6u);
+  // The panel leaves: its queue is free for another panel, and what it
+  // dropped is still counted.
+  std::unique_ptr<TIndicator> Gone = List.Indicators().Delete(1);
+  List.AddFeedQueue(*Upper, Queue);
+  Upper->SetStoreData(true);
+  QTest::qWait(40);
+  EXPECT_EQ(Upper->Data().Count(), 4);
+  EXPECT_EQ(Gone->Data().Count(), 0);
+  EXPECT_EQ(List.DroppedPoints(), 12u);
+  List.RemoveFeedQueue(Queue);
+}
