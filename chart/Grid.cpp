@@ -123,7 +123,10 @@ void TIndicator::DrawGrid(const TRect& Rect, bool FullWidth, bool FullHeight) {
 
   const TDPoint W1 = ScreenToWorld(Point(SaturateInt32(RL + 1), SaturateInt32(RT + 1)));
   const TDPoint W2 = ScreenToWorld(Point(SaturateInt32(RR - 1), SaturateInt32(RB - 1)));
-  const double StartX = std::trunc(W1[0] / FGridStepX) * FGridStepX;
+  // Time grid lines fall on whole steps of the clock (of elapsed time).
+  const double StartX = FTimeAxis == taNone
+                            ? std::trunc(W1[0] / FGridStepX) * FGridStepX
+                            : TimeGridStart(W1[0], FGridStepX, FTimeAxis == taTimeOfDay ? FTimeStart : 0);
   const double StartY = std::trunc(W2[1] / FGridStepY) * FGridStepY;
   const bool LeftToRight = FOrientation == doLeftToRight;
 
@@ -177,14 +180,13 @@ void TIndicator::DrawGrid(const TRect& Rect, bool FullWidth, bool FullHeight) {
   // axis, where 0 would collide with the other axis's labels.
   const bool BesideAxis = !FFullGrid && !FSlide;
 
-  // One label: the value's text, measured, placed by Place (which may set
+  // One label: its text, measured, placed by Place (which may set
   // another clip, or return false for no label), then drawn clipped.
   struct TPlace {
     const TRect* Clip;
     std::int64_t Left, Top;
   };
-  auto Label = [&](double Value, const std::string& Units, auto Place) {
-    const std::string T = GridLabelText(Value, Units);
+  auto Label = [&](const std::string& T, auto Place) {
     TPlace At{&G, 0, 0};
     if (!Place(std::int64_t{C.TextWidth(T)}, std::int64_t{C.TextHeight(T)}, At)) return;
     NoteTextInk(C.TextRect(*At.Clip, SaturateInt32(At.Left), SaturateInt32(At.Top), T));
@@ -193,7 +195,9 @@ void TIndicator::DrawGrid(const TRect& Rect, bool FullWidth, bool FullHeight) {
   if (FullHeight) {
     ForEachGridValue(StartX, FGridStepX, W1[0], W2[0], LabelRounding, [&](double X) {
       const TPoint P = WorldToScreen(DPoint(X, 0));
-      Label(X, FUnitsX, [&](std::int64_t TW, std::int64_t TH, TPlace& At) {
+      const std::string Text =
+          FTimeAxis == taNone ? GridLabelText(X, FUnitsX) : TimeLabelText(X, FGridStepX, FTimeAxis, FTimeStart);
+      Label(Text, [&](std::int64_t TW, std::int64_t TH, TPlace& At) {
         if (LeftToRight) {
           // Right-aligned left of the line when sliding (new labels appear
           // at the right edge) and for 0 (clear of the vertical axis).
@@ -216,7 +220,7 @@ void TIndicator::DrawGrid(const TRect& Rect, bool FullWidth, bool FullHeight) {
   if (FullWidth) {
     ForEachGridValue(StartY, FGridStepY, W2[1], W1[1], LabelRounding, [&](double Y) {
       const TPoint P = WorldToScreen(DPoint(0, Y));
-      Label(Y, FUnitsY, [&](std::int64_t TW, std::int64_t TH, TPlace& At) {
+      Label(GridLabelText(Y, FUnitsY), [&](std::int64_t TW, std::int64_t TH, TPlace& At) {
         if (LeftToRight) {
           if (VAxisShown && BesideAxis) {
             if (Y == 0.0) return false;

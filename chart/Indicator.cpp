@@ -7,6 +7,7 @@
 //   2. TIndicator: lifecycle and Assign
 //   3. TIndicator: owner wiring
 //   4. TIndicator: property setters
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -158,6 +159,8 @@ void TIndicator::Assign(const TPersistent* Source) {
   FSetOrientation(S->FOrientation);
   // A lower limit trims the stored data.
   FSetHistoryLimit(S->FHistoryLimit);
+  FSetTimeStart(S->FTimeStart);
+  FSetTimeAxis(S->FTimeAxis);
 }
 
 // ============================================== TIndicator: owner wiring
@@ -277,6 +280,20 @@ void TIndicator::FSetSlide(bool Value) {
   if (Value == FSlide) return;
   FSlide = Value;
   UpdateOwnerView();
+}
+
+// The x grid step depends on the time axis: the window is laid out again.
+void TIndicator::FSetTimeAxis(TTimeAxis Value) {
+  if (Value == FTimeAxis || Value > taElapsed) return;
+  FTimeAxis = Value;
+  SetBounds(FBoundsRect);
+  UpdateOwnerView();
+}
+
+void TIndicator::FSetTimeStart(double Value) {
+  if (!std::isfinite(Value) || Value == FTimeStart) return;
+  FTimeStart = Value;
+  if (FTimeAxis == taTimeOfDay) UpdateOwnerView();
 }
 
 void TIndicator::FSetUniform(bool Value) {

@@ -119,6 +119,7 @@ constexpr std::array<std::string_view, 7> PenStyleNames{"psSolid",      "psDash"
                                                         "psDashDotDot", "psClear", "psInsideFrame"};
 constexpr std::array<std::string_view, 2> DrawTypeNames{"dtLines", "dtPoints"};
 constexpr std::array<std::string_view, 2> OrientationNames{"doLeftToRight", "doTopToBottom"};
+constexpr std::array<std::string_view, 3> TimeAxisNames{"taNone", "taTimeOfDay", "taElapsed"};
 constexpr std::array<std::string_view, 4> FontStyleNames{"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"};
 
 constexpr std::array<std::pair<std::string_view, TColor>, 41> ColorNames{{
@@ -314,6 +315,8 @@ std::vector<TIndicatorProperty> MakeTable() {
       IntegerProp("MARGIN_TOP", &T::MARGIN_TOP, &T::FSetMARGIN_TOP),
       IntegerProp("MARGIN_BOTTOM", &T::MARGIN_BOTTOM, &T::FSetMARGIN_BOTTOM),
       CountProp("HistoryLimit", &T::HistoryLimit, &T::FSetHistoryLimit),
+      EnumProp("TimeAxis", TimeAxisNames, &T::TimeAxis, &T::FSetTimeAxis),
+      DoubleProp("TimeStart", &T::TimeStart, &T::FSetTimeStart),
   };
 }
 

@@ -31,6 +31,7 @@
 #include "platform/Input.hpp"
 #include "platform/Persistent.hpp"
 #include "platform/StringList.hpp"
+#include "chart/TimeAxis.hpp"
 #include "polyline/_Plines.hpp"
 
 namespace quorvadel {
@@ -281,6 +282,16 @@ public:
   // the oldest surplus at once; no redraw. Negative values are ignored.
   std::int32_t HistoryLimit() const { return FHistoryLimit; }
   void FSetHistoryLimit(std::int32_t Value);
+  // Time labels along x (TimeAxis.hpp), off (taNone) by default: x is then
+  // seconds since TimeStart (seconds since 1970-01-01 UTC, shown in UTC),
+  // the grid steps are time-like and fall on whole steps of the clock, and
+  // the labels read as the time of day or as elapsed time, without UnitsX.
+  // A new value lays the window out again and redraws.
+  TTimeAxis TimeAxis() const { return FTimeAxis; }
+  void FSetTimeAxis(TTimeAxis Value);
+  // NaN and infinite values are ignored.
+  double TimeStart() const { return FTimeStart; }
+  void FSetTimeStart(double Value);
   TNotifyEvent OnAfterPan;
   TNotifyEvent OnAfterScale;
 
@@ -440,6 +451,9 @@ private:
   void DropOldestData(std::int32_t Count);
   std::int32_t FStoreLimit = TPline::MaxVertices;
   std::int32_t FHistoryLimit = 0;
+  // (Indicator.cpp, WorldWindow.cpp, Grid.cpp) The time axis.
+  TTimeAxis FTimeAxis = taNone;
+  double FTimeStart = 0;
   // The most points the store keeps: HistoryLimit within the size limit.
   std::int32_t StoreCapacityLimit() const;
   // Grows the store's capacity once for Count more points (a batch),

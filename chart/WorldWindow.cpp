@@ -8,6 +8,7 @@
 //   3. Mapping: WorldToScreen, ScreenToWorld, ScopeToIndicator, IndicatorToScope
 //   4. Window: SetWorldWidth, SetWorldHeight, SetWorldZone, RaiseAfterScale
 //   5. Edge and margin setters
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -50,6 +51,10 @@ double PixelScale(std::int32_t Pixels, double Extent) {
   const double Scale = static_cast<double>(Pixels) / Extent;
   return std::isfinite(Scale) ? Scale : 0.0;
 }
+
+// The least spacing of time labels along x, in pixels: "00:00:00.000000"
+// in the default grid font with room to spare.
+constexpr std::int32_t TimeLabelSpacing = 100;
 
 // Enough halvings or doublings of a grid step to cross the whole double
 // range. (The bound on grid lines drawn is MaxGridLines in Grid.cpp.)
@@ -113,6 +118,13 @@ void TIndicator::SetBounds(const TRect& R) {
   }
 
   FGridStepX = GridStep(FWorldWidth, FScaleX, 100, 40);
+  if (FTimeAxis != taNone) {
+    // Time labels are wider than most numbers: at most one per
+    // TimeLabelSpacing pixels. A window no time step fits keeps the number
+    // step.
+    const double Step = TimeGridStep(FWorldWidth, std::max(FWidth, 0) / TimeLabelSpacing + 1);
+    if (Step > 0) FGridStepX = Step;
+  }
   FGridStepY = GridStep(FWorldHeight, FScaleY, 50, 15);
 
   FGraphicRect.Left = SaturateInt32(std::int64_t{R.Left} + (std::int64_t{FMARGIN_LEFT} + 1));

@@ -1,7 +1,7 @@
 // Grid, axes and labels: NormFloat, the label text, grid lines and ticks
 // with the axes through world 0, dotted or solid full grids, label
 // placements by orientation, grid mode and sliding, the canvas state left
-// behind, and windows whose grid values cannot advance.
+// behind, windows whose grid values cannot advance, and the time axis.
 //
 // The usual panel is 247 x 102 pixels with margins 40, 5, 15, 5 and the
 // window x -50 .. 50, y -10 .. 10: 2 pixels per unit along x (grid step 20),
@@ -423,6 +423,88 @@ TEST(GridSteps, LabelStepBelowTheRoundingEndsAtTheFirstLabel) {
   for (double Y : Ys) {
     const std::string T = IntText(Y, "");
     E.TextRect(I.BoundsRect(), I.GraphicRect().Left - E.TextWidth(T) - 5,
+               I.WorldToScreen(DPoint(0, Y)).Y - E.TextHeight(T) / 2, T);
+  }
+  EXPECT_TRUE(SameBitmap(With.P.Bitmap, Without.P.Bitmap));
+}
+
+// ============================================================ time axis
+
+// Off is the number grid whatever TimeStart says, and after being on and
+// off again the panel draws what a panel never switched draws.
+TEST(TimeAxisGrid, OffDrawsTheNumberGridPixelForPixel) {
+  GridPanel Plain, Switched;
+  for (GridPanel* G : {&Plain, &Switched}) {
+    G->P.Ind.FSetFullGrid(true);
+    G->P.Ind.FSetLabels(true);
+    G->P.Ind.FSetUnitsX("s");
+  }
+  Switched.P.Ind.FSetTimeStart(1700000000);
+  Switched.P.Ind.FSetTimeAxis(taElapsed);
+  Switched.P.Ind.FSetTimeAxis(taNone);
+  ASSERT_EQ(Switched.P.Ind.GridStepX(), Plain.P.Ind.GridStepX());
+  Plain.P.Ind.Draw();
+  Switched.P.Ind.Draw();
+  EXPECT_TRUE(SameBitmap(Switched.P.Bitmap, Plain.P.Bitmap));
+}
+
+// Window x 0 .. 100 over 200 pixels: the number grid steps by 20; a time
+// axis allows one label per 100 pixels (three in all) and takes 60 s, on
+// whole minutes of elapsed time, or of the clock from TimeStart.
+struct TTimeGridCase {
+  const char* Name;
+  TTimeAxis Kind;
+  double Start;
+  std::vector<std::int32_t> Columns;
+};
+
+class TimeAxisGridLines : public ::testing::TestWithParam<TTimeGridCase> {};
+
+TEST_P(TimeAxisGridLines, FallOnWholeStepsOfTheClock) {
+  const TTimeGridCase& C = GetParam();
+  GridPanel G(TWindow{0, 100, -10, 10});
+  G.P.Ind.FSetFullGrid(true);
+  G.P.Ind.FSetTimeStart(C.Start);
+  G.P.Ind.FSetTimeAxis(C.Kind);
+  G.DrawFull();
+  // Column 41 + 2x for x; row 50 crosses no horizontal line.
+  std::vector<std::int32_t> Lines;
+  for (std::int32_t X = 42; X < 241; ++X) {
+    if (G.P.Bitmap.GetPixel(X, 50) == GridInk) Lines.push_back(X);
+  }
+  EXPECT_EQ(Lines, C.Columns);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Grid, TimeAxisGridLines,
+    ::testing::Values(TTimeGridCase{"NumbersEveryTwenty", taNone, 30, {81, 121, 161, 201}},
+                      TTimeGridCase{"ElapsedWholeMinutes", taElapsed, 30, {161}},
+                      TTimeGridCase{"ClockWholeMinutes", taTimeOfDay, 30, {101, 221}}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
+// The labels along x read as time, centred on their lines at the top of a
+// full grid, without UnitsX; y keeps its number labels.
+TEST(TimeAxisGrid, LabelsReadAsTime) {
+  GridPanel With(TWindow{0, 100, -10, 10});
+  GridPanel Without(TWindow{0, 100, -10, 10});
+  for (GridPanel* G : {&With, &Without}) {
+    G->P.Ind.FSetFullGrid(true);
+    G->P.Ind.FSetUnitsX("s");
+    G->P.Ind.FSetTimeStart(30);
+    G->P.Ind.FSetTimeAxis(taTimeOfDay);
+  }
+  With.P.Ind.FSetLabels(true);
+  With.DrawFull();
+  Without.DrawFull();
+  TIndicator& I = Without.P.Ind;
+  TCanvas& E = Without.P.Canvas();
+  E.Font().Assign(&I.GridFont());
+  for (const auto& [X, T] : {std::pair<double, std::string>{30, "00:01:00"}, {90, "00:02:00"}}) {
+    E.TextRect(I.GraphicRect(), I.WorldToScreen(DPoint(X, 0)).X - E.TextWidth(T) / 2, I.GraphicRect().Top + 2, T);
+  }
+  for (const double Y : {-8.0, -4.0, 0.0, 4.0, 8.0}) {
+    const std::string T = IntText(Y, "");
+    E.TextRect(I.BoundsRect(), I.GraphicRect().Left - E.TextWidth(T) - 2,
                I.WorldToScreen(DPoint(0, Y)).Y - E.TextHeight(T) / 2, T);
   }
   EXPECT_TRUE(SameBitmap(With.P.Bitmap, Without.P.Bitmap));

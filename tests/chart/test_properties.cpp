@@ -54,7 +54,7 @@ TEST(PropertyTable, ListsThePublishedPropertiesInDeclarationOrder) {
       "Uniform",     "OutPlineCut",   "AutoScale",   "DrawType",   "Orientation",  "Plines",
       "Width",       "Height",        "WorldWidth",  "WorldHeight", "WorldLeft",   "WorldRight",
       "WorldTop",    "WorldBottom",   "MARGIN_LEFT", "MARGIN_RIGHT", "MARGIN_TOP", "MARGIN_BOTTOM",
-      "HistoryLimit"};
+      "HistoryLimit", "TimeAxis",    "TimeStart"};
   std::vector<std::string> Names;
   for (const TIndicatorProperty& P : IndicatorProperties()) Names.emplace_back(P.Name);
   EXPECT_EQ(Names, Expected);
@@ -89,7 +89,9 @@ INSTANTIATE_TEST_SUITE_P(
                       TKindCase{"WorldHeight", TPropKind::pkDouble, true},
                       TKindCase{"WorldLeft", TPropKind::pkDouble, false},
                       TKindCase{"MARGIN_BOTTOM", TPropKind::pkInteger, false},
-                      TKindCase{"HistoryLimit", TPropKind::pkInteger, false}),
+                      TKindCase{"HistoryLimit", TPropKind::pkInteger, false},
+                      TKindCase{"TimeAxis", TPropKind::pkEnumeration, false},
+                      TKindCase{"TimeStart", TPropKind::pkDouble, false}),
     [](const ::testing::TestParamInfo<TKindCase>& Info) { return std::string(Info.param.Name); });
 
 TEST(PropertyTable, EnumerationsNameTheirValuesByOrdinal) {
@@ -299,9 +301,13 @@ TEST_F(PropertiesTest, AFormAppliesInOrderThroughTheSetters) {
       {"MARGIN_TOP", Int(25)},
       {"MARGIN_BOTTOM", Int(5)},
       {"HistoryLimit", Int(5000)},
+      {"TimeAxis", Text("taTimeOfDay")},
+      {"TimeStart", Text("1700000000.5")},
   };
   EXPECT_EQ(Apply(I, Form), static_cast<int>(Form.size()) - 1);
   EXPECT_EQ(I.HistoryLimit(), 5000);
+  EXPECT_EQ(I.TimeAxis(), taTimeOfDay);
+  EXPECT_EQ(I.TimeStart(), 1700000000.5);
 
   EXPECT_EQ(I.MouseMode(), mmPan);
   EXPECT_EQ(TIndicatorTestAccess::ModeCursor(I), crHand);
@@ -321,7 +327,8 @@ TEST_F(PropertiesTest, AFormAppliesInOrderThroughTheSetters) {
   // The stored Tag 0 was overwritten by the later layouts.
   EXPECT_EQ(I.Tag(), 1);
   // Redraws: GridFont.Height, Caption, GraphicColor, MarkColor, Slide, three
-  // world edges (WorldBottom is unchanged) and four margins. Font entries
-  // equal to the defaults and unchanged values cost nothing.
-  EXPECT_EQ(Owner.Draws, 12);
+  // world edges (WorldBottom is unchanged), four margins, TimeAxis and
+  // TimeStart (shown by the time of day). Font entries equal to the
+  // defaults and unchanged values cost nothing.
+  EXPECT_EQ(Owner.Draws, 14);
 }
