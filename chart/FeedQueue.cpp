@@ -61,6 +61,18 @@ std::size_t TFeedQueues::DrainInto(TIndicator& Indicator, std::size_t MaxPoints)
       MaxPoints);
 }
 
+std::size_t TFeedQueues::DrainInto(TIndicator& Indicator, std::chrono::nanoseconds Budget) {
+  // Small enough steps that the budget is kept to within a step's work.
+  constexpr std::size_t Step = 8192;
+  const auto Start = std::chrono::steady_clock::now();
+  std::size_t Total = 0;
+  for (;;) {
+    const std::size_t N = DrainInto(Indicator, Step);
+    Total += N;
+    if (N < Step || std::chrono::steady_clock::now() - Start >= Budget) return Total;
+  }
+}
+
 std::uint64_t TFeedQueues::Dropped() const noexcept {
   std::uint64_t Sum = 0;
   for (const TFeedQueue* Q : FQueues) Sum += Q->Dropped();

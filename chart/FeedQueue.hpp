@@ -35,6 +35,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
@@ -151,6 +152,11 @@ public:
   // Drain into a panel's live feed.
   std::size_t DrainInto(TIndicator& Indicator,
                         std::size_t MaxPoints = std::numeric_limits<std::size_t>::max());
+  // Drains into the panel in steps until the queues are empty or Budget has
+  // passed, and returns how many: a frame's drain leaves time for its
+  // paint, and a producer that outruns the panel fills its queue, where
+  // the newest points are dropped and counted.
+  std::size_t DrainInto(TIndicator& Indicator, std::chrono::nanoseconds Budget);
 
   // Sum of the queues' drop counts.
   std::uint64_t Dropped() const noexcept;

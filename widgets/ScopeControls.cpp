@@ -152,8 +152,14 @@ void TBufferedControl::ShowChanged() {
 }
 
 void TBufferedControl::Refresh() {
-  FBitmap.TakeChanged();
-  repaint();
+  // The changed area is all the window lacks; without one (a host writing
+  // pixels straight into the bitmap), everything.
+  const TRect R = FBitmap.TakeChanged();
+  if (R.Empty()) {
+    repaint();
+  } else {
+    repaint(QRect(R.Left, R.Top, R.Width(), R.Height()));
+  }
 }
 
 void TBufferedControl::PrepareScreen() {
@@ -256,7 +262,7 @@ TScope::TScope(QWidget* Parent) : TBufferedControl(Parent) {
   FDrainTimer = new QTimer(this);
   FDrainTimer->setInterval(FrameMilliseconds);
   connect(FDrainTimer, &QTimer::timeout, this, [this] {
-    FFeedQueues.DrainInto(*FIndicator);
+    FFeedQueues.DrainInto(*FIndicator, DrainBudget);
     if (FFeedQueues.Count() == 0) FDrainTimer->stop();
   });
 }

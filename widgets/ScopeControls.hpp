@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -80,6 +81,9 @@ public:
   // changed area is painted at the next display frame, at most once per
   // frame however many points arrive, and the paint copies only that area.
   static constexpr int FrameMilliseconds = 16;
+  // The most of a frame that draining producers' queues may take, so that
+  // the frame is still painted when they outrun the panels.
+  static constexpr std::chrono::milliseconds DrainBudget{10};
 
   TColor Background() const { return FBackground; }
   std::optional<TColor> FillColor() const override { return FBackground; }

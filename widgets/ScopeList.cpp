@@ -143,7 +143,7 @@ void TScopeList::DrainFeeds() {
     if (Panel == nullptr || Queues->Count() == 0) continue;
     Any = true;
     try {
-      Queues->DrainInto(*Panel);
+      Queues->DrainInto(*Panel, DrainBudget / static_cast<int>(FFeeds.size()));
     } catch (...) {
       FDraining = false;
       std::erase_if(FFeeds, [](const TPanelFeed& F) { return F.Panel == nullptr; });
