@@ -5,7 +5,7 @@
 //   1. Fonts between the panel and Qt's font dialog
 //   2. Construction
 //   3. FormCreate
-//   4. The feed: timer, buttons, marks
+//   4. The feed: timer, producer thread, buttons, marks
 //   5. Colours and fonts
 //   6. One control, one property
 //   7. Status bar
@@ -17,6 +17,9 @@
 #include <QScreen>
 #include <QVariant>
 
+#include <algorithm>
+#include <cmath>
+#include <span>
 #include <string>
 
 #include "platform/Exceptions.hpp"
@@ -71,7 +74,28 @@ constexpr std::array<TStatusPanel, 8> StatusLayout{{
     {50, QFrame::Sunken, true},
 }};
 
+// The timer's rate: one point every 25 ms.
+constexpr int TimerInterval = 25;
+constexpr int TimerRate = 1000 / TimerInterval;
+static_assert(FeedRates[0] == TimerRate);
+
+// Seconds of points the panel keeps at the thread rates: a little more than
+// the window shows, so a million points a second cannot fill the memory.
+constexpr int ThreadHistorySeconds = 10;
+
 }  // namespace
+
+QString RateText(double PointsPerSecond) {
+  const auto Digits = [](double V, const char* Unit) {
+    const int Decimals = V < 10 ? 2 : V < 100 ? 1 : 0;
+    return QStringLiteral("%1 %2/s").arg(V, 0, 'f', Decimals).arg(QLatin1String(Unit));
+  };
+  if (!(PointsPerSecond >= 0)) return QStringLiteral("-");
+  // Rounded first, so that 999.6 shows as "1.00 k/s", not "1000/s".
+  if (std::round(PointsPerSecond) < 1000) return QStringLiteral("%1/s").arg(std::round(PointsPerSecond), 0, 'f', 0);
+  if (PointsPerSecond < 999500) return Digits(PointsPerSecond / 1e3, "k");
+  return Digits(PointsPerSecond / 1e6, "M");
+}
 
 // ============================================================ construction
 
@@ -89,7 +113,12 @@ TForm1::TForm1(QWidget* Parent) : QWidget(Parent) {
 
   Timer1 = new QTimer(this);
   Timer1->setObjectName("Timer1");
-  Timer1->setInterval(25);
+  Timer1->setInterval(TimerInterval);
+  StatusTimer = new QTimer(this);
+  StatusTimer->setObjectName("StatusTimer");
+  StatusTimer->setInterval(StatusMilliseconds);
+  cbxRate->setCurrentIndex(0);
+  for (int K = 0; K < cbxRate->count(); ++K) cbxRate->setItemData(K, FeedRates[static_cast<std::size_t>(K)]);
   dlgColor = new QColorDialog(this);
   dlgColor->setObjectName("dlgColor");
   dlgFont = new QFontDialog(this);
@@ -125,10 +154,33 @@ void TForm1::CreateStatusPanels() {
     StatusBar1->addWidget(Panel);
     StatusPanels[I] = Panel;
   }
+  StatusRate = new QLabel(StatusBar1);
+  StatusRate->setObjectName("StatusRate");
+  StatusRate->setToolTip("Points fed per second");
+  StatusDropped = new QLabel(StatusBar1);
+  StatusDropped->setObjectName("StatusDropped");
+  StatusDropped->setToolTip("Points the feed queue dropped because the display fell behind");
+  for (QLabel* L : {StatusRate, StatusDropped}) {
+    L->setFrameShape(QFrame::Panel);
+    L->setFrameShadow(QFrame::Sunken);
+    StatusBar1->addWidget(L, 1);
+  }
+}
+
+TForm1::~TForm1() {
+  Timer1->stop();
+  StatusTimer->stop();
+  if (FProducer) FProducer->Stop();
+  FProducer.reset();
+  // The scope (a child) still lives here; the queue leaves it before it dies.
+  if (FQueue) Scope->RemoveFeedQueue(*FQueue);
+  FQueue.reset();
 }
 
 void TForm1::ConnectHandlers() {
   connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
+  connect(StatusTimer, &QTimer::timeout, this, &TForm1::UpdateFeedStatus);
+  connect(cbxRate, &QComboBox::currentIndexChanged, this, &TForm1::cbxRateChange);
   connect(SpeedButton1, &QToolButton::clicked, this, &TForm1::SpeedButton1Click);
   connect(SpeedButton2, &QToolButton::clicked, this, &TForm1::SpeedButton2Click);
   connect(SpeedButton3, &QToolButton::clicked, this, &TForm1::SpeedButton3Click);
@@ -184,29 +236,101 @@ void TForm1::FormCreate() {
   cbxMode->setCurrentIndex(static_cast<int>(I.MouseMode()));
   ComboBox1->setCurrentIndex(static_cast<int>(I.DrawType()));
   cbxWidth->setEditText(QString::number(I.GraphicWidth()));
+  FHistoryLimit = I.HistoryLimit();
   FormReady = true;
 }
 
-// ================================================== the feed: timer, marks
+// ================================= the feed: timer, producer thread, marks
 
 void TForm1::Timer1Timer() {
   TIndicator& I = Scope->Indicator();
   CurrentTime = CurrentTime + 1.0 / I.ScaleX();
-  CurrentValue = CurrentValue + (FStep(FRandom) - 5);
+  CurrentValue = CurrentValue + NextWalkStep(FRandom);
   const TDPoint P = I.Orientation() == doLeftToRight ? DPoint(CurrentTime, CurrentValue)
                                                       : DPoint(CurrentValue, CurrentTime);
   I.AddPoint(P);
+  ++FTimerPoints;
   Scope->Refresh();
+}
+
+int TForm1::FeedRate() const {
+  const int Index = std::max(cbxRate->currentIndex(), 0);
+  return FeedRates[static_cast<std::size_t>(Index)];
+}
+
+bool TForm1::SetFeedRate(int PointsPerSecond) {
+  const auto* Found = std::find(FeedRates.begin(), FeedRates.end(), PointsPerSecond);
+  if (Found == FeedRates.end()) return false;
+  cbxRate->setCurrentIndex(static_cast<int>(Found - FeedRates.begin()));
+  return true;
+}
+
+void TForm1::StartFeed() {
+  const int Rate = FeedRate();
+  // Stopped, so no producer: counting starts afresh from the timer's points.
+  FRatePoints = FTimerPoints;
+  FRateClock.start();
+  if (Rate == TimerRate) {
+    Timer1->start();
+  } else {
+    TIndicator& I = Scope->Indicator();
+    if (!FQueue) {
+      FQueue = std::make_unique<TFeedQueue>(FeedQueueCapacity > 0
+                                                ? FeedQueueCapacity
+                                                : std::max<std::size_t>(4096, static_cast<std::size_t>(Rate / 10)));
+      Scope->AddFeedQueue(*FQueue);
+    }
+    // The screen scrolls as fast as at the timer's rate: the points of one
+    // timer step share its pixel of time.
+    const double TimeStep = 1.0 / I.ScaleX() * TimerRate / Rate;
+    FProducer = std::make_unique<TWalkProducer>(*FQueue, Rate, TimeStep, TWalk{CurrentTime, CurrentValue, FRandom},
+                                                I.Orientation() != doLeftToRight);
+  }
+  StatusTimer->start();
+  UpdateFeedStatus();
+}
+
+void TForm1::StopFeed() {
+  Timer1->stop();
+  if (FProducer) {
+    // Joined here: from now on the walk's state is the GUI thread's again.
+    FProducer->Stop();
+    CurrentTime = FProducer->Walk().Time;
+    CurrentValue = FProducer->Walk().Value;
+    FRandom = FProducer->Walk().Random;
+  }
+  UpdateFeedStatus();
+  StatusTimer->stop();
+  FProducer.reset();
+}
+
+void TForm1::ReleaseFeedQueue() {
+  if (!FQueue) return;
+  Scope->RemoveFeedQueue(*FQueue);
+  TIndicator& I = Scope->Indicator();
+  FQueue->Drain([&I](std::span<const TDPoint> Points) { I.AddPoints(Points); });
+  FQueue.reset();
 }
 
 void TForm1::SpeedButton1Click() {
   const bool Down = SpeedButton1->isChecked();
   if (Down) {
-    Timer1->start();
+    StartFeed();
   } else {
-    Timer1->stop();
+    StopFeed();
   }
   SpeedButton1->setText(Down ? "STOP" : "START");
+}
+
+// A new rate takes effect at once: a running feed stops and starts again at
+// it. The queue is sized for its rate, so it goes with the old one.
+void TForm1::cbxRateChange() {
+  const bool Running = SpeedButton1->isChecked();
+  if (Running) StopFeed();
+  ReleaseFeedQueue();
+  const int Rate = FeedRate();
+  Scope->Indicator().FSetHistoryLimit(Rate == TimerRate ? FHistoryLimit : Rate * ThreadHistorySeconds);
+  if (Running) StartFeed();
 }
 
 void TForm1::SpeedButton2Click() { Timer1Timer(); }
@@ -276,6 +400,7 @@ void TForm1::rbtSlideClick() { Scope->Indicator().FSetSlide(rbtSlide->isChecked(
 void TForm1::rbtLeftClick() {
   if (!FormReady) return;
   Scope->Indicator().FSetOrientation(rbtLeft->isChecked() ? doLeftToRight : doTopToBottom);
+  if (FProducer) FProducer->SetTopToBottom(!rbtLeft->isChecked());
 }
 
 void TForm1::cbxModeChange() {
@@ -312,6 +437,16 @@ void TForm1::ScopeMouseMove(TBufferedControl* /*Sender*/, TShiftState /*Shift*/,
   };
   StatusPanels[4]->setText(QStringLiteral("Xw = %1").arg(World(W[0]), 9));
   StatusPanels[6]->setText(QStringLiteral("Yw = %1").arg(World(W[1]), 9));
+}
+
+// The rate is measured over the time since the last update: the points
+// either feed generated, whether the queue took them or not.
+void TForm1::UpdateFeedStatus() {
+  const std::uint64_t Points = FTimerPoints + (FProducer ? FProducer->Generated() : 0);
+  const qint64 Elapsed = FRateClock.isValid() ? FRateClock.restart() : 0;
+  if (Elapsed > 0) StatusRate->setText(RateText(1000.0 * static_cast<double>(Points - FRatePoints) / static_cast<double>(Elapsed)));
+  FRatePoints = Points;
+  StatusDropped->setText(QStringLiteral("Dropped %1").arg(Scope->DroppedPoints()));
 }
 
 }  // namespace quorvadel
