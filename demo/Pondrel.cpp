@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
   QStringList RateNames;
   for (const int R : quorvadel::FeedRates) RateNames.append(QString::number(R));
   const QString RateList = RateNames.join(", ");
-  const QCommandLineOption Start("start", "Press START: the feed runs every 25 ms.");
+  const QCommandLineOption Start("start", "Press START: the feed runs at --rate.");
   const QCommandLineOption Rate("rate",
                                 QStringLiteral("Feed <n> points per second, one of %1 (default 40): 40 is the "
                                                "25 ms timer, the others a producer thread.")

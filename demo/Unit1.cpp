@@ -85,16 +85,24 @@ constexpr int ThreadHistorySeconds = 10;
 
 }  // namespace
 
+QString ShortNumber(double Value) {
+  if (!(Value >= 0)) return QStringLiteral("-");
+  // Rounded first, so that 999.6 shows as "1.00 k", not "1000".
+  if (std::round(Value) < 1000) return QString::number(std::round(Value), 'f', 0);
+  double V = Value / 1e3;
+  const char* Unit = "k";
+  for (const char* Larger : {"M", "G", "T"}) {
+    if (V < 999.5) break;
+    V /= 1e3;
+    Unit = Larger;
+  }
+  const int Decimals = V < 9.995 ? 2 : V < 99.95 ? 1 : 0;
+  return QStringLiteral("%1 %2").arg(V, 0, 'f', Decimals).arg(QLatin1String(Unit));
+}
+
 QString RateText(double PointsPerSecond) {
-  const auto Digits = [](double V, const char* Unit) {
-    const int Decimals = V < 10 ? 2 : V < 100 ? 1 : 0;
-    return QStringLiteral("%1 %2/s").arg(V, 0, 'f', Decimals).arg(QLatin1String(Unit));
-  };
   if (!(PointsPerSecond >= 0)) return QStringLiteral("-");
-  // Rounded first, so that 999.6 shows as "1.00 k/s", not "1000/s".
-  if (std::round(PointsPerSecond) < 1000) return QStringLiteral("%1/s").arg(std::round(PointsPerSecond), 0, 'f', 0);
-  if (PointsPerSecond < 999500) return Digits(PointsPerSecond / 1e3, "k");
-  return Digits(PointsPerSecond / 1e6, "M");
+  return ShortNumber(PointsPerSecond) + QStringLiteral("/s");
 }
 
 // ============================================================ construction
@@ -154,17 +162,16 @@ void TForm1::CreateStatusPanels() {
     StatusBar1->addWidget(Panel);
     StatusPanels[I] = Panel;
   }
-  StatusRate = new QLabel(StatusBar1);
-  StatusRate->setObjectName("StatusRate");
+  // The last panel was spare; the rest of the bar shows the drops. Neither
+  // may widen the form when its text grows.
+  StatusRate = StatusPanels[7];
   StatusRate->setToolTip("Points fed per second");
   StatusDropped = new QLabel(StatusBar1);
   StatusDropped->setObjectName("StatusDropped");
-  StatusDropped->setToolTip("Points the feed queue dropped because the display fell behind");
-  for (QLabel* L : {StatusRate, StatusDropped}) {
-    L->setFrameShape(QFrame::Panel);
-    L->setFrameShadow(QFrame::Sunken);
-    StatusBar1->addWidget(L, 1);
-  }
+  StatusDropped->setFrameShape(QFrame::Panel);
+  StatusDropped->setFrameShadow(QFrame::Sunken);
+  StatusDropped->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  StatusBar1->addWidget(StatusDropped, 1);
 }
 
 TForm1::~TForm1() {
@@ -443,10 +450,17 @@ void TForm1::ScopeMouseMove(TBufferedControl* /*Sender*/, TShiftState /*Shift*/,
 // either feed generated, whether the queue took them or not.
 void TForm1::UpdateFeedStatus() {
   const std::uint64_t Points = FTimerPoints + (FProducer ? FProducer->Generated() : 0);
-  const qint64 Elapsed = FRateClock.isValid() ? FRateClock.restart() : 0;
-  if (Elapsed > 0) StatusRate->setText(RateText(1000.0 * static_cast<double>(Points - FRatePoints) / static_cast<double>(Elapsed)));
-  FRatePoints = Points;
-  StatusDropped->setText(QStringLiteral("Dropped %1").arg(Scope->DroppedPoints()));
+  // A stop comes at any moment: over a short stretch the producer may not
+  // have woken yet, so the last full measurement stays shown.
+  const qint64 Elapsed = FRateClock.isValid() ? FRateClock.elapsed() : 0;
+  if (Elapsed >= StatusMilliseconds / 2) {
+    StatusRate->setText(RateText(1000.0 * static_cast<double>(Points - FRatePoints) / static_cast<double>(Elapsed)));
+    FRatePoints = Points;
+    FRateClock.restart();
+  }
+  const std::uint64_t Dropped = Scope->DroppedPoints();
+  StatusDropped->setText(ShortNumber(static_cast<double>(Dropped)));
+  StatusDropped->setToolTip(QStringLiteral("Dropped %1 points: the feed queue was full, the display fell behind").arg(Dropped));
 }
 
 }  // namespace quorvadel

@@ -27,7 +27,10 @@ namespace quorvadel {
 // (one point every 25 ms); the others run the producer thread.
 inline constexpr std::array<int, 5> FeedRates{40, 1000, 10000, 100000, 1000000};
 
-// "40/s", "1.00 k/s", "99.8 k/s", "1.00 M/s": three significant digits.
+// "40", "1.00 k", "99.8 k", "2.99 M": whole below a thousand, else three
+// significant digits and a unit; "-" for what is no count.
+QString ShortNumber(double Value);
+// The same with "/s": "40/s", "1.00 k/s".
 QString RateText(double PointsPerSecond);
 
 class TForm1 : public QWidget, public Ui::TForm1 {
@@ -49,9 +52,10 @@ public:
   QFontDialog* dlgFont;
   // The status bar's eight panels; the separators are 1, 3 and 5.
   std::array<QLabel*, 8> StatusPanels{};
-  // The feed's rate (points per second, measured) and the points the feed
-  // queue dropped, right of the panels; updated by StatusTimer while the
-  // feed runs, and once more when it stops.
+  // The feed's rate (points per second, measured; the last panel) and the
+  // points the feed queue dropped (ShortNumber, the exact count in its tool
+  // tip; right of the panels); updated by StatusTimer while the feed runs,
+  // and once more when it stops.
   QLabel* StatusRate;
   QLabel* StatusDropped;
   QTimer* StatusTimer;

@@ -3,6 +3,7 @@
 // and the status bar.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QStringList>
 #include <QTest>
 
@@ -373,6 +374,14 @@ TEST(DemoRateText, ThreeSignificantDigitsAndAUnit) {
   for (const auto& [Rate, Text] : Cases) EXPECT_EQ(RateText(Rate), Text) << Rate;
 }
 
+TEST(DemoRateText, ShortNumbers) {
+  const std::vector<std::pair<double, QString>> Cases = {
+      {0, "0"},          {512, "512"},        {999.5, "1.00 k"}, {9994, "9.99 k"},  {9996, "10.0 k"},
+      {99960, "100 k"},  {2993775, "2.99 M"}, {4.2e9, "4.20 G"}, {1e13, "10.0 T"},  {-1, "-"},
+  };
+  for (const auto& [Value, Text] : Cases) EXPECT_EQ(ShortNumber(Value), Text) << Value;
+}
+
 // The lowest rate is the timer's, as before; every other one runs a
 // producer thread into a queue on the scope, with a panel history of a few
 // seconds. Changing the rate while the feed runs restarts it at the new one.
@@ -436,26 +445,47 @@ TEST_F(DemoTest, ThreadFeedReachesThePanelAndTheStatusBarShowsTheDrops) {
   const std::uint64_t Before = Form->Scope->DroppedPoints();
   Form->UpdateFeedStatus();
   const std::uint64_t After = Form->Scope->DroppedPoints();
-  const QStringList Words = Form->StatusDropped->text().split(' ');
-  ASSERT_EQ(Words.size(), 2);
+  const QStringList Words = Form->StatusDropped->toolTip().split(' ');
+  ASSERT_GE(Words.size(), 2);
   EXPECT_EQ(Words[0], "Dropped");
-  EXPECT_GE(Words[1].toULongLong(), Before);
-  EXPECT_LE(Words[1].toULongLong(), After);
-  EXPECT_TRUE(Form->StatusRate->text().endsWith("/s")) << Form->StatusRate->text().toStdString();
+  const std::uint64_t Shown = Words[1].toULongLong();
+  EXPECT_GE(Shown, Before);
+  EXPECT_LE(Shown, After);
+  EXPECT_EQ(Form->StatusDropped->text(), ShortNumber(static_cast<double>(Shown)));
+  EXPECT_EQ(Form->StatusRate, Form->StatusPanels[7]);
+  // The rate shows once the status timer has measured a stretch.
+  QTRY_VERIFY_WITH_TIMEOUT(Form->StatusRate->text().endsWith("/s"), 5000);
 
   Form->SpeedButton1->click();
-  ASSERT_GT(Form->Scope->DroppedPoints(), 0u);
-  EXPECT_EQ(Form->StatusDropped->text(), QStringLiteral("Dropped %1").arg(Form->Scope->DroppedPoints()));
+  const auto ShowsTheScopesCount = [this] {
+    const std::uint64_t Dropped = Form->Scope->DroppedPoints();
+    EXPECT_GT(Dropped, 0u);
+    EXPECT_EQ(Form->StatusDropped->text(), ShortNumber(static_cast<double>(Dropped)));
+    EXPECT_TRUE(Form->StatusDropped->toolTip().startsWith(QStringLiteral("Dropped %1 points").arg(Dropped)))
+        << Form->StatusDropped->toolTip().toStdString();
+  };
+  ShowsTheScopesCount();
   // The queue stays on the scope while stopped, so the count stays too.
   QTest::qWait(3 * TScope::FrameMilliseconds);
-  EXPECT_EQ(Form->StatusDropped->text(), QStringLiteral("Dropped %1").arg(Form->Scope->DroppedPoints()));
+  ShowsTheScopesCount();
+}
+
+// However long the texts, the status bar does not widen the form.
+TEST_F(DemoTest, FeedTextsKeepTheFormsWidth) {
+  Form->show();
+  const int Width = Form->width();
+  Form->StatusRate->setText(RateText(123456789));
+  Form->StatusDropped->setText(ShortNumber(1e15) + QString(40, 'x'));
+  QApplication::processEvents();
+  EXPECT_EQ(Form->width(), Width);
+  EXPECT_EQ(Form->Scope->Width(), 394);
 }
 
 // The timer's feed shows no drops and its own rate.
 TEST_F(DemoTest, TimerFeedShowsItsRateAndNoDrops) {
   Form->SpeedButton1->click();
   QTRY_VERIFY_WITH_TIMEOUT(!Form->StatusRate->text().isEmpty() && Form->StatusRate->text() != "0/s", 5000);
-  EXPECT_EQ(Form->StatusDropped->text(), "Dropped 0");
+  EXPECT_EQ(Form->StatusDropped->text(), "0");
   Form->SpeedButton1->click();
 }
 
