@@ -2,11 +2,15 @@
 // until the form closes. For a machine without a screen (run it under
 // xvfb-run) it can also drive itself and save what it shows:
 //   Pondrel --jump --top --start --steps 600 --screenshot demo.png
+//   Pondrel --rate 100000 --steps 200 --screenshot fast.png
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QFont>
 #include <QImage>
 
+#include <QStringList>
+
+#include <algorithm>
 #include <cstdio>
 
 #include "demo/Unit1.hpp"
@@ -44,11 +48,19 @@ int main(int argc, char** argv) {
   const QCommandLineOption Help = Parser.addHelpOption();
   const QCommandLineOption Jump("jump", "Select the edge behaviour Jump.");
   const QCommandLineOption Top("top", "Select the orientation Top.");
-  const QCommandLineOption Start("start", "Press START: the feed runs every 25 ms.");
-  const QCommandLineOption Steps("steps", "With --screenshot: feed steps to wait for (default 600).", "n", "600");
+  QStringList RateNames;
+  for (const int R : quorvadel::FeedRates) RateNames.append(QString::number(R));
+  const QString RateList = RateNames.join(", ");
+  const QCommandLineOption Start("start", "Press START: the feed runs at --rate.");
+  const QCommandLineOption Rate("rate",
+                                QStringLiteral("Feed <n> points per second, one of %1 (default 40): 40 is the "
+                                               "25 ms timer, the others a producer thread.")
+                                    .arg(RateList),
+                                "n", "40");
+  const QCommandLineOption Steps("steps", "With --screenshot: steps of 25 ms to wait for (default 600).", "n", "600");
   const QCommandLineOption Screenshot("screenshot", "Save the window into <file> after the steps, then quit.",
                                       "file");
-  Parser.addOptions({Jump, Top, Start, Steps, Screenshot});
+  Parser.addOptions({Jump, Top, Start, Rate, Steps, Screenshot});
   Parser.addOptions(QtOptions());
   QStringList Args;
   for (int I = 0; I < argc; ++I) Args.append(QString::fromLocal8Bit(argv[I]));
@@ -66,6 +78,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "Pondrel: --steps needs a count of 0 or more\n");
     return 2;
   }
+  bool RateOk = false;
+  const int RateValue = Parser.value(Rate).toInt(&RateOk);
+  if (!RateOk || std::find(quorvadel::FeedRates.begin(), quorvadel::FeedRates.end(), RateValue) ==
+                     quorvadel::FeedRates.end()) {
+    std::fprintf(stderr, "Pondrel: --rate needs one of %s\n", qPrintable(RateList));
+    return 2;
+  }
 
   QApplication App(argc, argv);
   QApplication::setApplicationDisplayName("Pondrel");
@@ -80,12 +99,12 @@ int main(int argc, char** argv) {
   Form1.show();
   if (Parser.isSet(Jump)) Form1.rbtJump->click();
   if (Parser.isSet(Top)) Form1.rbtTop->click();
+  Form1.SetFeedRate(RateValue);
 
   const bool Shoot = Parser.isSet(Screenshot);
   const bool Feed = Parser.isSet(Start) || Shoot;
   if (Shoot) {
     const QString File = Parser.value(Screenshot);
-    int Done = 0;
     auto Save = [&Form1, File] {
       if (Form1.SpeedButton1->isChecked()) Form1.SpeedButton1->click();
       if (!Form1.grab().toImage().save(File)) {
@@ -99,7 +118,17 @@ int main(int argc, char** argv) {
     if (StepCount == 0) {
       QTimer::singleShot(0, &Form1, Save);
     } else {
-      QObject::connect(Form1.Timer1, &QTimer::timeout, &Form1, [&Done, StepCount, Save] {
+      // The timer's steps are its points; a producer thread is timed by a
+      // clock of the same period.
+      const QTimer* Step = Form1.Timer1;
+      if (RateValue != quorvadel::FeedRates[0]) {
+        auto* Clock = new QTimer(&Form1);
+        Clock->setInterval(Form1.Timer1->interval());
+        Clock->start();
+        Step = Clock;
+      }
+      // The count lives in the handler: this block ends before the loop runs.
+      QObject::connect(Step, &QTimer::timeout, &Form1, [Done = 0, StepCount, Save]() mutable {
         if (++Done == StepCount) Save();
       });
     }

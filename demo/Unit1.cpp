@@ -5,7 +5,7 @@
 //   1. Fonts between the panel and Qt's font dialog
 //   2. Construction
 //   3. FormCreate
-//   4. The feed: timer, buttons, marks
+//   4. The feed: timer, producer thread, buttons, marks
 //   5. Colours and fonts
 //   6. One control, one property
 //   7. Status bar
@@ -17,6 +17,9 @@
 #include <QScreen>
 #include <QVariant>
 
+#include <algorithm>
+#include <cmath>
+#include <span>
 #include <string>
 
 #include "platform/Exceptions.hpp"
@@ -71,7 +74,36 @@ constexpr std::array<TStatusPanel, 8> StatusLayout{{
     {50, QFrame::Sunken, true},
 }};
 
+// The timer's rate: one point every 25 ms.
+constexpr int TimerInterval = 25;
+constexpr int TimerRate = 1000 / TimerInterval;
+static_assert(FeedRates[0] == TimerRate);
+
+// Seconds of points the panel keeps at the thread rates: a little more than
+// the window shows, so a million points a second cannot fill the memory.
+constexpr int ThreadHistorySeconds = 10;
+
 }  // namespace
+
+QString ShortNumber(double Value) {
+  if (!(Value >= 0)) return QStringLiteral("-");
+  // Rounded first, so that 999.6 shows as "1.00 k", not "1000".
+  if (std::round(Value) < 1000) return QString::number(std::round(Value), 'f', 0);
+  double V = Value / 1e3;
+  const char* Unit = "k";
+  for (const char* Larger : {"M", "G", "T"}) {
+    if (V < 999.5) break;
+    V /= 1e3;
+    Unit = Larger;
+  }
+  const int Decimals = V < 9.995 ? 2 : V < 99.95 ? 1 : 0;
+  return QStringLiteral("%1 %2").arg(V, 0, 'f', Decimals).arg(QLatin1String(Unit));
+}
+
+QString RateText(double PointsPerSecond) {
+  if (!(PointsPerSecond >= 0)) return QStringLiteral("-");
+  return ShortNumber(PointsPerSecond) + QStringLiteral("/s");
+}
 
 // ============================================================ construction
 
@@ -89,7 +121,12 @@ TForm1::TForm1(QWidget* Parent) : QWidget(Parent) {
 
   Timer1 = new QTimer(this);
   Timer1->setObjectName("Timer1");
-  Timer1->setInterval(25);
+  Timer1->setInterval(TimerInterval);
+  StatusTimer = new QTimer(this);
+  StatusTimer->setObjectName("StatusTimer");
+  StatusTimer->setInterval(StatusMilliseconds);
+  cbxRate->setCurrentIndex(0);
+  for (int K = 0; K < cbxRate->count(); ++K) cbxRate->setItemData(K, FeedRates[static_cast<std::size_t>(K)]);
   dlgColor = new QColorDialog(this);
   dlgColor->setObjectName("dlgColor");
   dlgFont = new QFontDialog(this);
@@ -125,10 +162,32 @@ void TForm1::CreateStatusPanels() {
     StatusBar1->addWidget(Panel);
     StatusPanels[I] = Panel;
   }
+  // The last panel was spare; the rest of the bar shows the drops. Neither
+  // may widen the form when its text grows.
+  StatusRate = StatusPanels[7];
+  StatusRate->setToolTip("Points fed per second");
+  StatusDropped = new QLabel(StatusBar1);
+  StatusDropped->setObjectName("StatusDropped");
+  StatusDropped->setFrameShape(QFrame::Panel);
+  StatusDropped->setFrameShadow(QFrame::Sunken);
+  StatusDropped->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  StatusBar1->addWidget(StatusDropped, 1);
+}
+
+TForm1::~TForm1() {
+  Timer1->stop();
+  StatusTimer->stop();
+  if (FProducer) FProducer->Stop();
+  FProducer.reset();
+  // The scope (a child) still lives here; the queue leaves it before it dies.
+  if (FQueue) Scope->RemoveFeedQueue(*FQueue);
+  FQueue.reset();
 }
 
 void TForm1::ConnectHandlers() {
   connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
+  connect(StatusTimer, &QTimer::timeout, this, &TForm1::UpdateFeedStatus);
+  connect(cbxRate, &QComboBox::currentIndexChanged, this, &TForm1::cbxRateChange);
   connect(SpeedButton1, &QToolButton::clicked, this, &TForm1::SpeedButton1Click);
   connect(SpeedButton2, &QToolButton::clicked, this, &TForm1::SpeedButton2Click);
   connect(SpeedButton3, &QToolButton::clicked, this, &TForm1::SpeedButton3Click);
@@ -184,29 +243,101 @@ void TForm1::FormCreate() {
   cbxMode->setCurrentIndex(static_cast<int>(I.MouseMode()));
   ComboBox1->setCurrentIndex(static_cast<int>(I.DrawType()));
   cbxWidth->setEditText(QString::number(I.GraphicWidth()));
+  FHistoryLimit = I.HistoryLimit();
   FormReady = true;
 }
 
-// ================================================== the feed: timer, marks
+// ================================= the feed: timer, producer thread, marks
 
 void TForm1::Timer1Timer() {
   TIndicator& I = Scope->Indicator();
   CurrentTime = CurrentTime + 1.0 / I.ScaleX();
-  CurrentValue = CurrentValue + (FStep(FRandom) - 5);
+  CurrentValue = CurrentValue + NextWalkStep(FRandom);
   const TDPoint P = I.Orientation() == doLeftToRight ? DPoint(CurrentTime, CurrentValue)
                                                       : DPoint(CurrentValue, CurrentTime);
   I.AddPoint(P);
+  ++FTimerPoints;
   Scope->Refresh();
+}
+
+int TForm1::FeedRate() const {
+  const int Index = std::max(cbxRate->currentIndex(), 0);
+  return FeedRates[static_cast<std::size_t>(Index)];
+}
+
+bool TForm1::SetFeedRate(int PointsPerSecond) {
+  const auto* Found = std::find(FeedRates.begin(), FeedRates.end(), PointsPerSecond);
+  if (Found == FeedRates.end()) return false;
+  cbxRate->setCurrentIndex(static_cast<int>(Found - FeedRates.begin()));
+  return true;
+}
+
+void TForm1::StartFeed() {
+  const int Rate = FeedRate();
+  // Stopped, so no producer: counting starts afresh from the timer's points.
+  FRatePoints = FTimerPoints;
+  FRateClock.start();
+  if (Rate == TimerRate) {
+    Timer1->start();
+  } else {
+    TIndicator& I = Scope->Indicator();
+    if (!FQueue) {
+      FQueue = std::make_unique<TFeedQueue>(FeedQueueCapacity > 0
+                                                ? FeedQueueCapacity
+                                                : std::max<std::size_t>(4096, static_cast<std::size_t>(Rate / 10)));
+      Scope->AddFeedQueue(*FQueue);
+    }
+    // The screen scrolls as fast as at the timer's rate: the points of one
+    // timer step share its pixel of time.
+    const double TimeStep = 1.0 / I.ScaleX() * TimerRate / Rate;
+    FProducer = std::make_unique<TWalkProducer>(*FQueue, Rate, TimeStep, TWalk{CurrentTime, CurrentValue, FRandom},
+                                                I.Orientation() != doLeftToRight);
+  }
+  StatusTimer->start();
+  UpdateFeedStatus();
+}
+
+void TForm1::StopFeed() {
+  Timer1->stop();
+  if (FProducer) {
+    // Joined here: from now on the walk's state is the GUI thread's again.
+    FProducer->Stop();
+    CurrentTime = FProducer->Walk().Time;
+    CurrentValue = FProducer->Walk().Value;
+    FRandom = FProducer->Walk().Random;
+  }
+  UpdateFeedStatus();
+  StatusTimer->stop();
+  FProducer.reset();
+}
+
+void TForm1::ReleaseFeedQueue() {
+  if (!FQueue) return;
+  Scope->RemoveFeedQueue(*FQueue);
+  TIndicator& I = Scope->Indicator();
+  FQueue->Drain([&I](std::span<const TDPoint> Points) { I.AddPoints(Points); });
+  FQueue.reset();
 }
 
 void TForm1::SpeedButton1Click() {
   const bool Down = SpeedButton1->isChecked();
   if (Down) {
-    Timer1->start();
+    StartFeed();
   } else {
-    Timer1->stop();
+    StopFeed();
   }
   SpeedButton1->setText(Down ? "STOP" : "START");
+}
+
+// A new rate takes effect at once: a running feed stops and starts again at
+// it. The queue is sized for its rate, so it goes with the old one.
+void TForm1::cbxRateChange() {
+  const bool Running = SpeedButton1->isChecked();
+  if (Running) StopFeed();
+  ReleaseFeedQueue();
+  const int Rate = FeedRate();
+  Scope->Indicator().FSetHistoryLimit(Rate == TimerRate ? FHistoryLimit : Rate * ThreadHistorySeconds);
+  if (Running) StartFeed();
 }
 
 void TForm1::SpeedButton2Click() { Timer1Timer(); }
@@ -276,6 +407,7 @@ void TForm1::rbtSlideClick() { Scope->Indicator().FSetSlide(rbtSlide->isChecked(
 void TForm1::rbtLeftClick() {
   if (!FormReady) return;
   Scope->Indicator().FSetOrientation(rbtLeft->isChecked() ? doLeftToRight : doTopToBottom);
+  if (FProducer) FProducer->SetTopToBottom(!rbtLeft->isChecked());
 }
 
 void TForm1::cbxModeChange() {
@@ -312,6 +444,23 @@ void TForm1::ScopeMouseMove(TBufferedControl* /*Sender*/, TShiftState /*Shift*/,
   };
   StatusPanels[4]->setText(QStringLiteral("Xw = %1").arg(World(W[0]), 9));
   StatusPanels[6]->setText(QStringLiteral("Yw = %1").arg(World(W[1]), 9));
+}
+
+// The rate is measured over the time since the last update: the points
+// either feed generated, whether the queue took them or not.
+void TForm1::UpdateFeedStatus() {
+  const std::uint64_t Points = FTimerPoints + (FProducer ? FProducer->Generated() : 0);
+  // A stop comes at any moment: over a short stretch the producer may not
+  // have woken yet, so the last full measurement stays shown.
+  const qint64 Elapsed = FRateClock.isValid() ? FRateClock.elapsed() : 0;
+  if (Elapsed >= StatusMilliseconds / 2) {
+    StatusRate->setText(RateText(1000.0 * static_cast<double>(Points - FRatePoints) / static_cast<double>(Elapsed)));
+    FRatePoints = Points;
+    FRateClock.restart();
+  }
+  const std::uint64_t Dropped = Scope->DroppedPoints();
+  StatusDropped->setText(ShortNumber(static_cast<double>(Dropped)));
+  StatusDropped->setToolTip(QStringLiteral("Dropped %1 points: the feed queue was full, the display fell behind").arg(Dropped));
 }
 
 }  // namespace quorvadel

@@ -3,6 +3,8 @@
 // and the status bar.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QStringList>
 #include <QTest>
 
 #include <cmath>
@@ -358,6 +360,167 @@ TEST_F(DemoTest, StatusBarWorldTexts) {
     EXPECT_EQ(Form->StatusPanels[4]->text().toStdString(), std::string("Xw = ") + C.Text) << C.Value;
     EXPECT_EQ(Form->StatusPanels[6]->text().toStdString(), std::string("Yw = ") + C.Text) << C.Value;
   }
+}
+
+// ============================================================ feed rates
+
+TEST(DemoRateText, ThreeSignificantDigitsAndAUnit) {
+  const std::vector<std::pair<double, QString>> Cases = {
+      {0, "0/s"},           {40, "40/s"},          {39.6, "40/s"},         {999.4, "999/s"},
+      {999.6, "1.00 k/s"},  {1000, "1.00 k/s"},    {12345, "12.3 k/s"},    {99840, "99.8 k/s"},
+      {123456, "123 k/s"},  {999400, "999 k/s"},   {999600, "1.00 M/s"},   {1e6, "1.00 M/s"},
+      {2.5e7, "25.0 M/s"},  {std::nan(""), "-"},
+  };
+  for (const auto& [Rate, Text] : Cases) EXPECT_EQ(RateText(Rate), Text) << Rate;
+}
+
+TEST(DemoRateText, ShortNumbers) {
+  const std::vector<std::pair<double, QString>> Cases = {
+      {0, "0"},          {512, "512"},        {999.5, "1.00 k"}, {9994, "9.99 k"},  {9996, "10.0 k"},
+      {99960, "100 k"},  {2993775, "2.99 M"}, {4.2e9, "4.20 G"}, {1e13, "10.0 T"},  {-1, "-"},
+  };
+  for (const auto& [Value, Text] : Cases) EXPECT_EQ(ShortNumber(Value), Text) << Value;
+}
+
+// The lowest rate is the timer's, as before; every other one runs a
+// producer thread into a queue on the scope, with a panel history of a few
+// seconds. Changing the rate while the feed runs restarts it at the new one.
+TEST_F(DemoTest, RateControlSwitchesBetweenTimerAndThread) {
+  ASSERT_EQ(Form->cbxRate->count(), static_cast<int>(FeedRates.size()));
+  EXPECT_EQ(Form->FeedRate(), 40);
+  for (const int Rate : FeedRates) {
+    ASSERT_TRUE(Form->SetFeedRate(Rate));
+    EXPECT_EQ(Form->FeedRate(), Rate);
+    Form->SpeedButton1->click();
+    EXPECT_EQ(Form->SpeedButton1->text(), "STOP");
+    EXPECT_TRUE(Form->StatusTimer->isActive());
+    if (Rate == 40) {
+      EXPECT_TRUE(Form->Timer1->isActive());
+      EXPECT_EQ(Form->Producer(), nullptr);
+      EXPECT_EQ(Form->FeedQueue(), nullptr);
+      EXPECT_EQ(I().HistoryLimit(), 0);
+    } else {
+      EXPECT_FALSE(Form->Timer1->isActive());
+      ASSERT_NE(Form->Producer(), nullptr);
+      EXPECT_TRUE(Form->Producer()->Running());
+      EXPECT_EQ(Form->Producer()->Rate(), Rate);
+      ASSERT_NE(Form->FeedQueue(), nullptr);
+      EXPECT_GE(Form->FeedQueue()->Capacity(), static_cast<std::size_t>(Rate / 10));
+      EXPECT_EQ(I().HistoryLimit(), Rate * 10);
+    }
+    Form->SpeedButton1->click();
+    EXPECT_FALSE(Form->Timer1->isActive());
+    EXPECT_FALSE(Form->StatusTimer->isActive());
+    EXPECT_EQ(Form->Producer(), nullptr);
+  }
+
+  Form->SpeedButton1->click();
+  ASSERT_NE(Form->Producer(), nullptr);
+  Form->SetFeedRate(10000);
+  ASSERT_NE(Form->Producer(), nullptr);
+  EXPECT_EQ(Form->Producer()->Rate(), 10000);
+  Form->SetFeedRate(40);
+  EXPECT_EQ(Form->Producer(), nullptr);
+  EXPECT_EQ(Form->FeedQueue(), nullptr);
+  EXPECT_EQ(Form->Scope->DroppedPoints(), 0u);
+  EXPECT_TRUE(Form->Timer1->isActive());
+  EXPECT_EQ(I().HistoryLimit(), 0);
+  Form->SpeedButton1->click();
+
+  EXPECT_FALSE(Form->SetFeedRate(500));
+  EXPECT_EQ(Form->FeedRate(), 40);
+}
+
+// A queue far too small for a million points a second: the scope drains it
+// once per frame, points reach the panel, the rest is dropped, and the
+// status bar shows the scope's count (exactly, once the producer is gone).
+TEST_F(DemoTest, ThreadFeedReachesThePanelAndTheStatusBarShowsTheDrops) {
+  Form->FeedQueueCapacity = 64;
+  Form->SetFeedRate(1000000);
+  Form->SpeedButton1->click();
+  ASSERT_NE(Form->FeedQueue(), nullptr);
+  EXPECT_EQ(Form->FeedQueue()->Capacity(), 64u);
+  QTRY_VERIFY_WITH_TIMEOUT(I().Data().Count() >= 64 && Form->Scope->DroppedPoints() > 0, 10000);
+  // While it runs, the text is a count taken between two reads of it.
+  const std::uint64_t Before = Form->Scope->DroppedPoints();
+  Form->UpdateFeedStatus();
+  const std::uint64_t After = Form->Scope->DroppedPoints();
+  const QStringList Words = Form->StatusDropped->toolTip().split(' ');
+  ASSERT_GE(Words.size(), 2);
+  EXPECT_EQ(Words[0], "Dropped");
+  const std::uint64_t Shown = Words[1].toULongLong();
+  EXPECT_GE(Shown, Before);
+  EXPECT_LE(Shown, After);
+  EXPECT_EQ(Form->StatusDropped->text(), ShortNumber(static_cast<double>(Shown)));
+  EXPECT_EQ(Form->StatusRate, Form->StatusPanels[7]);
+  // The rate shows once the status timer has measured a stretch.
+  QTRY_VERIFY_WITH_TIMEOUT(Form->StatusRate->text().endsWith("/s"), 5000);
+
+  Form->SpeedButton1->click();
+  const auto ShowsTheScopesCount = [this] {
+    const std::uint64_t Dropped = Form->Scope->DroppedPoints();
+    EXPECT_GT(Dropped, 0u);
+    EXPECT_EQ(Form->StatusDropped->text(), ShortNumber(static_cast<double>(Dropped)));
+    EXPECT_TRUE(Form->StatusDropped->toolTip().startsWith(QStringLiteral("Dropped %1 points").arg(Dropped)))
+        << Form->StatusDropped->toolTip().toStdString();
+  };
+  ShowsTheScopesCount();
+  // The queue stays on the scope while stopped, so the count stays too.
+  QTest::qWait(3 * TScope::FrameMilliseconds);
+  ShowsTheScopesCount();
+}
+
+// However long the texts, the status bar does not widen the form.
+TEST_F(DemoTest, FeedTextsKeepTheFormsWidth) {
+  Form->show();
+  const int Width = Form->width();
+  Form->StatusRate->setText(RateText(123456789));
+  Form->StatusDropped->setText(ShortNumber(1e15) + QString(40, 'x'));
+  QApplication::processEvents();
+  EXPECT_EQ(Form->width(), Width);
+  EXPECT_EQ(Form->Scope->Width(), 394);
+}
+
+// The timer's feed shows no drops and its own rate.
+TEST_F(DemoTest, TimerFeedShowsItsRateAndNoDrops) {
+  Form->SpeedButton1->click();
+  QTRY_VERIFY_WITH_TIMEOUT(!Form->StatusRate->text().isEmpty() && Form->StatusRate->text() != "0/s", 5000);
+  EXPECT_EQ(Form->StatusDropped->text(), "0");
+  Form->SpeedButton1->click();
+}
+
+// STOP joins the producer: no point arrives afterwards, and the walk goes on
+// from where the thread left it, so one step continues the last point.
+TEST_F(DemoTest, StopJoinsTheThreadAndTheWalkGoesOnFromItsLastPoint) {
+  Form->SetFeedRate(10000);
+  Form->SpeedButton1->click();
+  QTRY_VERIFY_WITH_TIMEOUT(I().Data().Count() >= 100, 10000);
+  Form->SpeedButton1->click();
+  EXPECT_EQ(Form->Producer(), nullptr);
+  ASSERT_NE(Form->FeedQueue(), nullptr);
+  QTRY_VERIFY_WITH_TIMEOUT(Form->FeedQueue()->Queued() == 0, 5000);
+  const std::int32_t Count = I().Data().Count();
+  QTest::qWait(3 * TScope::FrameMilliseconds);
+  ASSERT_EQ(I().Data().Count(), Count);
+  EXPECT_EQ(I().Data().GetVertex(Count - 1)[0], Form->CurrentTime);
+  EXPECT_EQ(I().Data().GetVertex(Count - 1)[1], Form->CurrentValue);
+  // The thread's points share the pixels of time the timer's would take.
+  const double Step = 1.0 / I().ScaleX() * 40 / 10000;
+  EXPECT_NEAR(I().Data().GetVertex(1)[0] - I().Data().GetVertex(0)[0], Step, 1e-12);
+
+  Form->SpeedButton2->click();
+  ASSERT_EQ(I().Data().Count(), Count + 1);
+  EXPECT_DOUBLE_EQ(I().Data().GetVertex(Count)[0], I().Data().GetVertex(Count - 1)[0] + 1.0 / I().ScaleX());
+  EXPECT_LE(std::abs(I().Data().GetVertex(Count)[1] - I().Data().GetVertex(Count - 1)[1]), 5.0);
+}
+
+// A form closed while its producer runs stops it and takes the queue off
+// the scope first (the sanitizers see any thread or access left over).
+TEST_F(DemoTest, ClosingTheFormWhileTheThreadRunsStopsIt) {
+  Form->SetFeedRate(100000);
+  Form->SpeedButton1->click();
+  QTRY_VERIFY_WITH_TIMEOUT(I().Data().Count() > 0, 10000);
+  Form.reset();
 }
 
 }  // namespace
