@@ -272,7 +272,9 @@ void TScope::AddFeedQueue(TFeedQueue& Queue) {
   if (!FDrainTimer->isActive()) FDrainTimer->start();
 }
 
-void TScope::RemoveFeedQueue(TFeedQueue& Queue) { FFeedQueues.Remove(Queue); }
+void TScope::RemoveFeedQueue(TFeedQueue& Queue) {
+  if (FFeedQueues.Remove(Queue)) FDroppedGone += Queue.Dropped();
+}
 
 // The panel goes before the bitmap its canvases draw on.
 TScope::~TScope() { FIndicator.reset(); }

@@ -191,8 +191,9 @@ public:
   // destroyed while added leaves by itself.
   void AddFeedQueue(TFeedQueue& Queue);
   void RemoveFeedQueue(TFeedQueue& Queue);
-  // Points the producers' queues refused because they were full.
-  std::uint64_t DroppedPoints() const { return FFeedQueues.Dropped(); }
+  // Points the producers' queues refused because they were full, also
+  // those of queues removed since.
+  std::uint64_t DroppedPoints() const { return FDroppedGone + FFeedQueues.Dropped(); }
 
   // Stored forms. A dynamic property "Indicator.<Name>" set on the control
   // (by uic-generated code, QUiLoader or a host) goes to the panel's
@@ -232,6 +233,7 @@ private:
 
   std::unique_ptr<TIndicator> FIndicator;
   TFeedQueues FFeedQueues;
+  std::uint64_t FDroppedGone = 0;
   // Runs once per frame while a queue is added.
   QTimer* FDrainTimer = nullptr;
   // The control itself is writing its dynamic properties.

@@ -752,5 +752,8 @@ TEST(ScopeFrames, AProducerThreadFeedsThroughItsQueue) {
   // The producer retried every refused push; the control counts them all.
   EXPECT_EQ(S.DroppedPoints(), Queue.Dropped());
   EXPECT_TRUE(ShowsBitmap(WindowPicture(S), S.Bitmap()));
+  // A removed queue's drops stay counted.
+  const std::uint64_t Dropped = S.DroppedPoints();
   S.RemoveFeedQueue(Queue);
+  EXPECT_EQ(S.DroppedPoints(), Dropped);
 }
