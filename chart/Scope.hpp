@@ -147,6 +147,10 @@ void RenderOwnerBitmap(TIndicatorOwner& Owner, TBitmap& Bitmap, TColor Backgroun
 // ============================================= TGraphPline, TGraphPlines
 
 class TIndicator;
+namespace detail {
+class TStoreIndex;
+struct TStoreIndexAccess;
+}
 
 // One extra polyline of a panel, drawn in its own colour and pen width.
 class TGraphPline : public TCollectionItem {
@@ -384,7 +388,10 @@ public:
   double GridStepX() const { return FGridStepX; }
   double GridStepY() const { return FGridStepY; }
   const TDPoint& LastPoint() const { return FLastPoint; }
-  TPline& Data() { return *FData; }
+  // The stored points. Writing through the non-const form is allowed; the
+  // next Draw then reads the points again to index them (O(n) once).
+  TPline& Data();
+  const TPline& Data() const { return *FData; }
   TPline& MarkPositions() { return *FMarkPositions; }
   TStringList& MarkTexts() { return *FMarkTexts; }
   // The canvas of the owner's bitmap, showing the whole picture (a held
@@ -567,23 +574,16 @@ private:
   friend struct TIndicatorTestAccess;
 
   // --- the stored data (StoredData.cpp)
-  // Whether FData's x and y coordinates are each non-decreasing over its
-  // first FDataOrderCount vertices; with OutPlineCut, drawing then finds the
-  // start of the visible stretch by bisection instead of a scan from vertex
-  // 0. Appends to FData happen only in AddPoint, which calls
-  // NoteDataAppended() after each one (O(1)); ClearData calls
-  // ResetDataOrder() after emptying FData. DataAscends also catches up by
-  // itself when the count grew, and re-verifies all when it shrank.
-  // NaN and infinite coordinates are gaps and do not count; FDataLastFinite
-  // holds the last finite x and y seen.
-  bool FDataAscendsX = true;
-  bool FDataAscendsY = true;
-  std::int32_t FDataOrderCount = 0;
-  double FDataLastFinite[2] = {-std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
-  void NoteDataAppended();
-  void ResetDataOrder();
-  // Axis 0 = x, 1 = y.
-  bool DataAscends(int Axis);
+  // The index of FData (detail/StoreIndex.hpp): its ascending runs along x
+  // and y, which let drawing bisect for the visible stretch, and its min/max
+  // block summary, which lets a pixel column of many points be drawn without
+  // reading them. StoreFedPoint keeps it up to date (O(1) a point), the drop
+  // of old points rebuilds it; points a host writes through Data() are read
+  // again at the next Draw.
+  std::unique_ptr<detail::TStoreIndex> FStoreIndex;
+  // The index, synchronised with FData.
+  const detail::TStoreIndex& StoreIndex();
+  friend struct detail::TStoreIndexAccess;
 };
 
 // ===================================================== TOffscreenScope

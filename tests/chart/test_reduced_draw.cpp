@@ -1,0 +1,181 @@
+// The reduced drawing paths against the every-segment and every-point
+// reference: two panels in the same state, one drawing every segment, must
+// show the same pixels. Seeded data of every shape (walks, sines with
+// single-sample spikes, steps, flat lines, gaps, data crossing the box on
+// every side), both orientations, pen widths 1 to 4, OutPlineCut on and
+// off, lines and points, the stored data and an extra polyline, zoomed from
+// below one vertex per column to many thousands.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <ostream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "chart/PanelFixture.hpp"
+#include "chart/Scope.hpp"
+#include "chart/detail/StoreIndex.hpp"
+
+using namespace quorvadel;
+using namespace quorvadel::testing;
+
+namespace {
+
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double Inf = std::numeric_limits<double>::infinity();
+
+enum class TShape { Walk, SineSpikes, Steps, Flat, Gaps, Crossing };
+
+const char* NameOf(TShape S) {
+  switch (S) {
+    case TShape::Walk: return "Walk";
+    case TShape::SineSpikes: return "SineSpikes";
+    case TShape::Steps: return "Steps";
+    case TShape::Flat: return "Flat";
+    case TShape::Gaps: return "Gaps";
+    case TShape::Crossing: return "Crossing";
+  }
+  return "?";
+}
+
+// N values along the data axis 0 .. N - 1 (time) and across it, in about
+// -1 .. 1 (Crossing: about -3 .. 3, so it leaves the window).
+std::vector<TDPoint> Make(TShape Shape, std::int32_t N, std::uint32_t Seed) {
+  std::mt19937 R(Seed);
+  std::uniform_real_distribution<double> U(-1, 1);
+  std::vector<TDPoint> P;
+  P.reserve(static_cast<std::size_t>(N));
+  double V = 0;
+  for (std::int32_t I = 0; I < N; ++I) {
+    const double T = I;
+    switch (Shape) {
+      case TShape::Walk:
+        V = std::fmax(-1, std::fmin(1, V + 0.05 * U(R)));
+        break;
+      case TShape::SineSpikes:
+        V = 0.5 * std::sin(I * 0.01);
+        if (R() % 97 == 0) V = U(R);
+        break;
+      case TShape::Steps:
+        if (R() % 50 == 0) V = std::round(U(R) * 4) / 4;
+        break;
+      case TShape::Flat:
+        V = 0.25;
+        break;
+      case TShape::Gaps: {
+        V = std::fmax(-1, std::fmin(1, V + 0.1 * U(R)));
+        const unsigned K = R() % 41;
+        if (K == 0) {
+          P.push_back(DPoint(T, NaN));
+          continue;
+        }
+        if (K == 1) {
+          P.push_back(DPoint(NaN, V));
+          continue;
+        }
+        if (K == 2) {
+          P.push_back(DPoint(T, -Inf));
+          continue;
+        }
+        break;
+      }
+      case TShape::Crossing:
+        V = std::fmax(-3, std::fmin(3, V + 0.3 * U(R)));
+        break;
+    }
+    P.push_back(DPoint(T, V));
+  }
+  return P;
+}
+
+struct TCase {
+  TShape Shape;
+  TDataOrientation Orientation;
+  std::int32_t Width;
+  bool Cut;
+  TDrawType Type;
+  // Vertices, and the part of them the window shows along the data axis.
+  std::int32_t N;
+  double From, To;
+};
+
+std::ostream& operator<<(std::ostream& O, const TCase& C) {
+  return O << NameOf(C.Shape) << (C.Orientation == doLeftToRight ? " left-to-right" : " top-to-bottom") << " width "
+           << C.Width << (C.Cut ? " cut" : " uncut") << (C.Type == dtLines ? " lines" : " points") << " N " << C.N
+           << " window " << C.From << " .. " << C.To;
+}
+
+// A panel showing the case; Reference: it draws every segment and point.
+void ShowCase(TPanel& P, const TCase& C, bool Reference) {
+  detail::TStoreIndexAccess::Of(P.Ind).ReferencePaths = Reference;
+  P.Ind.FSetOrientation(C.Orientation);
+  P.Ind.FSetGraphicWidth(C.Width);
+  P.Ind.SetOutPlineCut(C.Cut);
+  P.Ind.FSetDrawType(C.Type);
+  P.Ind.FSetLabels(false);
+  const bool Rows = C.Orientation == doTopToBottom;
+  const auto Data = Make(C.Shape, C.N, 7);
+  const auto Extra = Make(C.Shape == TShape::Flat ? TShape::Walk : TShape::Flat, C.N / 3 + 2, 11);
+  TPline& D = P.Ind.Data();
+  auto Add = [Rows](TPline& L, double T, double V) {
+    if (Rows) {
+      L.AddVertex({V, T});
+    } else {
+      L.AddVertex({T, V});
+    }
+  };
+  for (const TDPoint& V : Data) Add(D, V[0], V[1]);
+  TGraphPline* Item = P.Ind.Plines().Add();
+  Item->SetColor(RGB(0xA0, 0xB0, 0xC0));
+  Item->SetWidth(C.Width % 4 + 1);
+  for (const TDPoint& V : Extra) Add(Item->Pline(), V[0] * 3, V[1]);
+  if (Rows) {
+    P.Ind.SetWorldWidth(DPoint(-1.2, 1.2));
+    P.Ind.SetWorldHeight(DPoint(C.From, C.To));
+  } else {
+    P.Ind.SetWorldWidth(DPoint(C.From, C.To));
+    P.Ind.SetWorldHeight(DPoint(-1.2, 1.2));
+  }
+}
+
+class ReducedDraw : public ::testing::TestWithParam<TCase> {};
+
+TEST_P(ReducedDraw, GivesThePixelsOfEverySegmentAndPoint) {
+  const TCase& C = GetParam();
+  TPanel Fast(64, 48, TMargins{6, 3, 4, 5}, TWindow{0, 1, 0, 1});
+  TPanel Ref(64, 48, TMargins{6, 3, 4, 5}, TWindow{0, 1, 0, 1});
+  ShowCase(Fast, C, false);
+  ShowCase(Ref, C, true);
+  Fast.Ind.Draw();
+  Ref.Ind.Draw();
+  EXPECT_TRUE(SameBitmap(Fast.Bitmap, Ref.Bitmap)) << C;
+}
+
+std::vector<TCase> Cases() {
+  std::vector<TCase> Out;
+  const TShape Shapes[] = {TShape::Walk, TShape::SineSpikes, TShape::Steps, TShape::Flat, TShape::Gaps, TShape::Crossing};
+  // Vertices per column from below one to thousands; windows inside the
+  // data (it crosses both ends) and around it.
+  struct TZoom {
+    std::int32_t N;
+    double From, To;
+  };
+  const TZoom Zooms[] = {{40, -3, 60}, {3000, 500, 1500}, {20000, -100, 20100}, {60000, 30000, 30900}};
+  for (TShape S : Shapes)
+    for (TDataOrientation O : {doLeftToRight, doTopToBottom})
+      for (std::int32_t W = 1; W <= 4; ++W)
+        for (bool Cut : {true, false})
+          for (TDrawType T : {dtLines, dtPoints})
+            for (const TZoom& Z : Zooms) {
+              if (T == dtPoints && W > 1) continue;  // a point is one pixel at any width
+              Out.push_back({S, O, W, Cut, T, Z.N, Z.From, Z.To});
+            }
+  return Out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ReducedDraw, ::testing::ValuesIn(Cases()));
+
+}  // namespace
