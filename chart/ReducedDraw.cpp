@@ -172,6 +172,10 @@ void BySummary(const TChain& C, const TStoreIndex& Index, const TPline& Pline, b
                std::int32_t Last) {
   // Different(K): vertex K is a gap or off column Col. Over finite vertices
   // of ascending data it holds from some index on.
+  // The last run's length guesses the next one's, so that on evenly spread
+  // data the search touches a few vertices near the guess, not a bisection
+  // over the whole run (whose probes would each miss the cache).
+  std::int32_t Hint = 1;
   std::int32_t I = First;
   while (I <= Last) {
     if (!C.Finite(I)) {
@@ -181,18 +185,33 @@ void BySummary(const TChain& C, const TStoreIndex& Index, const TPline& Pline, b
     const TPoint P = C.Map(I);
     const std::int32_t Col = C.Major(P);
     auto Different = [&](std::int32_t K) { return !C.Finite(K) || C.Major(C.Map(K)) != Col; };
-    std::int32_t Same = I;  // Different is false here
-    std::int32_t Step = 1;
+    std::int32_t Same = I;          // Different is false here
     std::int32_t Other = Last + 1;  // Different is true here (or past Last)
-    while (true) {
-      const std::int64_t Probe = std::int64_t{Same} + Step;
-      if (Probe > Last) break;
-      if (Different(static_cast<std::int32_t>(Probe))) {
+    const std::int32_t Guess = static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{I} + Hint - 1, Last));
+    if (Guess > I && Different(Guess)) {
+      // Back from the guess.
+      Other = Guess;
+      for (std::int32_t Step = 1;; Step = Step < (1 << 29) ? Step * 2 : Step) {
+        const std::int64_t Probe = std::int64_t{Other} - Step;
+        if (Probe <= I) break;
+        if (!Different(static_cast<std::int32_t>(Probe))) {
+          Same = static_cast<std::int32_t>(Probe);
+          break;
+        }
         Other = static_cast<std::int32_t>(Probe);
-        break;
       }
-      Same = static_cast<std::int32_t>(Probe);
-      Step = Step < (1 << 29) ? Step * 2 : Step;
+    } else {
+      // On from the guess.
+      Same = Guess;
+      for (std::int32_t Step = 1;; Step = Step < (1 << 29) ? Step * 2 : Step) {
+        const std::int64_t Probe = std::int64_t{Same} + Step;
+        if (Probe > Last) break;
+        if (Different(static_cast<std::int32_t>(Probe))) {
+          Other = static_cast<std::int32_t>(Probe);
+          break;
+        }
+        Same = static_cast<std::int32_t>(Probe);
+      }
     }
     while (Other - Same > 1) {
       const std::int32_t Mid = Same + (Other - Same) / 2;
@@ -202,6 +221,7 @@ void BySummary(const TChain& C, const TStoreIndex& Index, const TPline& Pline, b
         Same = Mid;
       }
     }
+    Hint = std::max(1, Same - I + 1);
     // The run [I, Same] ends on a finite vertex of column Col.
     const TPoint End = C.Map(Same);
     const bool Exit = Other <= Last && C.Finite(Other);

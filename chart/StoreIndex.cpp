@@ -116,8 +116,21 @@ TExtent TStoreIndex::Extent(const TPline& Pline, std::int32_t From, std::int32_t
   TBlock Acc{Inf, -Inf, Inf, -Inf};
   From = std::max(From, 0);
   To = std::min(To, FCount);
+  // Without branches: a NaN or infinite coordinate makes V - V NaN.
   auto Points = [&](std::int32_t A, std::int32_t B) {
-    for (std::int32_t I = A; I < B; ++I) Merge(Acc, BlockOf(Pline.GetReference(I)));
+    if (A >= B) return;
+    double MinX = Acc.MinX, MaxX = Acc.MaxX, MinY = Acc.MinY, MaxY = Acc.MaxY;
+    double Check = 0;
+    const double* V = Pline.GetReference(A);
+    for (std::int32_t I = A; I < B; ++I, V += 2) {
+      const double X = V[0], Y = V[1];
+      Check += (X - X) + (Y - Y);
+      MinX = X < MinX ? X : MinX;
+      MaxX = X > MaxX ? X : MaxX;
+      MinY = Y < MinY ? Y : MinY;
+      MaxY = Y > MaxY ? Y : MaxY;
+    }
+    Merge(Acc, std::isnan(Check) ? TBlock{NaN, NaN, NaN, NaN} : TBlock{MinX, MaxX, MinY, MaxY});
   };
   if (From < To) {
     // Single points up to whole blocks, then whole blocks level by level.
