@@ -58,9 +58,11 @@ void RenderOwnerBitmap(TIndicatorOwner& Owner, TBitmap& Bitmap, TColor Backgroun
   Canvas.Brush().Color = Background;
   Canvas.PatBlt(0, 0, Bitmap.Width(), Bitmap.Height());
   Canvas.Brush().Style = bsClear;
+  Owner.FDrawnSinceFill.clear();
   Owner.FFreshFill = true;
   DrawPanels();
   Owner.FFreshFill = false;
+  Owner.FDrawnSinceFill.clear();
   Canvas.Pen().Style = psSolid;
   Canvas.Pen().Mode = pmCopy;
   Canvas.Brush().Color = Background;
@@ -115,9 +117,13 @@ void TIndicator::Draw() {
   // side; its inside is exactly the graphic area.
   const std::int64_t FrameLeft = std::int64_t{FBoundsRect.Left} + FMARGIN_LEFT;
   const std::int64_t FrameTop = std::int64_t{FBoundsRect.Top} + FMARGIN_TOP;
-  C.Rectangle(SaturateInt32(FrameLeft), SaturateInt32(FrameTop),
-              SaturateInt32(std::int64_t{FBoundsRect.Right} - FMARGIN_RIGHT + 1),
-              SaturateInt32(std::int64_t{FBoundsRect.Bottom} - FMARGIN_BOTTOM + 1));
+  const TRect Frame{SaturateInt32(FrameLeft), SaturateInt32(FrameTop),
+                    SaturateInt32(std::int64_t{FBoundsRect.Right} - FMARGIN_RIGHT + 1),
+                    SaturateInt32(std::int64_t{FBoundsRect.Bottom} - FMARGIN_BOTTOM + 1)};
+  // Inside the frame the owner's fill already left the panel's background:
+  // then only the outline is drawn, so each pixel is filled once.
+  if (FillUntouched(Frame)) C.Brush().Style = bsClear;
+  C.Rectangle(Frame.Left, Frame.Top, Frame.Right, Frame.Bottom);
   C.Brush().Style = bsClear;
   C.Font().Assign(FFont.get());
   if (!FCaption.empty()) NoteTextInk(C.TextOut(SaturateInt32(FrameLeft), SaturateInt32(std::int64_t{FBoundsRect.Top} + 2), FCaption));
@@ -125,6 +131,22 @@ void TIndicator::Draw() {
   DrawMarks();
   DrawPline(FData.get(), FGraphicColor, FGraphicWidth, FDrawType);
   DrawPlines();
+  if (FScope != nullptr && FScope->FFreshFill) {
+    std::vector<TRect>& Drawn = FScope->FDrawnSinceFill;
+    Drawn.push_back(FBoundsRect);
+    Drawn.push_back(Frame);
+    Drawn.insert(Drawn.end(), FMarginInk.begin(), FMarginInk.end());
+  }
+}
+
+bool TIndicator::FillUntouched(const TRect& Frame) const {
+  if (FScope == nullptr || !FScope->FFreshFill) return false;
+  const std::optional<TColor> Fill = FScope->FillColor();
+  if (!Fill || ColorToPixel(*Fill) != ColorToPixel(FBackground)) return false;
+  for (const TRect& R : FScope->FDrawnSinceFill) {
+    if (R.Left < Frame.Right && Frame.Left < R.Right && R.Top < Frame.Bottom && Frame.Top < R.Bottom) return false;
+  }
+  return true;
 }
 
 // ==================================================== DrawPoint, DrawLine

@@ -109,6 +109,10 @@ public:
   // Set while the owner's Draw renders the panels over its fresh fill of
   // the whole bitmap: no panel has earlier pixels to restore then.
   bool FFreshFill = false;
+  // While FFreshFill: what the panels drawn so far may have painted (their
+  // bounds, frames and texts outside them). A panel whose frame meets none
+  // of it finds the fill's pixels there untouched.
+  std::vector<TRect> FDrawnSinceFill;
 
   // --- held graphic areas (Scrolling.cpp)
   // While a panel slides, the owner may let it hold its graphic area apart
@@ -450,6 +454,9 @@ private:
   std::vector<TRect> FMarginInk;
   void RestoreMarginInk();
   void NoteTextInk(const TRect& Ink);
+  // Whether the owner's fill of the whole bitmap left Frame in this panel's
+  // background colour, untouched by the panels drawn since.
+  bool FillUntouched(const TRect& Frame) const;
 
   // (StoredData.cpp) Appends a fed point to the stored data. At the store's size limit (or
   // when memory runs out) the oldest eighth goes first: the feed keeps

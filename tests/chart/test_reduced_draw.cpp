@@ -179,3 +179,89 @@ std::vector<TCase> Cases() {
 INSTANTIATE_TEST_SUITE_P(Table, ReducedDraw, ::testing::ValuesIn(Cases()));
 
 }  // namespace
+
+// ====================================================== through the owners
+
+namespace {
+
+// Stored data of every shape and an extra polyline, labels and a caption:
+// what an owner's Draw renders.
+void Populate(TIndicator& I, std::uint32_t Seed) {
+  I.FSetCaption("Large");
+  I.FSetLabels(true);
+  I.SetStoreData(true);
+  const auto Data = Make(TShape::Gaps, 30000, Seed);
+  for (const TDPoint& V : Data) I.Data().AddVertex({V[0], V[1]});
+  TGraphPline* Item = I.Plines().Add();
+  Item->SetWidth(3);
+  for (const TDPoint& V : Make(TShape::SineSpikes, 20000, Seed + 1)) Item->Pline().AddVertex({V[0], V[1]});
+  I.SetWorldWidth(DPoint(1000, 25000));
+  I.SetWorldHeight(DPoint(-1.1, 1.1));
+}
+
+// The owner's render as it was: one fill of the whole bitmap, then every
+// panel with its every-segment paths and its own fill inside the frame.
+void ReferenceRender(TBitmap& B, TColor Background, std::initializer_list<TIndicator*> Panels) {
+  TCanvas& C = B.Canvas();
+  C.Pen().Mode = pmCopy;
+  C.Brush().Style = bsSolid;
+  C.Brush().Color = Background;
+  C.PatBlt(0, 0, B.Width(), B.Height());
+  C.Brush().Style = bsClear;
+  for (TIndicator* I : Panels) {
+    detail::TStoreIndexAccess::Of(*I).ReferencePaths = true;
+    I->Draw();
+    detail::TStoreIndexAccess::Of(*I).ReferencePaths = false;
+  }
+}
+
+TEST(ReducedDrawOwners, TheHeadlessOwnerShowsTheReferencePicture) {
+  for (TColor Background : {clBlack, RGB(0x20, 0x20, 0x20)}) {  // the panel's own fill is skipped, then not
+    TOffscreenScope S;
+    S.BeginUpdate();
+    S.SetBounds(300, 200);
+    S.FSetBackground(Background);
+    Populate(S.Indicator(), 3);
+    S.Indicator().FSetBackground(RGB(0x20, 0x20, 0x20));
+    S.EndUpdate();
+    TBitmap Want(300, 200);
+    S.Indicator().SetOwner(nullptr, &Want.Canvas(), &Want.Canvas());
+    ReferenceRender(Want, Background, {&S.Indicator()});
+    S.Indicator().SetOwner(&S, &S.Bitmap().Canvas(), &S.Bitmap().Canvas());
+    S.Draw();
+    EXPECT_TRUE(SameBitmap(S.Bitmap(), Want)) << "owner background " << Background;
+  }
+}
+
+// Several panels over one bitmap, as the multi-panel control draws them:
+// side by side (each skips its fill) and overlapping (the later one cannot).
+class TPanelsOwner : public TIndicatorOwner {
+public:
+  TBitmap Bitmap{320, 200};
+  TIndicator A{Rect(0, 0, 160, 120), Graphic, Back, Axis};
+  TIndicator B{Rect(160, 0, 320, 120), Graphic, Back, Axis};
+  TIndicator C{Rect(100, 80, 300, 200), Graphic, Back, Axis};
+  TPanelsOwner() {
+    for (TIndicator* I : {&A, &B, &C}) {
+      I->SetOwner(this, &Bitmap.Canvas(), &Bitmap.Canvas());
+      Populate(*I, 5);
+    }
+  }
+  std::optional<TColor> FillColor() const override { return Back; }
+  void Draw() override {
+    RenderOwnerBitmap(*this, Bitmap, Back, [this] {
+      for (TIndicator* I : {&A, &B, &C}) I->Draw();
+    });
+  }
+};
+
+TEST(ReducedDrawOwners, PanelsSideBySideAndOverlappingShowTheReferencePicture) {
+  TPanelsOwner Owner;
+  Owner.Draw();
+  TBitmap Want(320, 200);
+  for (TIndicator* I : {&Owner.A, &Owner.B, &Owner.C}) I->SetOwner(nullptr, &Want.Canvas(), &Want.Canvas());
+  ReferenceRender(Want, Back, {&Owner.A, &Owner.B, &Owner.C});
+  EXPECT_TRUE(SameBitmap(Owner.Bitmap, Want));
+}
+
+}  // namespace
