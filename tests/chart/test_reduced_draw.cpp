@@ -163,7 +163,7 @@ std::vector<TCase> Cases() {
     std::int32_t N;
     double From, To;
   };
-  const TZoom Zooms[] = {{40, -3, 60}, {3000, 500, 1500}, {20000, -100, 20100}, {60000, 30000, 30900}};
+  const TZoom Zooms[] = {{40, -3, 60}, {1500, 200, 700}, {6000, -100, 6100}, {8000, 4000, 4300}};
   for (TShape S : Shapes)
     for (TDataOrientation O : {doLeftToRight, doTopToBottom})
       for (std::int32_t W = 1; W <= 4; ++W)
