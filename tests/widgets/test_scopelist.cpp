@@ -472,6 +472,7 @@ TEST_F(TwoPanels, AFeedQueueBelongsToAPanelOfTheListAndLeavesWithIt) {
   EXPECT_EQ(Gone->Data().Count(), 0);
   EXPECT_EQ(List.DroppedPoints(), 12u);
   List.RemoveFeedQueue(Queue);
+}
 
 // ======================================================== large data
 
