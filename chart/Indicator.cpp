@@ -16,6 +16,7 @@
 #include "chart/Cursors.hpp"
 #include "chart/Scope.hpp"
 #include "chart/detail/ScrollLayer.hpp"
+#include "chart/detail/StoreIndex.hpp"
 #include "platform/SysUtils.hpp"
 
 namespace quorvadel {

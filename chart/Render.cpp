@@ -22,6 +22,8 @@
 #include "chart/Scope.hpp"
 #include "chart/detail/Numeric.hpp"
 #include "chart/detail/ScrollLayer.hpp"
+#include "chart/detail/ReducedDraw.hpp"
+#include "chart/detail/StoreIndex.hpp"
 #include "chart/detail/VisibleStretch.hpp"
 
 namespace quorvadel {
@@ -56,9 +58,11 @@ void RenderOwnerBitmap(TIndicatorOwner& Owner, TBitmap& Bitmap, TColor Backgroun
   Canvas.Brush().Color = Background;
   Canvas.PatBlt(0, 0, Bitmap.Width(), Bitmap.Height());
   Canvas.Brush().Style = bsClear;
+  Owner.FDrawnSinceFill.clear();
   Owner.FFreshFill = true;
   DrawPanels();
   Owner.FFreshFill = false;
+  Owner.FDrawnSinceFill.clear();
   Canvas.Pen().Style = psSolid;
   Canvas.Pen().Mode = pmCopy;
   Canvas.Brush().Color = Background;
@@ -113,9 +117,13 @@ void TIndicator::Draw() {
   // side; its inside is exactly the graphic area.
   const std::int64_t FrameLeft = std::int64_t{FBoundsRect.Left} + FMARGIN_LEFT;
   const std::int64_t FrameTop = std::int64_t{FBoundsRect.Top} + FMARGIN_TOP;
-  C.Rectangle(SaturateInt32(FrameLeft), SaturateInt32(FrameTop),
-              SaturateInt32(std::int64_t{FBoundsRect.Right} - FMARGIN_RIGHT + 1),
-              SaturateInt32(std::int64_t{FBoundsRect.Bottom} - FMARGIN_BOTTOM + 1));
+  const TRect Frame{SaturateInt32(FrameLeft), SaturateInt32(FrameTop),
+                    SaturateInt32(std::int64_t{FBoundsRect.Right} - FMARGIN_RIGHT + 1),
+                    SaturateInt32(std::int64_t{FBoundsRect.Bottom} - FMARGIN_BOTTOM + 1)};
+  // Inside the frame the owner's fill already left the panel's background:
+  // then only the outline is drawn, so each pixel is filled once.
+  if (FillUntouched(Frame)) C.Brush().Style = bsClear;
+  C.Rectangle(Frame.Left, Frame.Top, Frame.Right, Frame.Bottom);
   C.Brush().Style = bsClear;
   C.Font().Assign(FFont.get());
   if (!FCaption.empty()) NoteTextInk(C.TextOut(SaturateInt32(FrameLeft), SaturateInt32(std::int64_t{FBoundsRect.Top} + 2), FCaption));
@@ -123,6 +131,22 @@ void TIndicator::Draw() {
   DrawMarks();
   DrawPline(FData.get(), FGraphicColor, FGraphicWidth, FDrawType);
   DrawPlines();
+  if (FScope != nullptr && FScope->FFreshFill) {
+    std::vector<TRect>& Drawn = FScope->FDrawnSinceFill;
+    Drawn.push_back(FBoundsRect);
+    Drawn.push_back(Frame);
+    Drawn.insert(Drawn.end(), FMarginInk.begin(), FMarginInk.end());
+  }
+}
+
+bool TIndicator::FillUntouched(const TRect& Frame) const {
+  if (FScope == nullptr || !FScope->FFreshFill) return false;
+  const std::optional<TColor> Fill = FScope->FillColor();
+  if (!Fill || ColorToPixel(*Fill) != ColorToPixel(FBackground)) return false;
+  for (const TRect& R : FScope->FDrawnSinceFill) {
+    if (R.Left < Frame.Right && Frame.Left < R.Right && R.Top < Frame.Bottom && Frame.Top < R.Bottom) return false;
+  }
+  return true;
 }
 
 // ==================================================== DrawPoint, DrawLine
@@ -204,6 +228,14 @@ void TIndicator::DrawPline(TPline* Pline, TColor Color, std::int32_t Width, TDra
   TCanvas& C = *FBitmapCanvas;
   const TPline& L = *Pline;
   const std::int32_t N = L.Count();
+  // The stored points carry an index (ascending runs, block summary); a
+  // host's polylines are read as they are.
+  const bool Stored = Pline == FData.get();
+  const detail::TStoreIndex* Index = Stored ? &StoreIndex() : nullptr;
+  const bool Reference = FStoreIndex && FStoreIndex->ReferencePaths;
+  const int Axis = FOrientation == doLeftToRight ? 0 : 1;
+  const TRuns Runs = Stored ? TRuns{Index->Descents(Axis), Index->RunsKnown(Axis)} : TRuns{};
+
   // A vertex with a NaN or infinite coordinate is a gap, as in the feed: no
   // point, and no segment to or from it.
   auto Finite = [&L](std::int32_t I) { return detail::IsFinite(VertexAt(L, I)); };
@@ -211,19 +243,31 @@ void TIndicator::DrawPline(TPline* Pline, TColor Color, std::int32_t Width, TDra
     const double* V = VertexAt(L, I);
     return WorldToScreen(DPoint(V[0], V[1]));
   };
-  auto Point = [&](std::int32_t I) {
-    if (!Finite(I)) return;
-    const double* V = VertexAt(L, I);
-    DrawPoint(DPoint(V[0], V[1]), Color);
+  // Points [First, End): every point (the reference), or each pixel once.
+  auto Points = [&](std::int32_t First, std::int32_t End) {
+    if (!Reference) {
+      detail::DrawPointsReduced(*this, L, First, End, Color);
+      return;
+    }
+    for (std::int32_t I = First; I < End; ++I) {
+      if (!Finite(I)) continue;
+      const double* V = VertexAt(L, I);
+      DrawPoint(DPoint(V[0], V[1]), Color);
+    }
   };
-  // Segments First -> First + 1, ... while Go(I) holds for the segment's
-  // first vertex I; the screen point of each vertex is mapped once.
-  // (A non-finite vertex maps to some pixel too, without harm; only the
-  // segment test looks at finiteness, so the loop has no extra branch.)
-  auto Segments = [&](std::int32_t I, auto Go) {
-    bool PrevFinite = Finite(I);
-    TPoint Prev = ScreenOf(I);
-    for (; I < N - 1 && Go(I); ++I) {
+  // The segments (I, I + 1) for I in [First, Last). The reference maps the
+  // screen point of each vertex once. (A non-finite vertex maps to some
+  // pixel too, without harm; only the segment test looks at finiteness, so
+  // the loop has no extra branch.)
+  auto Segments = [&](std::int32_t First, std::int32_t Last) {
+    if (!Reference && detail::PenAllowsReduction(C.Pen())) {
+      detail::DrawChainReduced(*this, L, First, Last, Index, Runs);
+      return;
+    }
+    if (First >= Last) return;
+    bool PrevFinite = Finite(First);
+    TPoint Prev = ScreenOf(First);
+    for (std::int32_t I = First; I < Last; ++I) {
       const bool NextFinite = Finite(I + 1);
       const TPoint Next = ScreenOf(I + 1);
       if (PrevFinite & NextFinite) DrawLine(Prev, Next);
@@ -234,42 +278,37 @@ void TIndicator::DrawPline(TPline* Pline, TColor Color, std::int32_t Width, TDra
 
   if (!FOutPlineCut) {
     if (DrawType == dtPoints) {
-      for (std::int32_t I = 0; I < N; ++I) Point(I);
+      Points(0, N);
       return;
     }
     C.Pen().Color = Color;
     C.Pen().Width = Width;
     if (N < 2) return;
-    Segments(0, [](std::int32_t) { return true; });
+    Segments(0, N - 1);
     return;
   }
 
-  // Only the stretch near the visible range along the data axis is visited;
-  // the polyline is taken to ascend along that axis. A gap on the data axis
-  // neither starts nor ends the stretch.
+  // Only the stretch near the visible range along the data axis is visited:
+  // from the first vertex above Lo to the first at or above Hi. Each
+  // ascending run of the stored points is bisected; a host's polylines are
+  // scanned. A gap on the data axis neither starts nor ends the stretch.
   if (N < 2) return;
-  const int Axis = FOrientation == doLeftToRight ? 0 : 1;
   const double Lo = Axis == 0 ? FOriginX : FOriginY - FWorldHeight;
   const double Hi = Axis == 0 ? FOriginX + FWorldWidth : FOriginY;
-  // Host-edited polylines are not tracked; they get the plain scan.
-  const bool Ascending = Pline == FData.get() && DataAscends(Axis);
-  auto BeforeHi = [&L, Axis, Hi](std::int32_t I) {
-    const double V = VertexAt(L, I)[Axis];
-    return !std::isfinite(V) || V < Hi;
-  };
 
   if (DrawType == dtPoints) {
-    for (std::int32_t I = FirstAbove(L, Axis, Lo, 0, N, Ascending); I < N && BeforeHi(I); ++I) Point(I);
+    const std::int32_t First = FirstBeyond(L, Axis, Lo, false, 0, N, Runs);
+    Points(First, FirstBeyond(L, Axis, Hi, true, First, N, Runs));
     return;
   }
   // The segment that enters the range starts at the vertex before the first
-  // one above Lo; vertex 0 itself is never tested.
-  const std::int32_t S = FirstAbove(L, Axis, Lo, 1, N, Ascending) - 1;
+  // one above Lo; vertex 0 itself is never tested. Segments follow while
+  // their first vertex lies before Hi.
+  const std::int32_t S = FirstBeyond(L, Axis, Lo, false, 1, N, Runs) - 1;
   C.Pen().Color = Color;
   C.Pen().Width = Width;
-  const std::int32_t I = std::min(S, N - 2);
-  if (!BeforeHi(I)) return;
-  Segments(I, BeforeHi);
+  const std::int32_t First = std::min(S, N - 2);
+  Segments(First, std::min(FirstBeyond(L, Axis, Hi, true, First, N, Runs), N - 1));
 }
 
 void TIndicator::DrawPlines() {

@@ -109,6 +109,10 @@ public:
   // Set while the owner's Draw renders the panels over its fresh fill of
   // the whole bitmap: no panel has earlier pixels to restore then.
   bool FFreshFill = false;
+  // While FFreshFill: what the panels drawn so far may have painted (their
+  // bounds, frames and texts outside them). A panel whose frame meets none
+  // of it finds the fill's pixels there untouched.
+  std::vector<TRect> FDrawnSinceFill;
 
   // --- held graphic areas (Scrolling.cpp)
   // While a panel slides, the owner may let it hold its graphic area apart
@@ -147,6 +151,10 @@ void RenderOwnerBitmap(TIndicatorOwner& Owner, TBitmap& Bitmap, TColor Backgroun
 // ============================================= TGraphPline, TGraphPlines
 
 class TIndicator;
+namespace detail {
+class TStoreIndex;
+struct TStoreIndexAccess;
+}
 
 // One extra polyline of a panel, drawn in its own colour and pen width.
 class TGraphPline : public TCollectionItem {
@@ -384,7 +392,10 @@ public:
   double GridStepX() const { return FGridStepX; }
   double GridStepY() const { return FGridStepY; }
   const TDPoint& LastPoint() const { return FLastPoint; }
-  TPline& Data() { return *FData; }
+  // The stored points. Writing through the non-const form is allowed; the
+  // next Draw then reads the points again to index them (O(n) once).
+  TPline& Data();
+  const TPline& Data() const { return *FData; }
   TPline& MarkPositions() { return *FMarkPositions; }
   TStringList& MarkTexts() { return *FMarkTexts; }
   // The canvas of the owner's bitmap, showing the whole picture (a held
@@ -443,6 +454,9 @@ private:
   std::vector<TRect> FMarginInk;
   void RestoreMarginInk();
   void NoteTextInk(const TRect& Ink);
+  // Whether the owner's fill of the whole bitmap left Frame in this panel's
+  // background colour, untouched by the panels drawn since.
+  bool FillUntouched(const TRect& Frame) const;
 
   // (StoredData.cpp) Appends a fed point to the stored data. At the store's size limit (or
   // when memory runs out) the oldest eighth goes first: the feed keeps
@@ -567,23 +581,16 @@ private:
   friend struct TIndicatorTestAccess;
 
   // --- the stored data (StoredData.cpp)
-  // Whether FData's x and y coordinates are each non-decreasing over its
-  // first FDataOrderCount vertices; with OutPlineCut, drawing then finds the
-  // start of the visible stretch by bisection instead of a scan from vertex
-  // 0. Appends to FData happen only in AddPoint, which calls
-  // NoteDataAppended() after each one (O(1)); ClearData calls
-  // ResetDataOrder() after emptying FData. DataAscends also catches up by
-  // itself when the count grew, and re-verifies all when it shrank.
-  // NaN and infinite coordinates are gaps and do not count; FDataLastFinite
-  // holds the last finite x and y seen.
-  bool FDataAscendsX = true;
-  bool FDataAscendsY = true;
-  std::int32_t FDataOrderCount = 0;
-  double FDataLastFinite[2] = {-std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
-  void NoteDataAppended();
-  void ResetDataOrder();
-  // Axis 0 = x, 1 = y.
-  bool DataAscends(int Axis);
+  // The index of FData (detail/StoreIndex.hpp): its ascending runs along x
+  // and y, which let drawing bisect for the visible stretch, and its min/max
+  // block summary, which lets a pixel column of many points be drawn without
+  // reading them. StoreFedPoint keeps it up to date (O(1) a point), the drop
+  // of old points rebuilds it; points a host writes through Data() are read
+  // again at the next Draw.
+  std::unique_ptr<detail::TStoreIndex> FStoreIndex;
+  // The index, synchronised with FData.
+  const detail::TStoreIndex& StoreIndex();
+  friend struct detail::TStoreIndexAccess;
 };
 
 // ===================================================== TOffscreenScope

@@ -1,11 +1,12 @@
 // The stored points of a panel: appending a fed point within the store's
-// size limit, emptying the store, and the ascent of the data along each axis
-// that lets drawing find the visible stretch by bisection.
+// size limit, emptying the store, and the index of the points (ascending
+// runs, block summary: detail/StoreIndex.hpp) that lets drawing find the
+// visible stretch by bisection.
 //
 // Contents
 //   1. StoreFedPoint, DropOldestData, ClearData, HistoryLimit
-//   2. Ascent of the stored data
-//   3. FirstAbove: the start of the visible stretch
+//   2. The store's index, Data
+//   3. FirstAbove, FirstBeyond: the ends of the visible stretch
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include <new>
 
 #include "chart/Scope.hpp"
+#include "chart/detail/StoreIndex.hpp"
 #include "chart/detail/VisibleStretch.hpp"
 #include "platform/Exceptions.hpp"
 
@@ -36,8 +38,12 @@ void TIndicator::DropOldestData(std::int32_t Count) {
     std::memmove(D.GetReference(0), D.GetReference(Count),
                  static_cast<std::size_t>(Kept) * static_cast<std::size_t>(D.Dimension()) * sizeof(double));
   D.SetCount(Kept);
-  // What is left of an ascending run still ascends: only the count moves.
-  FDataOrderCount = std::max(0, FDataOrderCount - Count);
+  // Every block moved: the index is built again, at about the cost of the
+  // move itself.
+  if (FStoreIndex && Count > 0) {
+    FStoreIndex->MarkStale();
+    FStoreIndex->Sync(D);
+  }
 }
 
 std::int32_t TIndicator::StoreCapacityLimit() const {
@@ -78,12 +84,12 @@ void TIndicator::StoreFedPoint(const TDPoint& P) {
     MakeRoom();
     D.AddVertex({P[0], P[1]});
   }
-  NoteDataAppended();
+  if (!FStoreIndex || !FStoreIndex->ReferencePaths) StoreIndex();
 }
 
 void TIndicator::ClearData() {
   FData->Clear();
-  ResetDataOrder();
+  if (FStoreIndex) FStoreIndex->MarkStale();
   CheckFollowing();
 }
 
@@ -94,59 +100,45 @@ void TIndicator::FSetHistoryLimit(std::int32_t Value) {
   if (FData->Count() > Limit) DropOldestData(FData->Count() - Limit);
 }
 
-// ============================================== ascent of the stored data
+// ==================================================== the store's index
 
-void TIndicator::ResetDataOrder() {
-  FDataAscendsX = true;
-  FDataAscendsY = true;
-  FDataOrderCount = 0;
-  FDataLastFinite[0] = -std::numeric_limits<double>::infinity();
-  FDataLastFinite[1] = -std::numeric_limits<double>::infinity();
+const detail::TStoreIndex& TIndicator::StoreIndex() {
+  if (!FStoreIndex) FStoreIndex = std::make_unique<detail::TStoreIndex>();
+  FStoreIndex->Sync(*FData);
+  return *FStoreIndex;
 }
 
-void TIndicator::NoteDataAppended() {
-  const std::int32_t N = FData->Count();
-  if (N < FDataOrderCount) ResetDataOrder();
-  if (FData->Dimension() < 2) {
-    // Nothing to bisect on; such data is not drawn at all.
-    FDataAscendsX = false;
-    FDataAscendsY = false;
-  }
-  bool* Ascends[2] = {&FDataAscendsX, &FDataAscendsY};
-  for (std::int32_t I = FDataOrderCount; I < N && (FDataAscendsX || FDataAscendsY); ++I) {
-    const double* Cur = VertexAt(*FData, I);
-    for (int Axis = 0; Axis < 2; ++Axis) {
-      // A gap (NaN or infinite) neither breaks nor continues the ascent.
-      if (!std::isfinite(Cur[Axis])) continue;
-      if (Cur[Axis] < FDataLastFinite[Axis]) *Ascends[Axis] = false;
-      FDataLastFinite[Axis] = Cur[Axis];
-    }
-  }
-  FDataOrderCount = N;
+detail::TStoreIndex& detail::TStoreIndexAccess::Of(TIndicator& Panel) {
+  Panel.StoreIndex();
+  return *Panel.FStoreIndex;
 }
 
-bool TIndicator::DataAscends(int Axis) {
-  if (FData->Count() != FDataOrderCount) NoteDataAppended();
-  return Axis == 0 ? FDataAscendsX : FDataAscendsY;
+TPline& TIndicator::Data() {
+  if (FStoreIndex) FStoreIndex->MarkStale();
+  return *FData;
 }
 
 // ==================================================== the visible stretch
 
-std::int32_t FirstAbove(const TPline& Pline, int Axis, double Lo, std::int32_t From, std::int32_t To,
-                        bool Ascending) {
+namespace {
+
+// The first index in [From, To) whose coordinate is finite and beyond Bound;
+// with Ascending, by bisection on "the first finite value at or after I is
+// beyond Bound" (true when only gaps follow): a gap takes the verdict of the
+// next value. It ends on the last finite value not beyond Bound, or before
+// the gaps that follow it; the scan below then steps over those gaps.
+std::int32_t FirstBeyondIn(const TPline& Pline, int Axis, double Bound, bool OrEqual, std::int32_t From,
+                           std::int32_t To, bool Ascending) {
   auto Value = [&Pline, Axis](std::int32_t I) { return VertexAt(Pline, I)[Axis]; };
+  auto Beyond = [Bound, OrEqual](double V) { return OrEqual ? V >= Bound : V > Bound; };
   if (Ascending) {
-    // Bisect on "the first finite value at or after I is above Lo" (true
-    // when only gaps follow): a gap takes the verdict of the next value.
-    // It ends on the last finite value at or below Lo, or before the gaps
-    // that follow it; the scan below then steps over those gaps.
     std::int32_t Low = From;
     std::int32_t High = To;
     while (Low < High) {
       const std::int32_t Mid = Low + (High - Low) / 2;
       std::int32_t J = Mid;
       while (J < To && !std::isfinite(Value(J))) ++J;
-      if (J == To || Value(J) > Lo) {
+      if (J == To || Beyond(Value(J))) {
         High = Mid;
       } else {
         Low = J + 1;
@@ -154,8 +146,31 @@ std::int32_t FirstAbove(const TPline& Pline, int Axis, double Lo, std::int32_t F
     }
     From = Low;
   }
-  while (From < To && !(std::isfinite(Value(From)) && Value(From) > Lo)) ++From;
+  while (From < To && !(std::isfinite(Value(From)) && Beyond(Value(From)))) ++From;
   return From;
+}
+
+}  // namespace
+
+std::int32_t FirstAbove(const TPline& Pline, int Axis, double Lo, std::int32_t From, std::int32_t To,
+                        bool Ascending) {
+  return FirstBeyondIn(Pline, Axis, Lo, false, From, To, Ascending);
+}
+
+std::int32_t FirstBeyond(const TPline& Pline, int Axis, double Bound, bool OrEqual, std::int32_t From,
+                         std::int32_t To, const TRuns& Runs) {
+  if (!Runs.Known) return FirstBeyondIn(Pline, Axis, Bound, OrEqual, From, To, false);
+  // The run holding From starts at the last descent at or before it.
+  const auto& D = Runs.Descents;
+  auto Next = std::upper_bound(D.begin(), D.end(), From);
+  while (From < To) {
+    const std::int32_t End = Next == D.end() ? To : std::min(To, *Next);
+    const std::int32_t I = FirstBeyondIn(Pline, Axis, Bound, OrEqual, From, End, true);
+    if (I < End) return I;
+    From = End;
+    if (Next != D.end()) ++Next;
+  }
+  return To;
 }
 
 }  // namespace quorvadel

@@ -1,6 +1,7 @@
 // The multi-panel scope: the list of panels, drawing order, routing of
 // presses, moves, releases and clicks, resizing, and panels leaving the
 // list while the control lives.
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <random>
@@ -8,6 +9,7 @@
 #include <thread>
 
 #include "chart/IndicatorTestAccess.hpp"
+#include "chart/detail/StoreIndex.hpp"
 #include "QtTestUtil.hpp"
 #include "TestUtil.hpp"
 #include "platform/Exceptions.hpp"
@@ -470,4 +472,38 @@ TEST_F(TwoPanels, AFeedQueueBelongsToAPanelOfTheListAndLeavesWithIt) {
   EXPECT_EQ(Gone->Data().Count(), 0);
   EXPECT_EQ(List.DroppedPoints(), 12u);
   List.RemoveFeedQueue(Queue);
+}
+
+// ======================================================== large data
+
+// Two stacked panels of many stored points: the list's Draw (one fill of
+// each pixel, each column of many points settled by its extremes) shows the
+// picture of a fill of the whole bitmap and every segment of every panel.
+TEST_F(TwoPanels, ManyStoredPointsShowTheEverySegmentPicture) {
+  for (TIndicator* I : {Upper, Lower}) {
+    I->FSetBackground(clBlack);
+    I->SetWorldWidth(DPoint(0, 50000));
+    std::mt19937 Rng(4);
+    std::uniform_real_distribution<double> U(-0.1, 0.1);
+    double Y = 0;
+    for (int K = 0; K < 60000; ++K) {
+      Y = std::clamp(Y + U(Rng), -1.2, 1.2);
+      I->Data().AddVertex({static_cast<double>(K), Y});
+    }
+  }
+  List.Draw();
+  TBitmap Want(List.Bitmap().Width(), List.Bitmap().Height());
+  TCanvas& C = Want.Canvas();
+  C.Brush().Color = List.Background();
+  C.PatBlt(0, 0, Want.Width(), Want.Height());
+  C.Brush().Style = bsClear;
+  for (TIndicator* I : {Upper, Lower}) {
+    I->SetOwner(nullptr, &C, &C);
+    detail::TStoreIndexAccess::Of(*I).ReferencePaths = true;
+    I->Draw();
+  }
+  for (int Y = 0; Y < Want.Height(); ++Y) {
+    for (int X = 0; X < Want.Width(); ++X)
+      ASSERT_EQ(List.Bitmap().GetPixel(X, Y), Want.GetPixel(X, Y)) << X << ", " << Y;
+  }
 }

@@ -1,0 +1,261 @@
+// Large stored data: full Draws, a pan frame and the feed's upkeep of the
+// store's index, each against a baseline measured in the same run; the
+// ratios are printed at the end, with the index's memory beside the points'.
+//
+// Contents
+//   1. Seeded data, scopes, the ratio table
+//   2. Baselines: memcpy of the stored points, one fill of the bitmap
+//   3. Full Draws of 10k .. 10 million visible points
+//   4. A pan frame over 100 million stored points
+//   5. 10 million stored, 1,000 visible; the same after one backward x
+//   6. The feed with and without the index's upkeep
+//   7. main
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "BenchRatio.hpp"
+#include "chart/Scope.hpp"
+#include "chart/detail/StoreIndex.hpp"
+
+using namespace quorvadel;
+
+namespace {
+
+// ================================================ data, scopes, ratios
+
+// Graphic area 1000 x 400, margins of 10: the data area.
+constexpr std::int32_t kAreaWidth = 1000, kAreaHeight = 400, kMargin = 10;
+constexpr TColor kTrace = 16744448;
+
+// Stores x = 0, 1, ... with a seeded walk in (-1, 1) (a cheap generator:
+// a hundred million values are made per run).
+void Store(TIndicator& I, std::int32_t N) {
+  TPline& Data = I.Data();
+  Data.SetCount(N);
+  double* V = Data.GetVertex(0);
+  std::uint64_t S = 0x9E3779B97F4A7C15ull + static_cast<std::uint64_t>(N);
+  double Y = 0;
+  for (std::int32_t K = 0; K < N; ++K) {
+    S = S * 6364136223846793005ull + 1442695040888963407ull;
+    const double Step = (static_cast<double>(S >> 11) * 0x1.0p-53 - 0.5) * 0.04;
+    Y = std::clamp(Y + Step, -0.95, 0.95);
+    V[2 * K] = K;
+    V[2 * K + 1] = Y;
+  }
+}
+
+// A scope over the area with the demo's look (full grid, labels), window
+// x Left .. Left + Width, y -1 .. 1, lines of width 1.
+void Prepare(TOffscreenScope& S, double Left, double Width) {
+  S.BeginUpdate();
+  S.SetBounds(kAreaWidth + 2 * kMargin + 2, kAreaHeight + 2 * kMargin + 2);
+  TIndicator& I = S.Indicator();
+  I.FSetMARGIN_LEFT(kMargin);
+  I.FSetMARGIN_RIGHT(kMargin);
+  I.FSetMARGIN_TOP(kMargin);
+  I.FSetMARGIN_BOTTOM(kMargin);
+  I.FSetGraphicColor(kTrace);
+  I.FSetGraphicWidth(1);
+  I.FSetFullGrid(true);
+  I.FSetLabels(true);
+  I.SetStoreData(true);
+  I.SetWorldWidth(DPoint(Left, Left + Width));
+  I.SetWorldHeight(DPoint(-1, 1));
+  S.EndUpdate();
+}
+
+std::int64_t CountTrace(const TBitmap& B) {
+  const std::uint32_t P = ColorToPixel(kTrace);
+  return std::count(B.Bits(), B.Bits() + static_cast<std::size_t>(B.Width()) * B.Height(), P);
+}
+
+void Check(benchmark::State& State, bool Ok, const char* What) {
+  if (!Ok) State.SkipWithError(What);
+}
+
+const quorvadel::bench::TRatio kRatios[] = {
+    {"Draw 10M all visible", "BM_Draw_10M_Visible", "BM_Memcpy_10M_Points", 0.1},
+    {"Draw 100k visible", "BM_Draw_100k_Visible", "BM_Draw_10k_Visible", 1.5},
+    {"Draw 1M visible", "BM_Draw_1M_Visible", "BM_Draw_10k_Visible", 1.5},
+    {"Draw 10M visible", "BM_Draw_10M_Visible", "BM_Draw_10k_Visible", 1.5},
+    {"Pan 1%, 100M stored, 10M vis", "BM_Pan_100M_Stored_10M_Visible", "BM_Draw_10k_Visible", 2.0},
+    {"Draw 10M stored, 1k visible", "BM_Draw_10M_Stored_1k_Visible", "BM_Fill_Bitmap", 2.0},
+    {"... after one backward x", "BM_Draw_10M_Stored_1k_Visible_Backward", "BM_Draw_10M_Stored_1k_Visible", 1.5},
+    {"Feed with the index upkeep", "BM_Feed_With_Index", "BM_Feed_Without_Index", 1.1},
+    {"Draw 1M, extra polyline", "BM_Draw_1M_Visible_Extra_Pline", "BM_Draw_10k_Visible", 0},
+    {"Draw 1M, every segment", "BM_Draw_1M_Visible_Reference", "BM_Draw_1M_Visible", 0},
+};
+
+// Bytes of the index and of the points, from the 100M pan.
+std::size_t gIndexBytes = 0;
+std::size_t gPointBytes = 0;
+
+// ============================================================ baselines
+
+void BM_Memcpy_10M_Points(benchmark::State& State) {
+  const std::size_t Bytes = std::size_t{10'000'000} * 2 * sizeof(double);
+  std::vector<char> From(Bytes, 1), To(Bytes, 0);
+  for (auto _ : State) {
+    std::memcpy(To.data(), From.data(), Bytes);
+    benchmark::DoNotOptimize(To.data());
+    benchmark::ClobberMemory();
+  }
+  Check(State, To[Bytes - 1] == 1, "the copy is wrong");
+}
+
+void BM_Fill_Bitmap(benchmark::State& State) {
+  TOffscreenScope S;
+  Prepare(S, 0, 1000);
+  TBitmap& B = S.Bitmap();
+  const std::size_t N = static_cast<std::size_t>(B.Width()) * B.Height();
+  std::uint32_t Colour = 0xFF102030u;
+  for (auto _ : State) {
+    std::fill_n(B.Bits(), N, Colour);
+    benchmark::DoNotOptimize(B.Bits());
+    benchmark::ClobberMemory();
+    Colour ^= 1;
+  }
+}
+
+// ========================================================= full Draws
+
+// N points, all visible; Reference: every segment drawn.
+void DrawVisible(benchmark::State& State, std::int32_t N, bool Reference = false) {
+  TOffscreenScope S;
+  Prepare(S, 0, N);
+  Store(S.Indicator(), N);
+  detail::TStoreIndexAccess::Of(S.Indicator()).ReferencePaths = Reference;
+  S.Draw();  // indexes the stored points
+  const std::int64_t Expected = CountTrace(S.Bitmap());
+  for (auto _ : State) S.Draw();
+  Check(State, Expected > kAreaWidth && CountTrace(S.Bitmap()) == Expected, "the trace is not drawn");
+  State.SetItemsProcessed(State.iterations() * N);
+}
+void BM_Draw_10k_Visible(benchmark::State& State) { DrawVisible(State, 10'000); }
+void BM_Draw_100k_Visible(benchmark::State& State) { DrawVisible(State, 100'000); }
+void BM_Draw_1M_Visible(benchmark::State& State) { DrawVisible(State, 1'000'000); }
+void BM_Draw_10M_Visible(benchmark::State& State) { DrawVisible(State, 10'000'000); }
+void BM_Draw_1M_Visible_Reference(benchmark::State& State) { DrawVisible(State, 1'000'000, true); }
+
+// The same million points as a host's polyline: no index, one pass.
+void BM_Draw_1M_Visible_Extra_Pline(benchmark::State& State) {
+  constexpr std::int32_t N = 1'000'000;
+  TOffscreenScope S;
+  Prepare(S, 0, N);
+  Store(S.Indicator(), N);
+  TGraphPline* Item = S.Indicator().Plines().Add();
+  Item->SetColor(kTrace);
+  Item->Pline().Assign(&S.Indicator().Data());
+  S.Indicator().Data().Clear();
+  S.Draw();
+  const std::int64_t Expected = CountTrace(S.Bitmap());
+  for (auto _ : State) S.Draw();
+  Check(State, Expected > kAreaWidth && CountTrace(S.Bitmap()) == Expected, "the trace is not drawn");
+  State.SetItemsProcessed(State.iterations() * N);
+}
+
+// ======================================================== the pan frame
+
+// 100 million stored, 10 million visible; each frame moves the window by 1%
+// of its width, forth and back.
+void BM_Pan_100M_Stored_10M_Visible(benchmark::State& State) {
+  constexpr std::int32_t N = 100'000'000;
+  constexpr double Width = 10'000'000;
+  TOffscreenScope S;
+  Prepare(S, 45'000'000, Width);
+  TIndicator& I = S.Indicator();
+  Store(I, N);
+  S.Draw();
+  gIndexBytes = detail::TStoreIndexAccess::Of(I).MemoryBytes();
+  gPointBytes = static_cast<std::size_t>(N) * 2 * sizeof(double);
+  bool Forth = true;
+  for (auto _ : State) {
+    const double Left = I.OriginX() + (Forth ? 0.01 : -0.01) * Width;
+    Forth = !Forth;
+    S.BeginUpdate();
+    I.SetWorldWidth(DPoint(Left, Left + Width));
+    S.EndUpdate();  // one Draw
+  }
+  Check(State, CountTrace(S.Bitmap()) > kAreaWidth, "the trace is not drawn");
+}
+
+// ===================================== 10 million stored, 1,000 visible
+
+void DrawLast1k(benchmark::State& State, bool Backward) {
+  constexpr std::int32_t N = 10'000'000;
+  TOffscreenScope S;
+  Prepare(S, N - 1000, 1000);
+  Store(S.Indicator(), N);
+  if (Backward) S.Indicator().Data().GetVertex(5)[0] = -1;  // one bad time stamp
+  S.Draw();
+  const std::int64_t Expected = CountTrace(S.Bitmap());
+  for (auto _ : State) S.Draw();
+  Check(State, Expected > kAreaWidth / 2 && CountTrace(S.Bitmap()) == Expected, "the trace is not drawn");
+}
+void BM_Draw_10M_Stored_1k_Visible(benchmark::State& State) { DrawLast1k(State, false); }
+void BM_Draw_10M_Stored_1k_Visible_Backward(benchmark::State& State) { DrawLast1k(State, true); }
+
+// =============================================================== feed
+
+// A million points fed one at a time into a window that holds them all (one
+// segment drawn per point); Without: the index is left to the next Draw.
+void Feed(benchmark::State& State, bool WithIndex) {
+  constexpr std::int32_t N = 1'000'000;
+  TOffscreenScope Source;
+  Store(Source.Indicator(), N);
+  const TPline& Points = static_cast<const TIndicator&>(Source.Indicator()).Data();
+  for (auto _ : State) {
+    State.PauseTiming();
+    TOffscreenScope S;
+    Prepare(S, 0, N + 1);
+    detail::TStoreIndexAccess::Of(S.Indicator()).ReferencePaths = !WithIndex;
+    S.Indicator().Data().SetCapacity(N);
+    State.ResumeTiming();
+    TIndicator& I = S.Indicator();
+    for (std::int32_t K = 0; K < N; ++K) {
+      const double* V = Points.GetReference(K);
+      I.AddPoint(DPoint(V[0], V[1]));
+    }
+    State.PauseTiming();
+    Check(State, static_cast<const TIndicator&>(I).Data().Count() == N, "points were lost");
+    State.ResumeTiming();
+  }
+  State.SetItemsProcessed(State.iterations() * N);
+}
+void BM_Feed_With_Index(benchmark::State& State) { Feed(State, true); }
+void BM_Feed_Without_Index(benchmark::State& State) { Feed(State, false); }
+
+BENCHMARK(BM_Memcpy_10M_Points)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Fill_Bitmap)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Draw_10k_Visible)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Draw_100k_Visible)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Draw_1M_Visible)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Draw_10M_Visible)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Draw_1M_Visible_Reference)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Draw_1M_Visible_Extra_Pline)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Pan_100M_Stored_10M_Visible)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Draw_10M_Stored_1k_Visible)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Draw_10M_Stored_1k_Visible_Backward)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Feed_With_Index)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Feed_Without_Index)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+// ================================================================= main
+
+int main(int argc, char** argv) {
+  return quorvadel::bench::RunWithRatios(argc, argv, kRatios, [](const auto&) {
+    if (gPointBytes == 0) return;
+    const double Share = static_cast<double>(gIndexBytes) / static_cast<double>(gPointBytes);
+    std::printf("Index memory at 100M points: %zu bytes, %.2f%% of the points' %zu (goal 10%%): %s\n", gIndexBytes,
+                100 * Share, gPointBytes, Share <= 0.10 ? "ok" : "MISSED");
+  });
+}

@@ -1,0 +1,323 @@
+// The reduced drawing paths of a panel's polylines and points.
+//
+// Why a column can be settled by its extremes: a run of consecutive
+// vertices on one pixel column (one screen x; a row for top-to-bottom data)
+// joins them by vertical segments. If all of them lie inside DrawLine's clip
+// box, no clipping happens, and
+// - a wide pen paints the union of round-capped capsules, i.e. the segments'
+//   union grown by the pen's disc: the column from the lowest to the highest
+//   vertex, grown, whatever the order (zero-length segments paint nothing);
+// - a 1-pixel pen paints every pixel of that column stretch except perhaps
+//   the last vertex's own (LineTo leaves out its end pixel). When the next
+//   segment starts from that vertex inside the box, it paints that pixel
+//   anyway, so the whole stretch is the answer; otherwise the run is drawn
+//   segment by segment.
+// The segments between columns, and those that DrawLine cuts, are drawn
+// exactly as they are. A run with a vertex outside the box is drawn segment
+// by segment; one wholly outside the box along the data axis draws nothing.
+//
+// Contents
+//   1. The chain: mapping, the clip box, the column stretch
+//   2. Vertex by vertex
+//   3. From the block summary
+//   4. DrawChainReduced, DrawPointsReduced
+#include "chart/detail/ReducedDraw.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "chart/detail/Numeric.hpp"
+
+namespace quorvadel::detail {
+
+bool PenAllowsReduction(const TPen& Pen) {
+  return Pen.Mode == pmCopy && (Pen.Style == psSolid || Pen.Style == psInsideFrame);
+}
+
+namespace {
+
+// ====================================================== the chain
+
+class TChain {
+public:
+  TChain(TIndicator& Panel, const TPline& Pline)
+      : FPanel(Panel), FPline(Pline), FCanvas(*Panel.BitmapCanvas()),
+        FRows(Panel.Orientation() == doTopToBottom), FWide(FCanvas.Pen().Width > 1) {
+    // DrawLine's box: the bounds less the margins, shrunk by the pen width.
+    const TRect& B = Panel.BoundsRect();
+    const std::int64_t W = Panel.GraphicWidth();
+    FLeft = std::int64_t{B.Left} + Panel.MARGIN_LEFT() + W;
+    FTop = std::int64_t{B.Top} + Panel.MARGIN_TOP() + W;
+    FRight = std::int64_t{B.Right} - Panel.MARGIN_RIGHT() - W + 1;
+    FBottom = std::int64_t{B.Bottom} - Panel.MARGIN_BOTTOM() - W;
+  }
+
+  // The coordinate across the data axis of a world value on that axis.
+  std::int32_t MinorOfWorld(double V) const {
+    return FRows ? FPanel.WorldToScreen(DPoint(V, 0)).X : FPanel.WorldToScreen(DPoint(0, V)).Y;
+  }
+  bool Finite(std::int32_t I) const { return IsFinite(FPline.GetReference(I)); }
+  TPoint Map(std::int32_t I) const {
+    const double* V = FPline.GetReference(I);
+    return FPanel.WorldToScreen(DPoint(V[0], V[1]));
+  }
+  // The coordinate along the data axis (the column, or the row) and across.
+  std::int32_t Major(const TPoint& P) const { return FRows ? P.Y : P.X; }
+  std::int32_t Minor(const TPoint& P) const { return FRows ? P.X : P.Y; }
+  bool MajorInside(std::int64_t M) const { return FRows ? M >= FTop && M < FBottom : M >= FLeft && M < FRight; }
+  bool MinorInside(std::int64_t M) const { return FRows ? M >= FLeft && M < FRight : M >= FTop && M < FBottom; }
+  bool Inside(const TPoint& P) const { return P.X >= FLeft && P.X < FRight && P.Y >= FTop && P.Y < FBottom; }
+
+  // The segments (I, I + 1), I in [First, Last), exactly as DrawLine draws them.
+  void Exact(std::int32_t First, std::int32_t Last) const {
+    if (First >= Last) return;
+    bool PrevFinite = Finite(First);
+    TPoint Prev = Map(First);
+    for (std::int32_t I = First; I < Last; ++I) {
+      const bool NextFinite = Finite(I + 1);
+      const TPoint Next = Map(I + 1);
+      if (PrevFinite & NextFinite) FPanel.DrawLine(Prev, Next);
+      Prev = Next;
+      PrevFinite = NextFinite;
+    }
+  }
+
+  void Segment(const TPoint& A, const TPoint& B) const { FPanel.DrawLine(A, B); }
+
+  // The inner segments of the run [First, Last] (all finite, all on column
+  // Col, Lo and Hi the extremes across it); ExitPlain: the segment after
+  // Last starts inside the box toward a finite vertex inside it.
+  void Run(std::int32_t First, std::int32_t Last, std::int32_t Col, std::int32_t Lo, std::int32_t Hi,
+           bool ExitPlain) const {
+    if (First >= Last) return;
+    if (!MajorInside(Col)) return;  // every inner segment has both ends outside
+    if (!MinorInside(Lo) || !MinorInside(Hi) || !(FWide || ExitPlain)) {
+      Exact(First, Last);
+      return;
+    }
+    if (FWide) {
+      if (Lo < Hi) Stretch(Col, Lo, Hi);
+    } else {
+      Stretch(Col, Lo, Hi + 1);  // LineTo leaves out the end pixel
+    }
+  }
+
+private:
+  void Stretch(std::int32_t Col, std::int32_t From, std::int32_t To) const {
+    if (FRows) {
+      FCanvas.MoveTo(From, Col);
+      FCanvas.LineTo(To, Col);
+    } else {
+      FCanvas.MoveTo(Col, From);
+      FCanvas.LineTo(Col, To);
+    }
+  }
+
+  TIndicator& FPanel;
+  const TPline& FPline;
+  TCanvas& FCanvas;
+  bool FRows;
+  bool FWide;
+  std::int64_t FLeft = 0, FTop = 0, FRight = 0, FBottom = 0;
+};
+
+// ==================================================== vertex by vertex
+
+void ByVertex(const TChain& C, std::int32_t First, std::int32_t Last) {
+  std::int32_t I = First;
+  while (I <= Last && !C.Finite(I)) ++I;
+  if (I > Last) return;
+  TPoint P = C.Map(I);
+  while (I <= Last) {
+    // P is vertex I, finite: the run of its column.
+    const std::int32_t Col = C.Major(P);
+    std::int32_t Lo = C.Minor(P), Hi = Lo;
+    TPoint End = P;  // the run's last vertex
+    TPoint Q{};      // vertex J when finite
+    std::int32_t J = I + 1;
+    bool NextFinite = false;
+    for (; J <= Last; ++J) {
+      NextFinite = C.Finite(J);
+      if (!NextFinite) break;
+      Q = C.Map(J);
+      if (C.Major(Q) != Col) break;
+      const std::int32_t M = C.Minor(Q);
+      Lo = std::min(Lo, M);
+      Hi = std::max(Hi, M);
+      End = Q;
+    }
+    const bool Exit = J <= Last && NextFinite;
+    C.Run(I, J - 1, Col, Lo, Hi, Exit && C.Inside(End) && C.Inside(Q));
+    if (Exit) {
+      C.Segment(End, Q);
+      I = J;
+      P = Q;
+      continue;
+    }
+    // Vertex J is a gap (or the end): the next run starts at a finite one.
+    I = J + 1;
+    while (I <= Last && !C.Finite(I)) ++I;
+    if (I <= Last) P = C.Map(I);
+  }
+}
+
+// ============================================== from the block summary
+
+// [First, Last] ascends along the data axis, so the vertices of one column
+// are consecutive: each run's end is found by galloping, its extremes read
+// from the summary. Runs holding a gap go vertex by vertex.
+void BySummary(const TChain& C, const TStoreIndex& Index, const TPline& Pline, bool Rows, std::int32_t First,
+               std::int32_t Last) {
+  // Different(K): vertex K is a gap or off column Col. Over finite vertices
+  // of ascending data it holds from some index on.
+  // The last run's length guesses the next one's, so that on evenly spread
+  // data the search touches a few vertices near the guess, not a bisection
+  // over the whole run (whose probes would each miss the cache).
+  std::int32_t Hint = 1;
+  std::int32_t I = First;
+  while (I <= Last) {
+    if (!C.Finite(I)) {
+      ++I;
+      continue;
+    }
+    const TPoint P = C.Map(I);
+    const std::int32_t Col = C.Major(P);
+    auto Different = [&](std::int32_t K) { return !C.Finite(K) || C.Major(C.Map(K)) != Col; };
+    std::int32_t Same = I;          // Different is false here
+    std::int32_t Other = Last + 1;  // Different is true here (or past Last)
+    const std::int32_t Guess = static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{I} + Hint - 1, Last));
+    if (Guess > I && Different(Guess)) {
+      // Back from the guess.
+      Other = Guess;
+      for (std::int32_t Step = 1;; Step = Step < (1 << 29) ? Step * 2 : Step) {
+        const std::int64_t Probe = std::int64_t{Other} - Step;
+        if (Probe <= I) break;
+        if (!Different(static_cast<std::int32_t>(Probe))) {
+          Same = static_cast<std::int32_t>(Probe);
+          break;
+        }
+        Other = static_cast<std::int32_t>(Probe);
+      }
+    } else {
+      // On from the guess.
+      Same = Guess;
+      for (std::int32_t Step = 1;; Step = Step < (1 << 29) ? Step * 2 : Step) {
+        const std::int64_t Probe = std::int64_t{Same} + Step;
+        if (Probe > Last) break;
+        if (Different(static_cast<std::int32_t>(Probe))) {
+          Other = static_cast<std::int32_t>(Probe);
+          break;
+        }
+        Same = static_cast<std::int32_t>(Probe);
+      }
+    }
+    while (Other - Same > 1) {
+      const std::int32_t Mid = Same + (Other - Same) / 2;
+      if (Different(Mid)) {
+        Other = Mid;
+      } else {
+        Same = Mid;
+      }
+    }
+    Hint = std::max(1, Same - I + 1);
+    // The run [I, Same] ends on a finite vertex of column Col.
+    const TPoint End = C.Map(Same);
+    const bool Exit = Other <= Last && C.Finite(Other);
+    const TPoint Q = Exit ? C.Map(Other) : End;
+    if (Same > I) {
+      const TExtent E = Index.Extent(Pline, I, Same + 1);
+      if (E.Gap) {
+        ByVertex(C, I, Same);
+      } else {
+        // The mapping is monotone, so the extremes across the column are
+        // the mapped extreme values (y grows upwards, screen rows down).
+        const std::int32_t Lo = Rows ? C.MinorOfWorld(E.MinX) : C.MinorOfWorld(E.MaxY);
+        const std::int32_t Hi = Rows ? C.MinorOfWorld(E.MaxX) : C.MinorOfWorld(E.MinY);
+        C.Run(I, Same, Col, Lo, Hi, Exit && C.Inside(End) && C.Inside(Q));
+      }
+    }
+    if (Exit) C.Segment(End, Q);
+    I = Other;
+  }
+}
+
+// ============================================================ the paths
+
+// Below this many vertices a column, galloping costs more than it saves.
+constexpr std::int64_t SummaryDensity = 16;
+
+// Whether [First, Last] has enough vertices per column for the summary.
+bool Dense(const TChain& C, std::int32_t First, std::int32_t Last) {
+  const std::int64_t Count = std::int64_t{Last} - First + 1;
+  if (Count < 4 * SummaryDensity) return false;
+  std::int32_t A = First, B = Last;
+  while (A < B && !C.Finite(A)) ++A;
+  while (B > A && !C.Finite(B)) --B;
+  const std::int64_t Span = std::llabs(std::int64_t{C.Major(C.Map(B))} - C.Major(C.Map(A))) + 1;
+  return Count > SummaryDensity * Span;
+}
+
+}  // namespace
+
+void DrawChainReduced(TIndicator& Panel, const TPline& Pline, std::int32_t First, std::int32_t Last,
+                      const TStoreIndex* Index, const TRuns& Runs) {
+  if (Panel.BitmapCanvas() == nullptr || First >= Last) return;
+  const TChain C(Panel, Pline);
+  if (Index == nullptr || !Runs.Known || Last >= Index->Count()) {
+    ByVertex(C, First, Last);
+    return;
+  }
+  const bool Rows = Panel.Orientation() == doTopToBottom;
+  // Pieces that ascend: [From, D - 1] for each descent D, joined by the
+  // single segment (D - 1, D).
+  const auto& D = Runs.Descents;
+  auto Next = std::upper_bound(D.begin(), D.end(), First);
+  std::int32_t From = First;
+  while (From < Last) {
+    const std::int32_t To = (Next == D.end() || *Next > Last) ? Last : *Next - 1;
+    if (Dense(C, From, To)) {
+      BySummary(C, *Index, Pline, Rows, From, To);
+    } else {
+      ByVertex(C, From, To);
+    }
+    if (To == Last) break;
+    C.Exact(To, To + 1);
+    From = To + 1;
+    ++Next;
+  }
+}
+
+void DrawPointsReduced(TIndicator& Panel, const TPline& Pline, std::int32_t First, std::int32_t End,
+                       TColor Color) {
+  TCanvas* Canvas = Panel.BitmapCanvas();
+  if (Canvas == nullptr || First >= End) return;
+  // DrawPoint's area (all four edges included), within the bitmap (whose
+  // pixel (0, 0) is the canvas' -Origin).
+  const TRect& G = Panel.GraphicRect();
+  const TPoint O = Canvas->Origin();
+  const std::int64_t L = std::max<std::int64_t>(G.Left, -std::int64_t{O.X});
+  const std::int64_t T = std::max<std::int64_t>(G.Top, -std::int64_t{O.Y});
+  const std::int64_t R = std::min<std::int64_t>(std::int64_t{G.Right} + 1, std::int64_t{Canvas->Bitmap().Width()} - O.X);
+  const std::int64_t B = std::min<std::int64_t>(std::int64_t{G.Bottom} + 1, std::int64_t{Canvas->Bitmap().Height()} - O.Y);
+  if (L >= R || T >= B) return;
+  const std::int64_t W = R - L;
+  std::vector<std::uint64_t> Seen(static_cast<std::size_t>((W * (B - T) + 63) / 64));
+  for (std::int32_t I = First; I < End; ++I) {
+    const double* V = Pline.GetReference(I);
+    if (!IsFinite(V)) continue;
+    const TPoint P = Panel.WorldToScreen(DPoint(V[0], V[1]));
+    if (P.X < L || P.X >= R || P.Y < T || P.Y >= B) continue;
+    const auto Bit = static_cast<std::size_t>((P.Y - T) * W + (P.X - L));
+    Seen[Bit / 64] |= std::uint64_t{1} << (Bit % 64);
+  }
+  for (std::size_t Word = 0; Word < Seen.size(); ++Word) {
+    for (std::uint64_t Bits = Seen[Word]; Bits != 0; Bits &= Bits - 1) {
+      const auto Bit = static_cast<std::int64_t>(Word * 64 + static_cast<std::size_t>(__builtin_ctzll(Bits)));
+      Canvas->SetPixel(static_cast<std::int32_t>(L + Bit % W), static_cast<std::int32_t>(T + Bit / W), Color);
+    }
+  }
+}
+
+}  // namespace quorvadel::detail

@@ -1,0 +1,91 @@
+// What a panel keeps beside its stored points so that drawing millions of
+// them costs about as much as drawing the pixels: where the points stop
+// ascending along each axis (so every ascending run can be bisected), and a
+// min/max block summary (so a pixel column of many points is settled
+// without reading them). Pure bookkeeping, tested without a bitmap.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "polyline/_Plines.hpp"
+
+namespace quorvadel {
+class TIndicator;
+}
+
+namespace quorvadel::detail {
+
+// The finite x and y of a range of vertices. Gap: some vertex of the range
+// has a NaN or infinite coordinate (then the extremes mean nothing).
+struct TExtent {
+  double MinX, MaxX, MinY, MaxY;
+  bool Gap;
+};
+
+class TStoreIndex {
+public:
+  // Points per summary block, and blocks per block of the next level up.
+  static constexpr std::int32_t BlockPoints = 64;
+  static constexpr std::int32_t Fanout = 8;
+
+  // Indexes the vertices appended to Pline since the last call (O(1) each);
+  // starts over when the count fell, the dimension is below 2 or the index
+  // was marked stale.
+  void Sync(const TPline& Pline);
+  // Forget everything: the next Sync reads the whole polyline.
+  void MarkStale() { FStale = true; }
+  // The vertices Sync has seen.
+  std::int32_t Count() const { return FCount; }
+
+  // Indices I (ascending) at which coordinate Axis (0 = x, 1 = y) falls
+  // below the last finite value before I: between two of them (and before
+  // the first, after the last) the finite values ascend. NaN and infinite
+  // values are gaps and break nothing.
+  std::span<const std::int32_t> Descents(int Axis) const { return FRuns[Axis].Descents; }
+  // False once there were too many descents to keep (unordered data):
+  // then nothing is known about the order.
+  bool RunsKnown(int Axis) const { return FRuns[Axis].Known; }
+
+  // The extent of [From, To) (within Count()); O(BlockPoints + Fanout x
+  // levels).
+  TExtent Extent(const TPline& Pline, std::int32_t From, std::int32_t To) const;
+
+  // Bytes held by the summary and the descent lists.
+  std::size_t MemoryBytes() const;
+
+  // Drawing takes the every-segment and every-point paths (the reference
+  // the reduced paths are tested against), and the feed leaves the index to
+  // the next Draw (the feed's cost without it).
+  bool ReferencePaths = false;
+
+private:
+  struct TBlock {
+    double MinX, MaxX, MinY, MaxY;  // MinX NaN: the block holds a gap
+  };
+  struct TRuns {
+    std::vector<std::int32_t> Descents;
+    double LastFinite = 0;
+    bool HasFinite = false;
+    bool Known = true;
+  };
+  void Reset();
+  void Append(const double* V, std::int32_t Index);
+  static bool Merge(TBlock& Into, const TBlock& From);
+  static TBlock BlockOf(const double* V);
+
+  std::vector<std::vector<TBlock>> FLevels;
+  TRuns FRuns[2];
+  std::int32_t FCount = 0;
+  bool FStale = true;
+};
+
+// The index of a panel's stored points, for tests and benchmarks (created
+// when missing, synchronised with the points).
+struct TStoreIndexAccess {
+  static TStoreIndex& Of(TIndicator& Panel);
+};
+
+}  // namespace quorvadel::detail

@@ -1,0 +1,267 @@
+// The reduced drawing paths against the every-segment and every-point
+// reference: two panels in the same state, one drawing every segment, must
+// show the same pixels. Seeded data of every shape (walks, sines with
+// single-sample spikes, steps, flat lines, gaps, data crossing the box on
+// every side), both orientations, pen widths 1 to 4, OutPlineCut on and
+// off, lines and points, the stored data and an extra polyline, zoomed from
+// below one vertex per column to many thousands.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <ostream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "chart/PanelFixture.hpp"
+#include "chart/Scope.hpp"
+#include "chart/detail/StoreIndex.hpp"
+
+using namespace quorvadel;
+using namespace quorvadel::testing;
+
+namespace {
+
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double Inf = std::numeric_limits<double>::infinity();
+
+enum class TShape { Walk, SineSpikes, Steps, Flat, Gaps, Crossing };
+
+const char* NameOf(TShape S) {
+  switch (S) {
+    case TShape::Walk: return "Walk";
+    case TShape::SineSpikes: return "SineSpikes";
+    case TShape::Steps: return "Steps";
+    case TShape::Flat: return "Flat";
+    case TShape::Gaps: return "Gaps";
+    case TShape::Crossing: return "Crossing";
+  }
+  return "?";
+}
+
+// N values along the data axis 0 .. N - 1 (time) and across it, in about
+// -1 .. 1 (Crossing: about -3 .. 3, so it leaves the window).
+std::vector<TDPoint> Make(TShape Shape, std::int32_t N, std::uint32_t Seed) {
+  std::mt19937 R(Seed);
+  std::uniform_real_distribution<double> U(-1, 1);
+  std::vector<TDPoint> P;
+  P.reserve(static_cast<std::size_t>(N));
+  double V = 0;
+  for (std::int32_t I = 0; I < N; ++I) {
+    const double T = I;
+    switch (Shape) {
+      case TShape::Walk:
+        V = std::fmax(-1, std::fmin(1, V + 0.05 * U(R)));
+        break;
+      case TShape::SineSpikes:
+        V = 0.5 * std::sin(I * 0.01);
+        if (R() % 97 == 0) V = U(R);
+        break;
+      case TShape::Steps:
+        if (R() % 50 == 0) V = std::round(U(R) * 4) / 4;
+        break;
+      case TShape::Flat:
+        V = 0.25;
+        break;
+      case TShape::Gaps: {
+        V = std::fmax(-1, std::fmin(1, V + 0.1 * U(R)));
+        const unsigned K = R() % 41;
+        if (K == 0) {
+          P.push_back(DPoint(T, NaN));
+          continue;
+        }
+        if (K == 1) {
+          P.push_back(DPoint(NaN, V));
+          continue;
+        }
+        if (K == 2) {
+          P.push_back(DPoint(T, -Inf));
+          continue;
+        }
+        break;
+      }
+      case TShape::Crossing:
+        V = std::fmax(-3, std::fmin(3, V + 0.3 * U(R)));
+        break;
+    }
+    P.push_back(DPoint(T, V));
+  }
+  return P;
+}
+
+struct TCase {
+  TShape Shape;
+  TDataOrientation Orientation;
+  std::int32_t Width;
+  bool Cut;
+  TDrawType Type;
+  // Vertices, and the part of them the window shows along the data axis.
+  std::int32_t N;
+  double From, To;
+};
+
+std::ostream& operator<<(std::ostream& O, const TCase& C) {
+  return O << NameOf(C.Shape) << (C.Orientation == doLeftToRight ? " left-to-right" : " top-to-bottom") << " width "
+           << C.Width << (C.Cut ? " cut" : " uncut") << (C.Type == dtLines ? " lines" : " points") << " N " << C.N
+           << " window " << C.From << " .. " << C.To;
+}
+
+// A panel showing the case; Reference: it draws every segment and point.
+void ShowCase(TPanel& P, const TCase& C, bool Reference) {
+  detail::TStoreIndexAccess::Of(P.Ind).ReferencePaths = Reference;
+  P.Ind.FSetOrientation(C.Orientation);
+  P.Ind.FSetGraphicWidth(C.Width);
+  P.Ind.SetOutPlineCut(C.Cut);
+  P.Ind.FSetDrawType(C.Type);
+  P.Ind.FSetLabels(false);
+  const bool Rows = C.Orientation == doTopToBottom;
+  const auto Data = Make(C.Shape, C.N, 7);
+  const auto Extra = Make(C.Shape == TShape::Flat ? TShape::Walk : TShape::Flat, C.N / 3 + 2, 11);
+  TPline& D = P.Ind.Data();
+  auto Add = [Rows](TPline& L, double T, double V) {
+    if (Rows) {
+      L.AddVertex({V, T});
+    } else {
+      L.AddVertex({T, V});
+    }
+  };
+  for (const TDPoint& V : Data) Add(D, V[0], V[1]);
+  TGraphPline* Item = P.Ind.Plines().Add();
+  Item->SetColor(RGB(0xA0, 0xB0, 0xC0));
+  Item->SetWidth(C.Width % 4 + 1);
+  for (const TDPoint& V : Extra) Add(Item->Pline(), V[0] * 3, V[1]);
+  if (Rows) {
+    P.Ind.SetWorldWidth(DPoint(-1.2, 1.2));
+    P.Ind.SetWorldHeight(DPoint(C.From, C.To));
+  } else {
+    P.Ind.SetWorldWidth(DPoint(C.From, C.To));
+    P.Ind.SetWorldHeight(DPoint(-1.2, 1.2));
+  }
+}
+
+class ReducedDraw : public ::testing::TestWithParam<TCase> {};
+
+TEST_P(ReducedDraw, GivesThePixelsOfEverySegmentAndPoint) {
+  const TCase& C = GetParam();
+  TPanel Fast(64, 48, TMargins{6, 3, 4, 5}, TWindow{0, 1, 0, 1});
+  TPanel Ref(64, 48, TMargins{6, 3, 4, 5}, TWindow{0, 1, 0, 1});
+  ShowCase(Fast, C, false);
+  ShowCase(Ref, C, true);
+  Fast.Ind.Draw();
+  Ref.Ind.Draw();
+  EXPECT_TRUE(SameBitmap(Fast.Bitmap, Ref.Bitmap)) << C;
+}
+
+std::vector<TCase> Cases() {
+  std::vector<TCase> Out;
+  const TShape Shapes[] = {TShape::Walk, TShape::SineSpikes, TShape::Steps, TShape::Flat, TShape::Gaps, TShape::Crossing};
+  // Vertices per column from below one to thousands; windows inside the
+  // data (it crosses both ends) and around it.
+  struct TZoom {
+    std::int32_t N;
+    double From, To;
+  };
+  const TZoom Zooms[] = {{40, -3, 60}, {1500, 200, 700}, {6000, -100, 6100}, {8000, 4000, 4300}};
+  for (TShape S : Shapes)
+    for (TDataOrientation O : {doLeftToRight, doTopToBottom})
+      for (std::int32_t W = 1; W <= 4; ++W)
+        for (bool Cut : {true, false})
+          for (TDrawType T : {dtLines, dtPoints})
+            for (const TZoom& Z : Zooms) {
+              if (T == dtPoints && W > 1) continue;  // a point is one pixel at any width
+              Out.push_back({S, O, W, Cut, T, Z.N, Z.From, Z.To});
+            }
+  return Out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ReducedDraw, ::testing::ValuesIn(Cases()));
+
+}  // namespace
+
+// ====================================================== through the owners
+
+namespace {
+
+// Stored data of every shape and an extra polyline, labels and a caption:
+// what an owner's Draw renders.
+void Populate(TIndicator& I, std::uint32_t Seed) {
+  I.FSetCaption("Large");
+  I.FSetLabels(true);
+  I.SetStoreData(true);
+  const auto Data = Make(TShape::Gaps, 30000, Seed);
+  for (const TDPoint& V : Data) I.Data().AddVertex({V[0], V[1]});
+  TGraphPline* Item = I.Plines().Add();
+  Item->SetWidth(3);
+  for (const TDPoint& V : Make(TShape::SineSpikes, 20000, Seed + 1)) Item->Pline().AddVertex({V[0], V[1]});
+  I.SetWorldWidth(DPoint(1000, 25000));
+  I.SetWorldHeight(DPoint(-1.1, 1.1));
+}
+
+// The owner's render as it was: one fill of the whole bitmap, then every
+// panel with its every-segment paths and its own fill inside the frame.
+void ReferenceRender(TBitmap& B, TColor Background, std::initializer_list<TIndicator*> Panels) {
+  TCanvas& C = B.Canvas();
+  C.Pen().Mode = pmCopy;
+  C.Brush().Style = bsSolid;
+  C.Brush().Color = Background;
+  C.PatBlt(0, 0, B.Width(), B.Height());
+  C.Brush().Style = bsClear;
+  for (TIndicator* I : Panels) {
+    detail::TStoreIndexAccess::Of(*I).ReferencePaths = true;
+    I->Draw();
+    detail::TStoreIndexAccess::Of(*I).ReferencePaths = false;
+  }
+}
+
+TEST(ReducedDrawOwners, TheHeadlessOwnerShowsTheReferencePicture) {
+  for (TColor Background : {clBlack, RGB(0x20, 0x20, 0x20)}) {  // the panel's own fill is skipped, then not
+    TOffscreenScope S;
+    S.BeginUpdate();
+    S.SetBounds(300, 200);
+    S.FSetBackground(Background);
+    Populate(S.Indicator(), 3);
+    S.Indicator().FSetBackground(RGB(0x20, 0x20, 0x20));
+    S.EndUpdate();
+    TBitmap Want(300, 200);
+    S.Indicator().SetOwner(nullptr, &Want.Canvas(), &Want.Canvas());
+    ReferenceRender(Want, Background, {&S.Indicator()});
+    S.Indicator().SetOwner(&S, &S.Bitmap().Canvas(), &S.Bitmap().Canvas());
+    S.Draw();
+    EXPECT_TRUE(SameBitmap(S.Bitmap(), Want)) << "owner background " << Background;
+  }
+}
+
+// Several panels over one bitmap, as the multi-panel control draws them:
+// side by side (each skips its fill) and overlapping (the later one cannot).
+class TPanelsOwner : public TIndicatorOwner {
+public:
+  TBitmap Bitmap{320, 200};
+  TIndicator A{Rect(0, 0, 160, 120), Graphic, Back, Axis};
+  TIndicator B{Rect(160, 0, 320, 120), Graphic, Back, Axis};
+  TIndicator C{Rect(100, 80, 300, 200), Graphic, Back, Axis};
+  TPanelsOwner() {
+    for (TIndicator* I : {&A, &B, &C}) {
+      I->SetOwner(this, &Bitmap.Canvas(), &Bitmap.Canvas());
+      Populate(*I, 5);
+    }
+  }
+  std::optional<TColor> FillColor() const override { return Back; }
+  void Draw() override {
+    RenderOwnerBitmap(*this, Bitmap, Back, [this] {
+      for (TIndicator* I : {&A, &B, &C}) I->Draw();
+    });
+  }
+};
+
+TEST(ReducedDrawOwners, PanelsSideBySideAndOverlappingShowTheReferencePicture) {
+  TPanelsOwner Owner;
+  Owner.Draw();
+  TBitmap Want(320, 200);
+  for (TIndicator* I : {&Owner.A, &Owner.B, &Owner.C}) I->SetOwner(nullptr, &Want.Canvas(), &Want.Canvas());
+  ReferenceRender(Want, Back, {&Owner.A, &Owner.B, &Owner.C});
+  EXPECT_TRUE(SameBitmap(Owner.Bitmap, Want));
+}
+
+}  // namespace

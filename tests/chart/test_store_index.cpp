@@ -1,0 +1,194 @@
+// The stored points' index: the block summary against a plain pass over
+// the same range, kept up point by point against one built at once, and
+// after old points are dropped; the descents that split the points into
+// ascending runs, and the search of each run against the plain scan.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <random>
+#include <vector>
+
+#include "chart/PanelFixture.hpp"
+#include "chart/Scope.hpp"
+#include "chart/detail/StoreIndex.hpp"
+#include "chart/detail/VisibleStretch.hpp"
+
+using namespace quorvadel;
+using namespace quorvadel::testing;
+using detail::TExtent;
+using detail::TStoreIndex;
+
+namespace {
+
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double Inf = std::numeric_limits<double>::infinity();
+
+TExtent Plain(const TPline& L, std::int32_t From, std::int32_t To) {
+  TExtent E{Inf, -Inf, Inf, -Inf, false};
+  for (std::int32_t I = From; I < To; ++I) {
+    const double* V = L.GetReference(I);
+    if (!std::isfinite(V[0]) || !std::isfinite(V[1])) {
+      E.Gap = true;
+      continue;
+    }
+    E.MinX = std::min(E.MinX, V[0]);
+    E.MaxX = std::max(E.MaxX, V[0]);
+    E.MinY = std::min(E.MinY, V[1]);
+    E.MaxY = std::max(E.MaxY, V[1]);
+  }
+  return E;
+}
+
+::testing::AssertionResult SameExtent(const TExtent& A, const TExtent& B) {
+  if (A.Gap != B.Gap) return ::testing::AssertionFailure() << "gap " << A.Gap << " vs " << B.Gap;
+  if (A.Gap) return ::testing::AssertionSuccess();
+  if (A.MinX == B.MinX && A.MaxX == B.MaxX && A.MinY == B.MinY && A.MaxY == B.MaxY)
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "x " << A.MinX << ".." << A.MaxX << " y " << A.MinY << ".." << A.MaxY
+                                       << ", expected x " << B.MinX << ".." << B.MaxX << " y " << B.MinY << ".."
+                                       << B.MaxY;
+}
+
+// A walk in x and y with occasional gaps (GapEvery 0: none) and backward steps.
+void Fill(TPline& L, std::int32_t N, unsigned GapEvery, unsigned BackEvery, std::uint32_t Seed) {
+  std::mt19937 R(Seed);
+  std::uniform_real_distribution<double> U(-1, 1);
+  double X = 0, Y = 0;
+  for (std::int32_t I = 0; I < N; ++I) {
+    X += 1;
+    Y += U(R);
+    if (BackEvery != 0 && R() % BackEvery == 0) X -= 50;
+    if (GapEvery != 0 && R() % GapEvery == 0) {
+      L.AddVertex({R() % 2 ? NaN : X, R() % 2 ? Inf : Y});
+    } else {
+      L.AddVertex({X, Y});
+    }
+  }
+}
+
+TEST(StoreIndex, ExtentsEqualAPlainPassOverRandomRanges) {
+  for (unsigned GapEvery : {0u, 5000u, 7u}) {
+    TPline L(2);
+    Fill(L, 100000, GapEvery, 0, GapEvery);
+    TStoreIndex Index;
+    Index.Sync(L);
+    std::mt19937 R(3);
+    for (int K = 0; K < 300; ++K) {
+      // Short ranges, ranges within a block, ranges over many levels.
+      const std::int32_t Len = static_cast<std::int32_t>(R() % (K % 3 == 0 ? 100 : 100000));
+      const std::int32_t From = static_cast<std::int32_t>(R() % static_cast<std::uint32_t>(L.Count() - Len + 1));
+      ASSERT_TRUE(SameExtent(Index.Extent(L, From, From + Len), Plain(L, From, From + Len)))
+          << "gaps every " << GapEvery << ", [" << From << ", " << From + Len << ")";
+    }
+  }
+}
+
+TEST(StoreIndex, KeptPointByPointEqualsOneBuiltAtOnce) {
+  TPline L(2);
+  TStoreIndex Kept;
+  std::mt19937 R(5);
+  for (int Round = 0; Round < 40; ++Round) {
+    Fill(L, static_cast<std::int32_t>(R() % 3000), 300, 200, static_cast<std::uint32_t>(Round));
+    Kept.Sync(L);
+    TStoreIndex Once;
+    Once.Sync(L);
+    ASSERT_EQ(Kept.Count(), L.Count());
+    for (int Axis = 0; Axis < 2; ++Axis) {
+      const auto A = Kept.Descents(Axis);
+      const auto B = Once.Descents(Axis);
+      ASSERT_EQ(std::vector<std::int32_t>(A.begin(), A.end()), std::vector<std::int32_t>(B.begin(), B.end()));
+    }
+    for (std::int32_t From = 0; From < L.Count(); From += 997)
+      ASSERT_TRUE(SameExtent(Kept.Extent(L, From, L.Count()), Once.Extent(L, From, L.Count())));
+  }
+}
+
+TEST(StoreIndex, DescentsAreWhereTheFiniteValuesFallAndGapsBreakNothing) {
+  TPline L(2);
+  for (double X : {1.0, 2.0, NaN, 3.0, 2.5, Inf, 2.5, 7.0, -Inf, 1.0, 1.0})
+    L.AddVertex({X, 0});
+  TStoreIndex Index;
+  Index.Sync(L);
+  const auto D = Index.Descents(0);
+  EXPECT_EQ(std::vector<std::int32_t>(D.begin(), D.end()), (std::vector<std::int32_t>{4, 9}));
+  EXPECT_TRUE(Index.RunsKnown(0));
+  EXPECT_TRUE(Index.Descents(1).empty());
+}
+
+TEST(StoreIndex, ManyDescentsGiveUpTheRunsButNotTheSearch) {
+  TPline L(2);
+  std::mt19937 R(9);
+  for (int I = 0; I < 20000; ++I) L.AddVertex({static_cast<double>(R() % 1000), 0});
+  TStoreIndex Index;
+  Index.Sync(L);
+  EXPECT_FALSE(Index.RunsKnown(0));
+  const TRuns Runs{Index.Descents(0), Index.RunsKnown(0)};
+  for (double Lo : {-1.0, 500.0, 998.5, 2000.0})
+    EXPECT_EQ(FirstBeyond(L, 0, Lo, false, 0, L.Count(), Runs), FirstAbove(L, 0, Lo, 0, L.Count(), false));
+}
+
+// The search of each ascending run in turn gives the plain scan's answer,
+// above and at-or-above, from any start.
+TEST(StoreIndex, FirstBeyondOverRunsEqualsThePlainScan) {
+  for (unsigned BackEvery : {0u, 1000u, 30u}) {
+    TPline L(2);
+    Fill(L, 20000, 50, BackEvery, BackEvery + 1);
+    TStoreIndex Index;
+    Index.Sync(L);
+    ASSERT_TRUE(Index.RunsKnown(0));
+    const TRuns Runs{Index.Descents(0), true};
+    std::mt19937 R(1);
+    for (int K = 0; K < 500; ++K) {
+      const double Bound = static_cast<double>(R() % 21000) - 500 + (K % 2 ? 0.5 : 0);
+      const auto From = static_cast<std::int32_t>(R() % 20000);
+      for (bool OrEqual : {false, true}) {
+        std::int32_t Want = From;
+        while (Want < L.Count()) {
+          const double V = L.GetReference(Want)[0];
+          if (std::isfinite(V) && (OrEqual ? V >= Bound : V > Bound)) break;
+          ++Want;
+        }
+        ASSERT_EQ(FirstBeyond(L, 0, Bound, OrEqual, From, L.Count(), Runs), Want)
+            << "back every " << BackEvery << ", bound " << Bound << ", from " << From;
+      }
+    }
+  }
+}
+
+TEST(StoreIndex, SummaryMemoryStaysUnderATenthOfThePoints) {
+  TPline L(2);
+  Fill(L, 1 << 18, 0, 0, 1);
+  TStoreIndex Index;
+  Index.Sync(L);
+  const std::size_t PointBytes = static_cast<std::size_t>(L.Count()) * 2 * sizeof(double);
+  EXPECT_LE(Index.MemoryBytes() * 10, PointBytes) << Index.MemoryBytes() << " bytes for " << PointBytes;
+}
+
+// A panel's index follows its feed: points fed one at a time, and the
+// oldest dropped at the history limit, read the same as an index built from
+// the points left.
+TEST(StoreIndex, FollowsThePanelsFeedAndItsHistoryLimit) {
+  TPanel P(60, 40, TMargins{4, 3, 2, 5}, TWindow{0, 100, -10, 10});
+  P.Ind.SetStoreData(true);
+  P.Ind.FSetHistoryLimit(5000);
+  std::mt19937 R(2);
+  std::uniform_real_distribution<double> U(-1, 1);
+  double Y = 0;
+  for (int I = 0; I < 23456; ++I) {
+    Y += U(R);
+    P.Ind.AddPoint(DPoint(I * 0.01, I % 1000 == 0 ? NaN : Y));
+  }
+  const TPline& L = static_cast<const TIndicator&>(P.Ind).Data();
+  ASSERT_LE(L.Count(), 5000);
+  TStoreIndex Once;
+  Once.Sync(L);
+  TStoreIndex& Kept = detail::TStoreIndexAccess::Of(P.Ind);
+  ASSERT_EQ(Kept.Count(), L.Count());
+  for (std::int32_t From = 0; From < L.Count(); From += 131)
+    ASSERT_TRUE(SameExtent(Kept.Extent(L, From, std::min(L.Count(), From + 700)), Plain(L, From, std::min(L.Count(), From + 700))));
+}
+
+}  // namespace
