@@ -162,6 +162,7 @@ void TIndicator::CheckFollowing() {
   if (Now == FFollowing) return;
   FFollowing = Now;
   if (OnFollowChanged) OnFollowChanged(this);
+  if (FScope != nullptr) FScope->NotePanelEvent(*this, peFollowChanged);
 }
 
 // ===================================================== SlideWorld, SlideScreen

@@ -370,9 +370,11 @@ bool TIndicator::PtInGraphicRect(const TPoint& P) const {
 void TIndicator::RaiseGestureAfterPan() {
   if (OnAfterPan) OnAfterPan(this);
   if (FScope != nullptr) {
+    FScope->NotePanelEvent(*this, peAfterPan);
     if (TNotifyEvent* ScopeEvent = FScope->ScopeOnAfterPan(); ScopeEvent != nullptr && *ScopeEvent) {
       (*ScopeEvent)(this);
     }
+    if (FScope != nullptr) FScope->NoteScopeEvent(*this, peAfterPan);
   }
   CheckFollowing();
 }
@@ -380,9 +382,11 @@ void TIndicator::RaiseGestureAfterPan() {
 void TIndicator::RaiseGestureAfterScale() {
   if (OnAfterScale) OnAfterScale(this);
   if (FScope != nullptr) {
+    FScope->NotePanelEvent(*this, peAfterScale);
     if (TNotifyEvent* ScopeEvent = FScope->ScopeOnAfterScale(); ScopeEvent != nullptr && *ScopeEvent) {
       (*ScopeEvent)(this);
     }
+    if (FScope != nullptr) FScope->NoteScopeEvent(*this, peAfterScale);
   }
   CheckFollowing();
 }

@@ -68,6 +68,11 @@ double NormFloat(double Value, int Digits);
 
 // ================================================== TIndicatorOwner
 
+class TIndicator;
+
+// The events a panel raises: OnAfterPan, OnAfterScale, OnFollowChanged.
+enum TPanelEvent : std::uint8_t { peAfterPan, peAfterScale, peFollowChanged };
+
 // The control that holds indicators. The update flag is shared: the
 // indicator's mouse handlers set and clear it directly around a gesture.
 class TIndicatorOwner {
@@ -104,6 +109,14 @@ public:
   // none and return nullptr.
   virtual TNotifyEvent* ScopeOnAfterPan() { return nullptr; }
   virtual TNotifyEvent* ScopeOnAfterScale() { return nullptr; }
+
+  // Told of each event a panel raises, right after the panel's own hook
+  // ran, whether a hook is set or not (the Qt controls raise their signals
+  // here).
+  virtual void NotePanelEvent(TIndicator& /*Panel*/, TPanelEvent /*Event*/) {}
+  // Told where the single-panel scope's own hooks (ScopeOnAfterPan,
+  // ScopeOnAfterScale) are raised, right after them, whether set or not.
+  virtual void NoteScopeEvent(TIndicator& /*Panel*/, TPanelEvent /*Event*/) {}
 
   bool FUpdating = false;
   // Set while the owner's Draw renders the panels over its fresh fill of
@@ -150,7 +163,6 @@ void RenderOwnerBitmap(TIndicatorOwner& Owner, TBitmap& Bitmap, TColor Backgroun
 
 // ============================================= TGraphPline, TGraphPlines
 
-class TIndicator;
 namespace detail {
 class TStoreIndex;
 struct TStoreIndexAccess;
@@ -274,6 +286,14 @@ public:
   void FSetWorldTop(double Value);
   double WorldBottom() const { return FWorldBottom; }
   void FSetWorldBottom(double Value);
+  // The window actually shown: left and right, bottom and top of the
+  // graphic area in world units. The four edges above keep the values they
+  // were given (by their setters, a pan or zoom gesture, AutoScale) while
+  // the feed slides the view or jumps a page; these follow the view.
+  double ShownLeft() const { return FOriginX; }
+  double ShownRight() const { return FOriginX + FWorldWidth; }
+  double ShownTop() const { return FOriginY; }
+  double ShownBottom() const { return FOriginY - FWorldHeight; }
   std::int32_t MARGIN_LEFT() const { return FMARGIN_LEFT; }
   void FSetMARGIN_LEFT(std::int32_t Value);
   std::int32_t MARGIN_RIGHT() const { return FMARGIN_RIGHT; }

@@ -234,10 +234,12 @@ void TIndicator::SetWorldZone(const TDPoint& P1, const TDPoint& P2) {
 
 void TIndicator::RaiseAfterScale() {
   if (OnAfterScale) OnAfterScale(this);
+  if (FScope != nullptr) FScope->NotePanelEvent(*this, peAfterScale);
   if (FScope == nullptr || FScope->FUpdating) return;
   if (TNotifyEvent* ScopeEvent = FScope->ScopeOnAfterScale(); ScopeEvent != nullptr && *ScopeEvent) {
     (*ScopeEvent)(this);
   }
+  if (FScope != nullptr) FScope->NoteScopeEvent(*this, peAfterScale);
 }
 
 // ====================================================== edge and margin setters

@@ -114,6 +114,6 @@ int main(int argc, char** argv) {
 EOF
 # shellcheck disable=SC2046
 g++ -std=c++20 -fPIC -I"$repo" -I"$work" $(pkg-config --cflags Qt6Widgets Qt6UiTools) "$work/main.cpp" \
-  -o "$work/check" -L"$build/package" -Wl,-rpath,"$build/package" -lLumetra \
+  -o "$work/check" -L"$build/package" -Wl,-rpath,"$build/package" -lLumetra -lLumetraPolyline \
   $(pkg-config --libs Qt6Widgets Qt6UiTools)
 QT_QPA_PLATFORM=offscreen "$work/check"

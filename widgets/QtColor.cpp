@@ -4,7 +4,7 @@
 #include <QColor>
 
 #include "platform/Graphics.hpp"
-#include "widgets/ScopeControls.hpp"
+#include "widgets/QtBridge.hpp"
 
 namespace quorvadel {
 

@@ -73,6 +73,8 @@ TBufferedControl::TBufferedControl(QWidget* Parent) : QWidget(Parent) {
   // Moves without a button reach the panels, which keep the cursor current.
   setMouseTracking(true);
   setMinimumSize(MinSide, MinSide);
+  // A chart takes what room a layout offers.
+  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
   FFrameTimer = new QTimer(this);
   FFrameTimer->setSingleShot(true);
   connect(FFrameTimer, &QTimer::timeout, this, [this] { ShowChanged(); });
@@ -99,6 +101,7 @@ void TBufferedControl::SetBounds(int Left, int Top, int Width, int Height) {
   if (Resized) {
     FScreenFresh = false;
     if (OnResize) OnResize(this);
+    emit resized();
   }
 }
 
@@ -107,7 +110,7 @@ void TBufferedControl::SetBounds(int Left, int Top, int Width, int Height) {
 void TBufferedControl::resizeEvent(QResizeEvent* Event) {
   const QSize Size = Event->size();
   if (Size.width() != FBitmap.Width() || Size.height() != FBitmap.Height()) {
-    SetBounds(Left(), Top(), Size.width(), Size.height());
+    Guarded("resizeEvent", [&] { SetBounds(Left(), Top(), Size.width(), Size.height()); });
   }
 }
 
@@ -204,18 +207,22 @@ void TBufferedControl::SetCursor(TCursor Value) {
 
 void TBufferedControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   if (OnMouseDown) OnMouseDown(this, Button, Shift, X, Y);
+  emit mouseDown(Button, Shift, X, Y);
 }
 
 void TBufferedControl::MouseMove(TShiftState Shift, int X, int Y) {
   if (OnMouseMove) OnMouseMove(this, Shift, X, Y);
+  emit mouseMove(Shift, X, Y);
 }
 
 void TBufferedControl::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
   if (OnMouseUp) OnMouseUp(this, Button, Shift, X, Y);
+  emit mouseUp(Button, Shift, X, Y);
 }
 
 void TBufferedControl::Click() {
   if (OnClick) OnClick(this);
+  emit clicked();
 }
 
 // Qt keeps sending a drag's moves and its release here (implicit grab), as
@@ -230,26 +237,34 @@ void TBufferedControl::Press(QMouseEvent* Event, bool DoubleClick) {
   MouseDown(Button, S, P.x(), P.y());
 }
 
-void TBufferedControl::mousePressEvent(QMouseEvent* Event) { Press(Event, false); }
+// Each Qt handler is an exception boundary (Guarded): hooks and receivers
+// of direct connections run inside them.
+void TBufferedControl::mousePressEvent(QMouseEvent* Event) {
+  Guarded("mousePressEvent", [&] { Press(Event, false); });
+}
 
 // Qt sends the second press of a double click as this event alone.
-void TBufferedControl::mouseDoubleClickEvent(QMouseEvent* Event) { Press(Event, true); }
+void TBufferedControl::mouseDoubleClickEvent(QMouseEvent* Event) {
+  Guarded("mouseDoubleClickEvent", [&] { Press(Event, true); });
+}
 
 void TBufferedControl::mouseMoveEvent(QMouseEvent* Event) {
   const QPoint P = EventPoint(*Event);
-  MouseMove(ToShiftState(*Event), P.x(), P.y());
+  Guarded("mouseMoveEvent", [&] { MouseMove(ToShiftState(*Event), P.x(), P.y()); });
 }
 
 void TBufferedControl::mouseReleaseEvent(QMouseEvent* Event) {
   TMouseButton Button;
   if (!ToMouseButton(Event->button(), Button)) return;
   const QPoint P = EventPoint(*Event);
-  if (Button == mbLeft) {
-    const bool Clicked = FClickPending && rect().contains(P);
-    FClickPending = false;
-    if (Clicked) Click();
-  }
-  MouseUp(Button, ToShiftState(*Event), P.x(), P.y());
+  Guarded("mouseReleaseEvent", [&] {
+    if (Button == mbLeft) {
+      const bool Clicked = FClickPending && rect().contains(P);
+      FClickPending = false;
+      if (Clicked) Click();
+    }
+    MouseUp(Button, ToShiftState(*Event), P.x(), P.y());
+  });
 }
 
 // ================================================================ TScope
@@ -262,7 +277,7 @@ TScope::TScope(QWidget* Parent) : TBufferedControl(Parent) {
   FDrainTimer = new QTimer(this);
   FDrainTimer->setInterval(FrameMilliseconds);
   connect(FDrainTimer, &QTimer::timeout, this, [this] {
-    FFeedQueues.DrainInto(*FIndicator, DrainBudget);
+    Guarded("feed", [this] { FFeedQueues.DrainInto(*FIndicator, DrainBudget); });
     if (FFeedQueues.Count() == 0) FDrainTimer->stop();
   });
 }
@@ -288,6 +303,8 @@ void TScope::SetBounds(int Left, int Top, int Width, int Height) {
 void TScope::Draw() {
   TBufferedControl::Draw();
   Render([this] { FIndicator->Draw(); });
+  // A caption or margin change comes with a redraw.
+  NoteSizeHint();
 }
 
 // Presses on the margins, caption and labels stay with the host.

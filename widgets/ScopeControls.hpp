@@ -1,8 +1,11 @@
 // The chart controls as Qt widgets: they host the headless engine
 // (chart/Scope.hpp) and show what it renders.
 //
+// Qt's value types for the engine's (QColor, QFont, QString) are in
+// widgets/QtBridge.hpp, included here.
+//
 // Contents
-//   1. Colour bridge (QtColor.cpp)
+//   1. (colour bridge: widgets/QtBridge.hpp)
 //   2. Host events of the controls
 //   3. TBufferedControl: off-screen bitmap, paint, update lock, mouse
 //      (ScopeControls.cpp; Background as a Qt property in ScopeForms.cpp)
@@ -29,14 +32,9 @@
 #include "platform/Bitmap.hpp"
 #include "platform/Canvas.hpp"
 #include "platform/Input.hpp"
+#include "widgets/QtBridge.hpp"
 
 namespace quorvadel {
-
-// ======================================================= colour bridge
-
-// A colour as Qt takes it (system colours resolved), and back. (QtColor.cpp)
-QColor ToQColor(TColor Color);
-TColor FromQColor(const QColor& Color);
 
 // ======================================================== host events
 
@@ -118,7 +116,56 @@ public:
   TControlEvent OnClick;
   TControlEvent OnResize;
 
+  // --- Qt layer (QtLayer.cpp): signals beside the hooks above, layout
+  //     hints, the exception boundary
+
+  // At least 50 x 50 (the smallest side SetBounds takes); the chart
+  // controls add their panels' needs.
+  QSize minimumSizeHint() const override;
+  QSize sizeHint() const override;
+
+public slots:
+  // Writes what the control shows as a PNG file. A file that cannot be
+  // written is reported through errorOccurred and qWarning; returns
+  // whether the file was written.
+  bool saveToPNG(const QString& FileName);
+
+signals:
+  // Raised right after the hook of the same name (OnMouseDown, ...), with
+  // its arguments: the engine's button and shift state, pixels of the
+  // control.
+  void mouseDown(quorvadel::TMouseButton Button, quorvadel::TShiftState Shift, int X, int Y);
+  void mouseMove(quorvadel::TShiftState Shift, int X, int Y);
+  void mouseUp(quorvadel::TMouseButton Button, quorvadel::TShiftState Shift, int X, int Y);
+  void clicked();
+  void resized();
+  // An exception stopped at one of the control's Qt handlers or slots (a
+  // hook or a receiver of a direct connection threw, a file could not be
+  // written): what it said. A gesture under way was cancelled; the control
+  // draws on as before.
+  void errorOccurred(const QString& Message);
+
 protected:
+  // Runs the body of a Qt handler or slot. An exception stops here: it is
+  // reported (qWarning, errorOccurred), a gesture under way is cancelled,
+  // and the caller's Qt handler returns normally. Returns whether the body
+  // ran to its end.
+  template <class TBody>
+  bool Guarded(const char* Where, TBody&& Body) noexcept {
+    try {
+      Body();
+      return true;
+    } catch (...) {
+      HandlerFailed(Where);
+      return false;
+    }
+  }
+  // Ends any gesture of the control's panels without its release (and the
+  // update lock it took); called after an exception stopped at a handler.
+  virtual void CancelGestures() {}
+  // Tells the layout when the hints changed (a caption or margin changed).
+  void NoteSizeHint();
+
   // The platform's mouse handlers: each raises the host's event. Presses,
   // moves and releases come in the platform's order; Click comes for a left
   // press that was not a double click, released over the control, before
@@ -144,6 +191,10 @@ protected:
   void mouseReleaseEvent(QMouseEvent* Event) override;
 
 private:
+  // The exception being handled, reported; see Guarded.
+  void HandlerFailed(const char* Where) noexcept;
+  QSize FLastSizeHint;
+
   void Press(QMouseEvent* Event, bool DoubleClick);
   // The bitmap's changed area became non-empty: paint it at the next frame.
   void ScheduleFrame();
@@ -170,6 +221,34 @@ private:
 
 class TScope : public TBufferedControl {
   Q_OBJECT
+  // The panel's common published properties in Qt's types, for property
+  // animation, bindings and QObject::setProperty. Form files and Designer
+  // keep using the "Indicator.<Name>" entries, so these are not designable.
+  Q_PROPERTY(QString caption READ caption WRITE setCaption DESIGNABLE false)
+  Q_PROPERTY(QString unitsX READ unitsX WRITE setUnitsX DESIGNABLE false)
+  Q_PROPERTY(QString unitsY READ unitsY WRITE setUnitsY DESIGNABLE false)
+  Q_PROPERTY(QColor panelBackground READ panelBackground WRITE setPanelBackground DESIGNABLE false)
+  Q_PROPERTY(QColor graphicColor READ graphicColor WRITE setGraphicColor DESIGNABLE false)
+  Q_PROPERTY(int graphicWidth READ graphicWidth WRITE setGraphicWidth DESIGNABLE false)
+  Q_PROPERTY(QColor markColor READ markColor WRITE setMarkColor DESIGNABLE false)
+  Q_PROPERTY(QColor axisColor READ axisColor WRITE setAxisColor DESIGNABLE false)
+  Q_PROPERTY(QColor gridColor READ gridColor WRITE setGridColor DESIGNABLE false)
+  Q_PROPERTY(QFont panelFont READ panelFont WRITE setPanelFont DESIGNABLE false)
+  Q_PROPERTY(QFont gridFont READ gridFont WRITE setGridFont DESIGNABLE false)
+  Q_PROPERTY(bool fullGrid READ fullGrid WRITE setFullGrid DESIGNABLE false)
+  Q_PROPERTY(bool labels READ labels WRITE setLabels DESIGNABLE false)
+  Q_PROPERTY(bool slide READ slide WRITE setSlide DESIGNABLE false)
+  Q_PROPERTY(bool autoScale READ autoScale WRITE setAutoScale DESIGNABLE false)
+  Q_PROPERTY(bool storeData READ storeData WRITE setStoreData DESIGNABLE false)
+  Q_PROPERTY(double worldLeft READ worldLeft WRITE setWorldLeft DESIGNABLE false)
+  Q_PROPERTY(double worldRight READ worldRight WRITE setWorldRight DESIGNABLE false)
+  Q_PROPERTY(double worldBottom READ worldBottom WRITE setWorldBottom DESIGNABLE false)
+  Q_PROPERTY(double worldTop READ worldTop WRITE setWorldTop DESIGNABLE false)
+  Q_PROPERTY(double shownLeft READ shownLeft DESIGNABLE false)
+  Q_PROPERTY(double shownRight READ shownRight DESIGNABLE false)
+  Q_PROPERTY(double shownBottom READ shownBottom DESIGNABLE false)
+  Q_PROPERTY(double shownTop READ shownTop DESIGNABLE false)
+  Q_PROPERTY(bool followsLiveEdge READ followsLiveEdge NOTIFY followChanged DESIGNABLE false)
 
 public:
   // 100 x 100, one panel with blue data on black and red axes, window
@@ -220,6 +299,79 @@ public:
   TNotifyEvent* ScopeOnAfterPan() override { return &OnAfterPan; }
   TNotifyEvent* ScopeOnAfterScale() override { return &OnAfterScale; }
 
+  // --- Qt layer (QtLayer.cpp): the panel's properties in Qt's types, each
+  //     through the panel's setter (FSetCaption, ...), and signals
+
+  QString caption() const;
+  void setCaption(const QString& Value);
+  QString unitsX() const;
+  void setUnitsX(const QString& Value);
+  QString unitsY() const;
+  void setUnitsY(const QString& Value);
+  // The panel's graphic area fill (the control's own fill is Background).
+  QColor panelBackground() const;
+  void setPanelBackground(const QColor& Value);
+  QColor graphicColor() const;
+  void setGraphicColor(const QColor& Value);
+  int graphicWidth() const;
+  void setGraphicWidth(int Value);
+  QColor markColor() const;
+  void setMarkColor(const QColor& Value);
+  QColor axisColor() const;
+  void setAxisColor(const QColor& Value);
+  QColor gridColor() const;
+  void setGridColor(const QColor& Value);
+  // The panel's Font (caption, units, marks) and its grid label font; the
+  // widget's own QWidget::font is not used by the chart.
+  QFont panelFont() const;
+  void setPanelFont(const QFont& Value);
+  QFont gridFont() const;
+  void setGridFont(const QFont& Value);
+  bool fullGrid() const;
+  void setFullGrid(bool Value);
+  bool labels() const;
+  void setLabels(bool Value);
+  bool slide() const;
+  void setSlide(bool Value);
+  bool autoScale() const;
+  void setAutoScale(bool Value);
+  bool storeData() const;
+  void setStoreData(bool Value);
+  double worldLeft() const;
+  void setWorldLeft(double Value);
+  double worldRight() const;
+  void setWorldRight(double Value);
+  double worldBottom() const;
+  void setWorldBottom(double Value);
+  double worldTop() const;
+  void setWorldTop(double Value);
+  // The window shown (TIndicator::ShownLeft, ...).
+  double shownLeft() const;
+  double shownRight() const;
+  double shownBottom() const;
+  double shownTop() const;
+  bool followsLiveEdge() const;
+
+  // Room for the panel's margins and frame around a graphic area of at
+  // least 16 x 16 (minimum) or 320 x 200 (preferred), never below 50 x 50.
+  QSize minimumSizeHint() const override;
+  QSize sizeHint() const override;
+
+  void NotePanelEvent(TIndicator& Panel, TPanelEvent Event) override;
+  void NoteScopeEvent(TIndicator& Panel, TPanelEvent Event) override;
+
+signals:
+  // Raised right after the hooks OnAfterPan and OnAfterScale of the
+  // control.
+  void afterPan();
+  void afterScale();
+  // Raised right after the panel's OnFollowChanged: whether the window
+  // follows the live edge now (TIndicator::FollowsLiveEdge).
+  void followChanged(bool Following);
+
+protected:
+  void CancelGestures() override;
+
 protected:
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void MouseMove(TShiftState Shift, int X, int Y) override;
@@ -229,6 +381,8 @@ protected:
 
 private:
   void RouteIndicatorProperty(const QByteArray& Name);
+  // qWarning naming an entry the panel did not take, and why.
+  void WarnNotTaken(const QByteArray& Name) const;
   void MirrorIndicatorProperties();
 
   std::unique_ptr<TIndicator> FIndicator;
@@ -309,6 +463,23 @@ public:
   // Points the producers' queues refused, also those of queues that left
   // with their panel.
   std::uint64_t DroppedPoints() const;
+
+  // --- Qt layer (QtLayer.cpp)
+
+  // Reaches the panels' rectangles (never below 50 x 50); 100 x 100
+  // without panels.
+  QSize sizeHint() const override;
+  void NotePanelEvent(TIndicator& Panel, TPanelEvent Event) override;
+
+signals:
+  // Raised right after the panel's own hook (OnAfterPan, OnAfterScale,
+  // OnFollowChanged), with the panel.
+  void afterPan(quorvadel::TIndicator* Panel);
+  void afterScale(quorvadel::TIndicator* Panel);
+  void followChanged(quorvadel::TIndicator* Panel, bool Following);
+
+protected:
+  void CancelGestures() override;
 
 protected:
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;

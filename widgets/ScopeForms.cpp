@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QDynamicPropertyChangeEvent>
 #include <QVariant>
+#include <QtGlobal>
 
 #include <algorithm>
 #include <limits>
@@ -116,7 +117,8 @@ void TBufferedControl::setBackground(const QColor& Value) {
 
 bool TScope::event(QEvent* Event) {
   if (Event->type() == QEvent::DynamicPropertyChange && !FMirroring) {
-    RouteIndicatorProperty(static_cast<QDynamicPropertyChangeEvent*>(Event)->propertyName());
+    const QByteArray Name = static_cast<QDynamicPropertyChangeEvent*>(Event)->propertyName();
+    Guarded("setProperty", [&] { RouteIndicatorProperty(Name); });
   }
   return TBufferedControl::event(Event);
 }
@@ -126,12 +128,26 @@ void TScope::RouteIndicatorProperty(const QByteArray& Name) {
   if (!Full.starts_with(Prefix)) return;
   const auto Value = FromVariant(property(Name.constData()));
   const bool Taken = Value && SetIndicatorProperty(*FIndicator, Full.substr(Prefix.size()), *Value);
+  // A removed entry (an invalid value) is no mistake of the form.
+  if (!Taken && property(Name.constData()).isValid()) WarnNotTaken(Name);
   if (!FPublished || (!Taken && !IsPublished(Full.substr(Prefix.size())))) return;
   // A setter may change others (a caption moves the top margin; "Font.Size"
   // moves the height); a refused value must not stay on show as if the panel
   // held it.
   MirrorIndicatorProperties();
   if (OnIndicatorRouted) OnIndicatorRouted(Name, Taken);
+}
+
+// A misspelt entry in a form would otherwise change nothing in silence.
+void TScope::WarnNotTaken(const QByteArray& Name) const {
+  const std::string_view Entry(Name.constData() + Prefix.size(), static_cast<std::size_t>(Name.size()) - Prefix.size());
+  const bool Known = FindIndicatorProperty(Entry) != nullptr || GetIndicatorProperty(*FIndicator, Entry).has_value();
+  if (!Known) {
+    qWarning("TScope \"%s\": unknown entry %s; it changes nothing", qUtf8Printable(objectName()), Name.constData());
+  } else {
+    qWarning("TScope \"%s\": %s refused the value \"%s\"; it changes nothing", qUtf8Printable(objectName()),
+             Name.constData(), qUtf8Printable(property(Name.constData()).toString()));
+  }
 }
 
 void TScope::PublishIndicatorProperties() {

@@ -83,7 +83,7 @@ TScopeList::TScopeList(QWidget* Parent) : TBufferedControl(Parent), FIndicators(
   FIndicators->FOnLeave = [this](TIndicator* Indicator) { IndicatorLeaving(Indicator); };
   FDrainTimer = new QTimer(this);
   FDrainTimer->setInterval(FrameMilliseconds);
-  connect(FDrainTimer, &QTimer::timeout, this, [this] { DrainFeeds(); });
+  connect(FDrainTimer, &QTimer::timeout, this, [this] { Guarded("feed", [this] { DrainFeeds(); }); });
 }
 
 TScopeList::~TScopeList() { FIndicators.reset(); }
@@ -163,6 +163,8 @@ void TScopeList::SetBounds(int Left, int Top, int Width, int Height) {
 void TScopeList::Draw() {
   TBufferedControl::Draw();
   Render([this] { FIndicators->Draw(BitmapCanvas()); });
+  // Panels added or moved come with a redraw.
+  NoteSizeHint();
 }
 
 // The first panel in the list whose graphic area holds the point takes the

@@ -557,3 +557,77 @@ TEST(RoundHalfEven, EqualsThePlainForm) {
   }
   for (double V : Values) ASSERT_EQ(detail::RoundHalfEven(V), detail::RoundHalfEvenPlain(V)) << V;
 }
+
+// ========================================================= shown window
+
+struct TShownCase {
+  const char* Name;
+  TDataOrientation Orientation;
+  bool Slide;
+};
+
+class ShownWindow : public ::testing::TestWithParam<TShownCase> {};
+
+// The stored edges keep their set values while the feed slides or jumps
+// the view; the shown window follows it, keeps the window's extent, holds
+// the newest point, and is what the graphic area's corner maps to.
+TEST_P(ShownWindow, FollowsSlidesAndJumps) {
+  TOffscreenScope Scope;
+  Scope.SetBounds(200, 150);
+  TIndicator& I = Scope.Indicator();
+  I.FSetOrientation(GetParam().Orientation);
+  I.FSetSlide(GetParam().Slide);
+  I.SetWorldWidth(DPoint(0, 10));
+  I.SetWorldHeight(DPoint(0, 10));
+  EXPECT_EQ(I.ShownLeft(), 0.0);
+  EXPECT_EQ(I.ShownRight(), 10.0);
+  EXPECT_EQ(I.ShownBottom(), 0.0);
+  EXPECT_EQ(I.ShownTop(), 10.0);
+  const bool AlongX = GetParam().Orientation == doLeftToRight;
+  double Last = 0;
+  for (int K = 0; K <= 250; ++K) {
+    Last = K * 0.1;
+    I.AddPoint(AlongX ? DPoint(Last, 5) : DPoint(5, Last));
+  }
+  EXPECT_EQ(I.WorldLeft(), 0.0);
+  EXPECT_EQ(I.WorldRight(), 10.0);
+  EXPECT_EQ(I.WorldBottom(), 0.0);
+  EXPECT_EQ(I.WorldTop(), 10.0);
+  EXPECT_DOUBLE_EQ(I.ShownRight() - I.ShownLeft(), 10.0);
+  EXPECT_DOUBLE_EQ(I.ShownTop() - I.ShownBottom(), 10.0);
+  if (AlongX) {
+    EXPECT_GT(I.ShownLeft(), 10.0);
+    EXPECT_LE(I.ShownLeft(), Last);
+    EXPECT_GE(I.ShownRight(), Last);
+    EXPECT_EQ(I.ShownBottom(), 0.0);
+  } else {
+    EXPECT_GT(I.ShownBottom(), 10.0);
+    EXPECT_LE(I.ShownBottom(), Last);
+    EXPECT_GE(I.ShownTop(), Last);
+    EXPECT_EQ(I.ShownLeft(), 0.0);
+  }
+  const TDPoint Corner = I.ScreenToWorld(Point(I.GraphicRect().Left, I.GraphicRect().Top));
+  EXPECT_EQ(Corner[0], I.ShownLeft());
+  EXPECT_EQ(Corner[1], I.ShownTop());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ShownWindow,
+                         ::testing::Values(TShownCase{"SlideLeftToRight", doLeftToRight, true},
+                                           TShownCase{"JumpLeftToRight", doLeftToRight, false},
+                                           TShownCase{"SlideTopToBottom", doTopToBottom, true},
+                                           TShownCase{"JumpTopToBottom", doTopToBottom, false}),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
+
+TEST(ShownWindow, PanMovesTheShownWindowOnly) {
+  TOffscreenScope Scope;
+  TIndicator& I = Scope.Indicator();
+  I.FSetMouseMode(mmPan);
+  const TRect G = I.GraphicRect();
+  const int X = (G.Left + G.Right) / 2;
+  const int Y = (G.Top + G.Bottom) / 2;
+  I.MouseDown(mbLeft, Shift(ssLeft), X, Y);
+  I.MouseMove(Shift(ssLeft), X - 10, Y);
+  I.MouseUp(mbLeft, 0, X - 10, Y);
+  EXPECT_DOUBLE_EQ(I.ShownLeft(), -10 + 10 / I.ScaleX());
+  EXPECT_DOUBLE_EQ(I.ShownRight() - I.ShownLeft(), 20.0);
+}

@@ -1,0 +1,172 @@
+// The Qt layer of the controls: layout hints, the exception boundary of
+// the Qt handlers, the PNG slot, TScope's properties in Qt's types, and
+// the panels' events as signals.
+//
+// Contents
+//   1. TBufferedControl: hints, exception boundary, saveToPNG
+//   2. TScope: properties
+//   3. TScope, TScopeList: hints, signals, cancelling gestures
+#include <QtGlobal>
+
+#include <algorithm>
+#include <exception>
+#include <string>
+
+#include "widgets/ScopeControls.hpp"
+
+namespace quorvadel {
+
+namespace {
+
+// The smallest side SetBounds takes.
+constexpr int MinSide = 50;
+// The graphic area a chart asks for at least, and by preference.
+constexpr int MinGraphicSide = 16;
+constexpr int PreferredGraphicWidth = 320;
+constexpr int PreferredGraphicHeight = 200;
+
+QString ExceptionText(const std::exception_ptr& Error) {
+  try {
+    std::rethrow_exception(Error);
+  } catch (const std::exception& E) {
+    return QString::fromUtf8(E.what());
+  } catch (...) {
+    return QStringLiteral("unknown exception");
+  }
+}
+
+// The control's size for a graphic area of Width x Height inside the
+// panel's margins and its one-pixel frame.
+QSize AroundGraphic(const TIndicator& Panel, int Width, int Height) {
+  const int W = Panel.MARGIN_LEFT() + Panel.MARGIN_RIGHT() + 2 + Width;
+  const int H = Panel.MARGIN_TOP() + Panel.MARGIN_BOTTOM() + 2 + Height;
+  return QSize(std::max(W, MinSide), std::max(H, MinSide));
+}
+
+}  // namespace
+
+// ================================ TBufferedControl: hints, boundary, PNG
+
+QSize TBufferedControl::minimumSizeHint() const { return QSize(MinSide, MinSide); }
+
+QSize TBufferedControl::sizeHint() const { return QSize(100, 100); }
+
+void TBufferedControl::NoteSizeHint() {
+  const QSize Hint = sizeHint();
+  if (Hint == FLastSizeHint) return;
+  FLastSizeHint = Hint;
+  updateGeometry();
+}
+
+void TBufferedControl::HandlerFailed(const char* Where) noexcept {
+  // Reporting must not throw either: a receiver of errorOccurred may.
+  try {
+    const QString Message = ExceptionText(std::current_exception());
+    qWarning("%s: %s", Where, qUtf8Printable(Message));
+    try {
+      CancelGestures();
+    } catch (...) {
+      qWarning("%s: cancelling the gesture failed as well", Where);
+    }
+    emit errorOccurred(Message);
+  } catch (...) {
+    qWarning("%s: an exception while reporting an exception", Where);
+  }
+}
+
+bool TBufferedControl::saveToPNG(const QString& FileName) {
+  return Guarded("saveToPNG", [&] { FBitmap.SaveToPNG(FromQString(FileName)); });
+}
+
+// ===================================================== TScope: properties
+
+QString TScope::caption() const { return ToQString(FIndicator->Caption()); }
+void TScope::setCaption(const QString& Value) { SetCaption(*FIndicator, Value); }
+QString TScope::unitsX() const { return ToQString(FIndicator->UnitsX()); }
+void TScope::setUnitsX(const QString& Value) { SetUnitsX(*FIndicator, Value); }
+QString TScope::unitsY() const { return ToQString(FIndicator->UnitsY()); }
+void TScope::setUnitsY(const QString& Value) { SetUnitsY(*FIndicator, Value); }
+QColor TScope::panelBackground() const { return ToQColor(FIndicator->Background()); }
+void TScope::setPanelBackground(const QColor& Value) { SetBackground(*FIndicator, Value); }
+QColor TScope::graphicColor() const { return ToQColor(FIndicator->GraphicColor()); }
+void TScope::setGraphicColor(const QColor& Value) { SetGraphicColor(*FIndicator, Value); }
+int TScope::graphicWidth() const { return FIndicator->GraphicWidth(); }
+void TScope::setGraphicWidth(int Value) { FIndicator->FSetGraphicWidth(Value); }
+QColor TScope::markColor() const { return ToQColor(FIndicator->MarkColor()); }
+void TScope::setMarkColor(const QColor& Value) { SetMarkColor(*FIndicator, Value); }
+QColor TScope::axisColor() const { return ToQColor(FIndicator->AxisColor()); }
+void TScope::setAxisColor(const QColor& Value) { SetAxisColor(*FIndicator, Value); }
+QColor TScope::gridColor() const { return ToQColor(FIndicator->GridColor()); }
+void TScope::setGridColor(const QColor& Value) { SetGridColor(*FIndicator, Value); }
+QFont TScope::panelFont() const { return ToQFont(FIndicator->Font()); }
+void TScope::setPanelFont(const QFont& Value) { SetFont(*FIndicator, Value); }
+QFont TScope::gridFont() const { return ToQFont(FIndicator->GridFont()); }
+void TScope::setGridFont(const QFont& Value) { SetGridFont(*FIndicator, Value); }
+bool TScope::fullGrid() const { return FIndicator->FullGrid(); }
+void TScope::setFullGrid(bool Value) { FIndicator->FSetFullGrid(Value); }
+bool TScope::labels() const { return FIndicator->Labels(); }
+void TScope::setLabels(bool Value) { FIndicator->FSetLabels(Value); }
+bool TScope::slide() const { return FIndicator->Slide(); }
+void TScope::setSlide(bool Value) { FIndicator->FSetSlide(Value); }
+bool TScope::autoScale() const { return FIndicator->AutoScale(); }
+void TScope::setAutoScale(bool Value) { FIndicator->FSetAutoScale(Value); }
+bool TScope::storeData() const { return FIndicator->StoreData(); }
+void TScope::setStoreData(bool Value) { FIndicator->SetStoreData(Value); }
+double TScope::worldLeft() const { return FIndicator->WorldLeft(); }
+void TScope::setWorldLeft(double Value) { FIndicator->FSetWorldLeft(Value); }
+double TScope::worldRight() const { return FIndicator->WorldRight(); }
+void TScope::setWorldRight(double Value) { FIndicator->FSetWorldRight(Value); }
+double TScope::worldBottom() const { return FIndicator->WorldBottom(); }
+void TScope::setWorldBottom(double Value) { FIndicator->FSetWorldBottom(Value); }
+double TScope::worldTop() const { return FIndicator->WorldTop(); }
+void TScope::setWorldTop(double Value) { FIndicator->FSetWorldTop(Value); }
+double TScope::shownLeft() const { return FIndicator->ShownLeft(); }
+double TScope::shownRight() const { return FIndicator->ShownRight(); }
+double TScope::shownBottom() const { return FIndicator->ShownBottom(); }
+double TScope::shownTop() const { return FIndicator->ShownTop(); }
+bool TScope::followsLiveEdge() const { return FIndicator->FollowsLiveEdge(); }
+
+// ======================== TScope, TScopeList: hints, signals, gestures
+
+QSize TScope::minimumSizeHint() const { return AroundGraphic(*FIndicator, MinGraphicSide, MinGraphicSide); }
+
+QSize TScope::sizeHint() const {
+  return AroundGraphic(*FIndicator, PreferredGraphicWidth, PreferredGraphicHeight);
+}
+
+void TScope::NotePanelEvent(TIndicator& Panel, TPanelEvent Event) {
+  if (Event == peFollowChanged) emit followChanged(Panel.FollowsLiveEdge());
+}
+
+void TScope::NoteScopeEvent(TIndicator& /*Panel*/, TPanelEvent Event) {
+  if (Event == peAfterPan) emit afterPan();
+  if (Event == peAfterScale) emit afterScale();
+}
+
+void TScope::CancelGestures() { FIndicator->CancelGesture(); }
+
+QSize TScopeList::sizeHint() const {
+  if (FIndicators == nullptr || FIndicators->Count() == 0) return TBufferedControl::sizeHint();
+  int Right = MinSide;
+  int Bottom = MinSide;
+  for (std::int32_t I = 0; I < FIndicators->Count(); ++I) {
+    const TRect& R = FIndicators->Items(I)->BoundsRect();
+    Right = std::max({Right, R.Left, R.Right});
+    Bottom = std::max({Bottom, R.Top, R.Bottom});
+  }
+  return QSize(Right, Bottom);
+}
+
+void TScopeList::NotePanelEvent(TIndicator& Panel, TPanelEvent Event) {
+  switch (Event) {
+    case peAfterPan: emit afterPan(&Panel); break;
+    case peAfterScale: emit afterScale(&Panel); break;
+    case peFollowChanged: emit followChanged(&Panel, Panel.FollowsLiveEdge()); break;
+  }
+}
+
+void TScopeList::CancelGestures() {
+  if (FCurrentIndicator != nullptr) FCurrentIndicator->CancelGesture();
+}
+
+}  // namespace quorvadel
