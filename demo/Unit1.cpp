@@ -31,16 +31,7 @@ namespace quorvadel {
 
 namespace {
 
-QFont ToQFont(const TFont& Font) {
-  QFont Result(QString::fromStdString(Font.Name()));
-  if (Font.Size() > 0) Result.setPointSize(Font.Size());
-  Result.setBold((Font.Style() & FontStyle(fsBold)) != 0);
-  Result.setItalic((Font.Style() & FontStyle(fsItalic)) != 0);
-  Result.setUnderline((Font.Style() & FontStyle(fsUnderline)) != 0);
-  Result.setStrikeOut((Font.Style() & FontStyle(fsStrikeOut)) != 0);
-  return Result;
-}
-
+// Into the dialog: ToQFont of the library (widgets/QtBridge.hpp).
 // Qt's font dialog has no colour or character set: Result keeps its own.
 void FromQFont(const QFont& Chosen, TFont& Result) {
   Result.SetName(Chosen.family().toStdString());

@@ -13,6 +13,8 @@
 #               as PNG images, comma-separated
 #   PKG_CONFIG_SOURCE, PKG_CONFIG_MODULE  a source built with the compiler
 #               and `pkg-config --cflags --libs <module>` alone, then run
+cmake_policy(VERSION 3.25)
+
 foreach(var BUILD_DIR PREFIX WORK_DIR GENERATOR CXX_COMPILER)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "RunConsumer.cmake: ${var} not set")
