@@ -70,11 +70,12 @@ int main(int argc, char** argv) {
   const int Result = App.exec();
   Stop.store(true);
   Acquisition.join();
+  // Counted over the queues added: read before the queue leaves.
+  const auto Dropped = static_cast<long>(Scope.DroppedPoints());
   Scope.RemoveFeedQueue(Queue);
   if (Points == 0) return Result;
 
   const long Stored = Scope.Indicator().Data().Count();
-  const auto Dropped = static_cast<long>(Scope.DroppedPoints());
   std::printf("acquisition_thread: %ld pushed, %ld on the chart, %ld dropped, shown x %.4f .. %.4f\n", Points,
               Stored, Dropped, Scope.shownLeft(), Scope.shownRight());
   // Every sample either reached the chart or was counted as dropped, and
