@@ -24,6 +24,11 @@ struct TRatio {
   double Goal;
 };
 
+// Stops a benchmark whose result is wrong: a figure is only worth its check.
+inline void Check(benchmark::State& State, bool Ok, const char* What) {
+  if (!Ok) State.SkipWithError(What);
+}
+
 // Seconds per iteration of each benchmark, real and CPU.
 struct TTimes {
   double Real = 0;

@@ -92,9 +92,7 @@ std::int64_t CountTrace(const TBitmap& B) {
   return std::count(B.Bits(), B.Bits() + static_cast<std::size_t>(B.Width()) * B.Height(), P);
 }
 
-void Check(benchmark::State& State, bool Ok, const char* What) {
-  if (!Ok) State.SkipWithError(What);
-}
+using quorvadel::bench::Check;
 
 const quorvadel::bench::TRatio kRatios[] = {
     {"Feed 100k, slide", "BM_AddPoint_Slide", "BM_Memmove_AreaPerPoint", 3.0},

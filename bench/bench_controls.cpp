@@ -105,9 +105,7 @@ protected:
   }
 };
 
-void Check(benchmark::State& State, bool Ok, const char* What) {
-  if (!Ok) State.SkipWithError(What);
-}
+using quorvadel::bench::Check;
 
 // ============================================================ pan drag step
 

@@ -77,9 +77,7 @@ std::int64_t CountTrace(const TBitmap& B) {
   return std::count(B.Bits(), B.Bits() + static_cast<std::size_t>(B.Width()) * B.Height(), P);
 }
 
-void Check(benchmark::State& State, bool Ok, const char* What) {
-  if (!Ok) State.SkipWithError(What);
-}
+using quorvadel::bench::Check;
 
 const quorvadel::bench::TRatio kRatios[] = {
     {"Draw 10M all visible", "BM_Draw_10M_Visible", "BM_Memcpy_10M_Points", 0.1},

@@ -45,9 +45,7 @@ const quorvadel::bench::TRatio kRatios[] = {
 
 constexpr std::int32_t kPoints = 2000;
 
-void Check(benchmark::State& State, bool Ok, const char* What) {
-  if (!Ok) State.SkipWithError(What);
-}
+using quorvadel::bench::Check;
 
 double ThreadCpuSeconds() {
   timespec T{};
@@ -84,14 +82,11 @@ void Look(TIndicator& I, bool Slide, double Width) {
 
 // =========================================== 1. slide, window up to date
 
-// One pixel per point: a 1000 x 400 control whose window is as many data
-// units wide as its graphic area has columns.
-void BM_SlideRefresh(benchmark::State& State) {
-  TLiveScope S(1000, 400);
+// Feeds kPoints points per iteration from data x = X on, with the window
+// brought up to date after each one.
+void FeedAndRefresh(benchmark::State& State, TLiveScope& S, double X) {
   TIndicator& I = S.Indicator();
-  Look(I, true, I.GraphicRect().Width());
   S.Draw();
-  double X = I.GraphicRect().Width();
   for (auto _ : State) {
     for (std::int32_t K = 0; K < kPoints; ++K) {
       X += 1;
@@ -101,6 +96,15 @@ void BM_SlideRefresh(benchmark::State& State) {
   }
   Check(State, S.Shown && S.Paints >= State.iterations() * kPoints, "not every point was painted");
   State.SetItemsProcessed(State.iterations() * kPoints);
+}
+
+// One pixel per point: a 1000 x 400 control whose window is as many data
+// units wide as its graphic area has columns.
+void BM_SlideRefresh(benchmark::State& State) {
+  TLiveScope S(1000, 400);
+  TIndicator& I = S.Indicator();
+  Look(I, true, I.GraphicRect().Width());
+  FeedAndRefresh(State, S, I.GraphicRect().Width());
 }
 
 void BM_Memcpy_AreaPerPoint(benchmark::State& State) {
@@ -123,19 +127,8 @@ void BM_Memcpy_AreaPerPoint(benchmark::State& State) {
 
 void BM_PageRefresh(benchmark::State& State) {
   TLiveScope S(1000, 400);
-  TIndicator& I = S.Indicator();
-  Look(I, false, 1e9);
-  S.Draw();
-  double X = 0;
-  for (auto _ : State) {
-    for (std::int32_t K = 0; K < kPoints; ++K) {
-      X += 1;
-      I.AddPoint(DPoint(X, std::sin(X * 0.05)));
-      S.Refresh();
-    }
-  }
-  Check(State, S.Shown && S.Paints >= State.iterations() * kPoints, "not every point was painted");
-  State.SetItemsProcessed(State.iterations() * kPoints);
+  Look(S.Indicator(), false, 1e9);
+  FeedAndRefresh(State, S, 0);
 }
 
 // The same segments drawn straight into a bitmap of the same size.

@@ -57,9 +57,7 @@ void Fill(TPline& P, const std::vector<TPair>& Src) {
   std::memcpy(P.GetVertex(0), Src.data(), Src.size() * sizeof(TPair));
 }
 
-void Check(benchmark::State& State, bool Ok, const char* What) {
-  if (!Ok) State.SkipWithError(What);
-}
+using quorvadel::bench::Check;
 
 const quorvadel::bench::TRatio kRatios[] = {
     {"AddVertex 10M 2-D", "BM_Pline_AddVertex", "BM_Vector_PushBack", 1.5},
