@@ -233,8 +233,16 @@ class TScope : public TBufferedControl {
   Q_PROPERTY(QColor markColor READ markColor WRITE setMarkColor DESIGNABLE false)
   Q_PROPERTY(QColor axisColor READ axisColor WRITE setAxisColor DESIGNABLE false)
   Q_PROPERTY(QColor gridColor READ gridColor WRITE setGridColor DESIGNABLE false)
-  Q_PROPERTY(QFont panelFont READ panelFont WRITE setPanelFont DESIGNABLE false)
-  Q_PROPERTY(QFont gridFont READ gridFont WRITE setGridFont DESIGNABLE false)
+  // Designable: Designer offers the enumerations as drop-downs and the
+  // fonts with its font editor; the other "Indicator.<Name>" entries stay
+  // dynamic properties.
+  Q_PROPERTY(MouseMode mouseMode READ mouseMode WRITE setMouseMode)
+  Q_PROPERTY(QFont panelFont READ panelFont WRITE setPanelFont)
+  Q_PROPERTY(QFont gridFont READ gridFont WRITE setGridFont)
+  Q_PROPERTY(PenStyle gridLineStyle READ gridLineStyle WRITE setGridLineStyle)
+  Q_PROPERTY(DrawType drawType READ drawType WRITE setDrawType)
+  Q_PROPERTY(Orientation orientation READ orientation WRITE setOrientation)
+  Q_PROPERTY(TimeAxis timeAxis READ timeAxis WRITE setTimeAxis)
   Q_PROPERTY(bool fullGrid READ fullGrid WRITE setFullGrid DESIGNABLE false)
   Q_PROPERTY(bool labels READ labels WRITE setLabels DESIGNABLE false)
   Q_PROPERTY(bool slide READ slide WRITE setSlide DESIGNABLE false)
@@ -251,6 +259,22 @@ class TScope : public TBufferedControl {
   Q_PROPERTY(bool followsLiveEdge READ followsLiveEdge NOTIFY followChanged DESIGNABLE false)
 
 public:
+  // The panel's enumerations for Qt's meta-object system, with the engine's
+  // value names and ordinals (TMouseMode, TPenStyle, TDrawType,
+  // TDataOrientation, TTimeAxis): form files store "quorvadel::TScope::mmPan",
+  // which uic writes into code as it stands. Inside TScope and its subclasses
+  // these names hide the engine's; the panel's setters take the engine's.
+  enum MouseMode { mmNothing, mmPan, mmScale, mmScaleX, mmScaleY };
+  Q_ENUM(MouseMode)
+  enum PenStyle { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear, psInsideFrame };
+  Q_ENUM(PenStyle)
+  enum DrawType { dtLines, dtPoints };
+  Q_ENUM(DrawType)
+  enum Orientation { doLeftToRight, doTopToBottom };
+  Q_ENUM(Orientation)
+  enum TimeAxis { taNone, taTimeOfDay, taElapsed };
+  Q_ENUM(TimeAxis)
+
   // 100 x 100, one panel with blue data on black and red axes, window
   // x -10 .. 10, y -1 .. 1; nothing drawn yet.
   explicit TScope(QWidget* Parent = nullptr);
@@ -285,12 +309,22 @@ public:
   // declaration order, so they can be shown, edited and stored. From then
   // on they are brought up to date after every change routed to the panel.
   // A value the panel refuses is put back to the panel's at once.
+  // Entries that have a designable Qt property above (the enumerations;
+  // the fonts' name, size and style) are not published: a designer edits
+  // them through that property. Stored forms may still hold them.
   void PublishIndicatorProperties();
+
+  // The designable Qt property that edits an entry ("mouseMode" for
+  // "Indicator.MouseMode", "panelFont" for "Indicator.Font.Height"), or null
+  // when the entry is published as a dynamic property itself. For a form
+  // designer that turns a stored form's entries into those properties.
+  static const char* QtPropertyOf(const QByteArray& Entry);
 
   // For a form designer that keeps its own copy of the entries: called once
   // an entry routed to the panel has been dealt with and every entry shows
   // the panel again, with the entry's name and whether the panel took the
-  // value.
+  // value; after a designable Qt property changed the panel, with that
+  // property's name.
   std::function<void(const QByteArray& Name, bool Taken)> OnIndicatorRouted;
 
   // Raised by the panel after its own events, with the panel as sender.
@@ -322,11 +356,26 @@ public:
   QColor gridColor() const;
   void setGridColor(const QColor& Value);
   // The panel's Font (caption, units, marks) and its grid label font; the
-  // widget's own QWidget::font is not used by the chart.
+  // widget's own QWidget::font is not used by the chart. As with
+  // QWidget::setFont, only the attributes Value sets (QFont::resolveMask:
+  // family, size, bold, ...) change; the others keep the panel's. Colour
+  // and character set stay ("Indicator.Font.Color", ...).
   QFont panelFont() const;
   void setPanelFont(const QFont& Value);
   QFont gridFont() const;
   void setGridFont(const QFont& Value);
+  // The enumerated properties through the panel's setters. A value outside
+  // the enumeration changes nothing and is reported with qWarning.
+  MouseMode mouseMode() const;
+  void setMouseMode(MouseMode Value);
+  PenStyle gridLineStyle() const;
+  void setGridLineStyle(PenStyle Value);
+  DrawType drawType() const;
+  void setDrawType(DrawType Value);
+  Orientation orientation() const;
+  void setOrientation(Orientation Value);
+  TimeAxis timeAxis() const;
+  void setTimeAxis(TimeAxis Value);
   bool fullGrid() const;
   void setFullGrid(bool Value);
   bool labels() const;
@@ -384,6 +433,8 @@ private:
   // qWarning naming an entry the panel did not take, and why.
   void WarnNotTaken(const QByteArray& Name) const;
   void MirrorIndicatorProperties();
+  // A designable Qt property changed the panel: published entries follow.
+  void NoteQtPropertyChanged(const char* Property);
 
   std::unique_ptr<TIndicator> FIndicator;
   TFeedQueues FFeedQueues;
