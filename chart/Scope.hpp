@@ -227,10 +227,15 @@ public:
   // --- published properties, in declaration order: the setters in
   //     Indicator.cpp, those of the world edges and margins in
   //     WorldWindow.cpp; the property table by name in Properties.hpp
+  /// What a drag does: nothing (mmNothing, the default: the mouse is the
+  /// host's), pan, rubber-band zoom, or stretch one axis.
   TMouseMode MouseMode() const { return FMouseMode; }
   void FSetMouseMode(TMouseMode Value);
+  /// The caption's, the units' and the marks' font; owned by the panel, a
+  /// change redraws.
   TFont& Font() { return *FFont; }
   void FSetFont(const TFont& Value);
+  /// The grid labels' font; owned by the panel.
   TFont& GridFont() { return *FGridFont; }
   void FSetGridFont(const TFont& Value);
   const std::string& Caption() const { return FCaption; }
@@ -239,12 +244,15 @@ public:
   void FSetUnitsX(const std::string& Value);
   const std::string& UnitsY() const { return FUnitsY; }
   void FSetUnitsY(const std::string& Value);
+  /// A number for the host; the panel never reads it.
   std::int32_t Tag() const { return FTag; }
   void SetTag(std::int32_t Value) { FTag = Value; }
+  /// The graphic area's fill (the control around it has its own).
   TColor Background() const { return FBackground; }
   void FSetBackground(TColor Value);
   TColor GraphicColor() const { return FGraphicColor; }
   void FSetGraphicColor(TColor Value);
+  /// The fed trace's pen width in pixels; values below 1 are ignored.
   std::int32_t GraphicWidth() const { return FGraphicWidth; }
   void FSetGraphicWidth(std::int32_t Value);
   TColor MarkColor() const { return FMarkColor; }
@@ -253,30 +261,44 @@ public:
   void FSetAxisColor(TColor Value);
   TColor GridColor() const { return FGridColor; }
   void FSetGridColor(TColor Value);
+  /// Grid lines across the graphic area in GridColor and GridLineStyle
+  /// (solid while sliding); otherwise ticks on the axes in AxisColor.
   bool FullGrid() const { return FFullGrid; }
   void FSetFullGrid(bool Value);
   TPenStyle GridLineStyle() const { return FGridLineStyle; }
   void FSetGridLineStyle(TPenStyle Value);
   bool Labels() const { return FLabels; }
   void FSetLabels(bool Value);
+  /// At the leading edge, scroll the picture (only the new strip is
+  /// painted); otherwise jump a page (the default).
   bool Slide() const { return FSlide; }
   void FSetSlide(bool Value);
+  /// Keep the fed points, so that pans, zooms and resizes draw them again
+  /// (HistoryLimit bounds the store).
   bool StoreData() const { return FStoreData; }
   void SetStoreData(bool Value) { FStoreData = Value; }
   bool Uniform() const { return FUniform; }
   void FSetUniform(bool Value);
+  /// Draw only the visible stretch of a polyline (on by default);
+  /// otherwise every vertex goes to the clipped line drawing.
   bool OutPlineCut() const { return FOutPlineCut; }
   void SetOutPlineCut(bool Value) { FOutPlineCut = Value; }
+  /// Widen the value range to take in each fed point.
   bool AutoScale() const { return FAutoScale; }
   void FSetAutoScale(bool Value);
+  /// Fed points joined by lines, or drawn as single pixels.
   TDrawType DrawType() const { return FDrawType; }
   void FSetDrawType(TDrawType Value);
   TDataOrientation Orientation() const { return FOrientation; }
   void FSetOrientation(TDataOrientation Value);
+  /// Extra series drawn over the fed data (`Plines().Add()`); owned by
+  /// the panel.
   TGraphPlines& Plines() { return *FPlines; }
   void FSetPlines(const TGraphPlines& Value);
+  /// The panel's size in pixels (set by its owner's layout).
   std::int32_t Width() const { return FWidth; }
   std::int32_t Height() const { return FHeight; }
+  /// The window's extent in world units along x and y.
   double WorldWidth() const { return FWorldWidth; }
   double WorldHeight() const { return FWorldHeight; }
   double WorldLeft() const { return FWorldLeft; }
@@ -295,6 +317,8 @@ public:
   double ShownRight() const { return FOriginX + FWorldWidth; }
   double ShownTop() const { return FOriginY; }
   double ShownBottom() const { return FOriginY - FWorldHeight; }
+  /// Pixels between the panel's edges and its graphic area (room for the
+  /// caption, units and labels); a caption or orientation change moves them.
   std::int32_t MARGIN_LEFT() const { return FMARGIN_LEFT; }
   void FSetMARGIN_LEFT(std::int32_t Value);
   std::int32_t MARGIN_RIGHT() const { return FMARGIN_RIGHT; }
