@@ -1,36 +1,37 @@
-// Feeding a chart from other threads. A producer thread (an acquisition
-// loop, a socket reader) pushes points into its own TFeedQueue without ever
-// blocking or allocating; the GUI thread drains every queue once per frame
-// and hands the points to the chart. Several producers, each with its own
-// queue, may feed one chart through a TFeedQueues set.
-//
-//   // set-up, on the GUI thread
-//   TFeedQueue Queue(4096);            // capacity rounded up to 4096
-//   TFeedQueues Feeds;
-//   Feeds.Add(Queue);
-//   // producer thread
-//   Queue.Push(DPoint(T, Sample));     // false: full, the point is dropped
-//   // GUI thread, once per frame
-//   Feeds.DrainInto(Scope.Indicator(), 20000);
-//
-// Threads: one producer thread at a time pushes into a queue (handing a
-// queue to another producer needs a happens-before between them, such as a
-// join); one consumer thread drains it and owns the TFeedQueues set (Add,
-// Remove, Drain, DrainInto and destruction of sets and queues run there).
-// Dropped() and Queued() may be read from any thread.
-//
-// Full queues: when the producer outruns the consumer, the NEWEST points that
-// do not fit are dropped and counted; nothing is lost otherwise, and the
-// points that went in come out once each, in push order. Dropping the oldest
-// instead would mean the producer moving the read index while the consumer
-// may be reading those very slots, which a lock-free ring cannot allow; and a
-// full queue means the display is behind anyway, so keeping what is queued
-// and refusing the newest loses no more than the display could not show.
-//
-// Contents
-//   1. TFeedQueue: one producer's bounded lock-free ring
-//   2. TFeedQueues: the consumer's set of queues feeding one chart
-//   3. TFeedQueue inline members
+/// \file
+/// Feeding a chart from other threads. A producer thread (an acquisition
+/// loop, a socket reader) pushes points into its own TFeedQueue without ever
+/// blocking or allocating; the GUI thread drains every queue once per frame
+/// and hands the points to the chart. Several producers, each with its own
+/// queue, may feed one chart through a TFeedQueues set.
+///
+///   // set-up, on the GUI thread
+///   TFeedQueue Queue(4096);            // capacity rounded up to 4096
+///   TFeedQueues Feeds;
+///   Feeds.Add(Queue);
+///   // producer thread
+///   Queue.Push(DPoint(T, Sample));     // false: full, the point is dropped
+///   // GUI thread, once per frame
+///   Feeds.DrainInto(Scope.Indicator(), 20000);
+///
+/// Threads: one producer thread at a time pushes into a queue (handing a
+/// queue to another producer needs a happens-before between them, such as a
+/// join); one consumer thread drains it and owns the TFeedQueues set (Add,
+/// Remove, Drain, DrainInto and destruction of sets and queues run there).
+/// Dropped() and Queued() may be read from any thread.
+///
+/// Full queues: when the producer outruns the consumer, the NEWEST points that
+/// do not fit are dropped and counted; nothing is lost otherwise, and the
+/// points that went in come out once each, in push order. Dropping the oldest
+/// instead would mean the producer moving the read index while the consumer
+/// may be reading those very slots, which a lock-free ring cannot allow; and a
+/// full queue means the display is behind anyway, so keeping what is queued
+/// and refusing the newest loses no more than the display could not show.
+///
+/// Contents
+///   1. TFeedQueue: one producer's bounded lock-free ring
+///   2. TFeedQueues: the consumer's set of queues feeding one chart
+///   3. TFeedQueue inline members
 #pragma once
 
 #include <algorithm>
@@ -53,19 +54,19 @@ class TFeedQueues;
 
 // ========================================================== TFeedQueue
 
-// A bounded single-producer single-consumer ring of points: two atomic
-// indices (acquire/release), a power-of-two capacity fixed at construction,
-// no lock. The buffer is allocated (and touched) by the constructor; a push
-// only copies into it and publishes the new write index.
+/// A bounded single-producer single-consumer ring of points: two atomic
+/// indices (acquire/release), a power-of-two capacity fixed at construction,
+/// no lock. The buffer is allocated (and touched) by the constructor; a push
+/// only copies into it and publishes the new write index.
 class TFeedQueue {
 public:
-  // Capacity is rounded up to a power of two (0 becomes 1) so that an index
-  // maps to its slot with a mask. Capacities above MaxCapacity are refused
-  // with Exception.
+  /// Capacity is rounded up to a power of two (0 becomes 1) so that an index
+  /// maps to its slot with a mask. Capacities above MaxCapacity are refused
+  /// with Exception.
   static constexpr std::size_t MaxCapacity = std::size_t{1} << 30;
   explicit TFeedQueue(std::size_t Capacity);
-  // Leaves the set it is in (on the consumer thread, after its producer
-  // has stopped).
+  /// Leaves the set it is in (on the consumer thread, after its producer
+  /// has stopped).
   ~TFeedQueue();
   TFeedQueue(const TFeedQueue&) = delete;
   TFeedQueue& operator=(const TFeedQueue&) = delete;
@@ -75,8 +76,8 @@ public:
   // --- producer thread
   // False when the queue is full: the point is dropped and counted.
   bool Push(const TDPoint& P) noexcept;
-  // Puts in as many of Points as fit, from the first on, and returns how
-  // many went in; the rest (the newest) are dropped and counted.
+  /// Puts in as many of Points as fit, from the first on, and returns how
+  /// many went in; the rest (the newest) are dropped and counted.
   std::size_t Push(std::span<const TDPoint> Points) noexcept;
 
   // --- consumer thread
@@ -92,29 +93,29 @@ public:
   // --- any thread
   // Points dropped because the queue was full, since construction.
   std::uint64_t Dropped() const noexcept { return FDropped.load(std::memory_order_relaxed); }
-  // Points queued now: a snapshot, as the other side may move on meanwhile.
+  /// Points queued now: a snapshot, as the other side may move on meanwhile.
   std::size_t Queued() const noexcept;
 
 private:
   friend class TFeedQueues;
-  // Each index on its own cache line, so that the producer's writes of the
-  // write index do not evict the consumer's read index and the reverse.
+  /// Each index on its own cache line, so that the producer's writes of the
+  /// write index do not evict the consumer's read index and the reverse.
   static constexpr std::size_t LineSize = 64;
 
-  // Read-only after construction.
+  /// Read-only after construction.
   std::size_t FMask = 0;
   std::unique_ptr<TDPoint[]> FBuffer;
-  // The set this queue is in; consumer thread only.
+  /// The set this queue is in; consumer thread only.
   TFeedQueues* FSet = nullptr;
 
-  // Producer's line: the write index, the last read index it saw (so a push
-  // into a queue with room touches no line the consumer writes), and the
-  // drop count (one writer, so a plain load and store suffice).
+  /// Producer's line: the write index, the last read index it saw (so a push
+  /// into a queue with room touches no line the consumer writes), and the
+  /// drop count (one writer, so a plain load and store suffice).
   alignas(LineSize) std::atomic<std::size_t> FHead{0};
   std::size_t FCachedTail = 0;
   std::atomic<std::uint64_t> FDropped{0};
 
-  // Consumer's line: the read index.
+  /// Consumer's line: the read index.
   alignas(LineSize) std::atomic<std::size_t> FTail{0};
 
   void CountDropped(std::size_t N) noexcept {
@@ -124,46 +125,46 @@ private:
 
 // ========================================================= TFeedQueues
 
-// The consumer's set of queues feeding one chart; it does not own them. Each
-// drain visits the queues in turn, keeping every queue's order; points of
-// different queues are not merged by x. With a bound, each drain starts one
-// queue further on, so a queue with a large backlog cannot starve the others
-// frame after frame. Consumer thread only.
+/// The consumer's set of queues feeding one chart; it does not own them. Each
+/// drain visits the queues in turn, keeping every queue's order; points of
+/// different queues are not merged by x. With a bound, each drain starts one
+/// queue further on, so a queue with a large backlog cannot starve the others
+/// frame after frame. Consumer thread only.
 class TFeedQueues {
 public:
   TFeedQueues() = default;
-  // Leaves its queues without a set.
+  /// Leaves its queues without a set.
   ~TFeedQueues();
   TFeedQueues(const TFeedQueues&) = delete;
   TFeedQueues& operator=(const TFeedQueues&) = delete;
 
-  // False when Queue is already in this set. A queue in another set is
-  // refused with Exception: two consumers would race on its read index.
+  /// False when Queue is already in this set. A queue in another set is
+  /// refused with Exception: two consumers would race on its read index.
   bool Add(TFeedQueue& Queue);
-  // False when Queue was not in this set. Points still queued stay there.
+  /// False when Queue was not in this set. Points still queued stay there.
   bool Remove(TFeedQueue& Queue);
   std::size_t Count() const noexcept { return FQueues.size(); }
 
-  // Drains the queues in turn into Sink, at most MaxPoints in all (so one
-  // frame cannot stall on a huge backlog), and returns how many.
+  /// Drains the queues in turn into Sink, at most MaxPoints in all (so one
+  /// frame cannot stall on a huge backlog), and returns how many.
   template <class TSink>
     requires std::invocable<TSink&, std::span<const TDPoint>>
   std::size_t Drain(TSink&& Sink, std::size_t MaxPoints = std::numeric_limits<std::size_t>::max());
-  // Drain into a panel's live feed.
+  /// Drain into a panel's live feed.
   std::size_t DrainInto(TIndicator& Indicator,
                         std::size_t MaxPoints = std::numeric_limits<std::size_t>::max());
-  // Drains into the panel in steps until the queues are empty or Budget has
-  // passed, and returns how many: a frame's drain leaves time for its
-  // paint, and a producer that outruns the panel fills its queue, where
-  // the newest points are dropped and counted.
+  /// Drains into the panel in steps until the queues are empty or Budget has
+  /// passed, and returns how many: a frame's drain leaves time for its
+  /// paint, and a producer that outruns the panel fills its queue, where
+  /// the newest points are dropped and counted.
   std::size_t DrainInto(TIndicator& Indicator, std::chrono::nanoseconds Budget);
 
-  // Sum of the queues' drop counts.
+  /// Sum of the queues' drop counts.
   std::uint64_t Dropped() const noexcept;
 
 private:
   std::vector<TFeedQueue*> FQueues;
-  // The queue the next drain starts with.
+  /// The queue the next drain starts with.
   std::size_t FNext = 0;
 };
 
@@ -185,7 +186,7 @@ std::size_t TFeedQueues::Drain(TSink&& Sink, std::size_t MaxPoints) {
 inline bool TFeedQueue::Push(const TDPoint& P) noexcept {
   const std::size_t Head = FHead.load(std::memory_order_relaxed);
   if (Head - FCachedTail > FMask) {
-    // Acquire: the consumer's reads of the slots it gave back come first.
+    /// Acquire: the consumer's reads of the slots it gave back come first.
     FCachedTail = FTail.load(std::memory_order_acquire);
     if (Head - FCachedTail > FMask) {
       CountDropped(1);
@@ -222,7 +223,7 @@ template <class TSink>
   requires std::invocable<TSink&, std::span<const TDPoint>>
 std::size_t TFeedQueue::Drain(TSink&& Sink, std::size_t MaxPoints) {
   const std::size_t Tail = FTail.load(std::memory_order_relaxed);
-  // Acquire: the producer's writes of the slots come before its index.
+  /// Acquire: the producer's writes of the slots come before its index.
   const std::size_t Head = FHead.load(std::memory_order_acquire);
   const std::size_t Queued = Head - Tail;
   const std::size_t N = Queued < MaxPoints ? Queued : MaxPoints;
@@ -232,7 +233,7 @@ std::size_t TFeedQueue::Drain(TSink&& Sink, std::size_t MaxPoints) {
   const std::size_t First = N < Capacity - Slot ? N : Capacity - Slot;
   const TDPoint* const Buffer = FBuffer.get();
   Sink(std::span<const TDPoint>(Buffer + Slot, First));
-  // Release: our reads of the run come before the producer reuses its slots.
+  /// Release: our reads of the run come before the producer reuses its slots.
   FTail.store(Tail + First, std::memory_order_release);
   if (First < N) {
     Sink(std::span<const TDPoint>(Buffer, N - First));
@@ -242,8 +243,8 @@ std::size_t TFeedQueue::Drain(TSink&& Sink, std::size_t MaxPoints) {
 }
 
 inline std::size_t TFeedQueue::Queued() const noexcept {
-  // Tail first: read the other way round, a drain in between could make
-  // the difference negative.
+  /// Tail first: read the other way round, a drain in between could make
+  /// the difference negative.
   const std::size_t Tail = FTail.load(std::memory_order_acquire);
   const std::size_t Head = FHead.load(std::memory_order_acquire);
   // Elsewhere the write index may have moved on past a stale read index.

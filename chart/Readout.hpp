@@ -1,11 +1,12 @@
-// The maths of measurement cursors: the value of a trace at a cursor's x,
-// and the differences between two cursors. Pure functions over the stored
-// polylines; the cursors' drawing and dragging use them.
-//
-// Contents
-//   1. PlineValueAt: a trace's value at an x
-//   2. CursorDeltas: dx, dy and 1/dx of two cursor pairs
-//   3. TraceReadout: a trace's values at two vertical cursors
+/// \file
+/// The maths of measurement cursors: the value of a trace at a cursor's x,
+/// and the differences between two cursors. Pure functions over the stored
+/// polylines; the cursors' drawing and dragging use them.
+///
+/// Contents
+///   1. PlineValueAt: a trace's value at an x
+///   2. CursorDeltas: dx, dy and 1/dx of two cursor pairs
+///   3. TraceReadout: a trace's values at two vertical cursors
 #pragma once
 
 #include <optional>
@@ -16,21 +17,21 @@ namespace quorvadel {
 
 // ========================================================= PlineValueAt
 
-// The value (coordinate 1) of the line through the polyline's vertices at
-// X (coordinate 0), interpolated linearly along the first segment, in
-// vertex order, whose x span holds X; a segment with equal ends gives its
-// first vertex's value. A vertex with a NaN or infinite coordinate is a gap:
-// no segment reaches it, so X over a gap (or beyond the ends, or a NaN X)
-// has no value. With Ascending (the finite x are non-decreasing, gaps
-// anywhere, as the stored data of a panel fed in time order) the segment is
-// found by bisection; otherwise by a scan. Both give the same value on such
-// data. A polyline of dimension below 2 has no values.
+/// The value (coordinate 1) of the line through the polyline's vertices at
+/// X (coordinate 0), interpolated linearly along the first segment, in
+/// vertex order, whose x span holds X; a segment with equal ends gives its
+/// first vertex's value. A vertex with a NaN or infinite coordinate is a gap:
+/// no segment reaches it, so X over a gap (or beyond the ends, or a NaN X)
+/// has no value. With Ascending (the finite x are non-decreasing, gaps
+/// anywhere, as the stored data of a panel fed in time order) the segment is
+/// found by bisection; otherwise by a scan. Both give the same value on such
+/// data. A polyline of dimension below 2 has no values.
 std::optional<double> PlineValueAt(const TPline& Pline, double X, bool Ascending);
 
 // ========================================================= CursorDeltas
 
-// X2 - X1, Y2 - Y1 and 1 / (X2 - X1) (with its sign: a frequency when x is
-// a time). Equal x (or a quotient that overflows, or a NaN) has no 1/dx.
+/// X2 - X1, Y2 - Y1 and 1 / (X2 - X1) (with its sign: a frequency when x is
+/// a time). Equal x (or a quotient that overflows, or a NaN) has no 1/dx.
 struct TCursorDeltas {
   double DX = 0;
   double DY = 0;
@@ -41,8 +42,8 @@ TCursorDeltas CursorDeltas(double X1, double X2, double Y1, double Y2);
 
 // ========================================================= TraceReadout
 
-// A trace's values at two vertical cursors, and their difference when both
-// exist.
+/// A trace's values at two vertical cursors, and their difference when both
+/// exist.
 struct TTraceReadout {
   std::optional<double> Y1;
   std::optional<double> Y2;

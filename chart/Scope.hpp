@@ -1,17 +1,18 @@
-// The chart engine: one chart panel (TIndicator) with its world window,
-// rendering, grid and labels, live feed and marks, and its collection of
-// extra styled polylines. No toolkit header is included here: the engine
-// draws into a TBitmap and talks to its owning control only through
-// TIndicatorOwner.
-//
-// Contents
-//   1. Value types and helpers: TMouseMode, TDataOrientation, TDrawType,
-//      DPoint, GetHalfColor, NormFloat, cursor ids
-//   2. TIndicatorOwner: what an indicator needs of its control, and the
-//      owner render every owner uses (Render.cpp)
-//   3. TGraphPline, TGraphPlines (Indicator.cpp)
-//   4. TIndicator: the map of its sections names the file of each
-//   5. TOffscreenScope: a headless single-panel owner (Offscreen.cpp)
+/// \file
+/// The chart engine: one chart panel (TIndicator) with its world window,
+/// rendering, grid and labels, live feed and marks, and its collection of
+/// extra styled polylines. No toolkit header is included here: the engine
+/// draws into a TBitmap and talks to its owning control only through
+/// TIndicatorOwner.
+///
+/// Contents
+///   1. Value types and helpers: TMouseMode, TDataOrientation, TDrawType,
+///      DPoint, GetHalfColor, NormFloat, cursor ids
+///   2. TIndicatorOwner: what an indicator needs of its control, and the
+///      owner render every owner uses (Render.cpp)
+///   3. TGraphPline, TGraphPlines (Indicator.cpp)
+///   4. TIndicator: the map of its sections names the file of each
+///   5. TOffscreenScope: a headless single-panel owner (Offscreen.cpp)
 #pragma once
 
 #include <cstdint>
@@ -56,32 +57,32 @@ constexpr TCursor crScaleY = 6;
 
 inline TDPoint DPoint(double X, double Y) { return TDPoint{{X, Y}}; }
 
-// Each of red, green and blue halved (rounded down); the top byte kept.
+/// Each of red, green and blue halved (rounded down); the top byte kept.
 constexpr TColor GetHalfColor(TColor Color) {
   const auto C = static_cast<std::uint32_t>(Color);
   return static_cast<TColor>((C & 0xFF000000u) | ((C >> 1) & 0x007F7F7Fu));
 }
 
-// Value rounded to Digits decimals (halves to even). Values whose scaled
-// form leaves the 64-bit range come back unrounded.
+/// Value rounded to Digits decimals (halves to even). Values whose scaled
+/// form leaves the 64-bit range come back unrounded.
 double NormFloat(double Value, int Digits);
 
 // ================================================== TIndicatorOwner
 
 class TIndicator;
 
-// The events a panel raises: OnAfterPan, OnAfterScale, OnFollowChanged.
+/// The events a panel raises: OnAfterPan, OnAfterScale, OnFollowChanged.
 enum TPanelEvent : std::uint8_t { peAfterPan, peAfterScale, peFollowChanged };
 
-// The control that holds indicators. The update flag is shared: the
-// indicator's mouse handlers set and clear it directly around a gesture.
+/// The control that holds indicators. The update flag is shared: the
+/// indicator's mouse handlers set and clear it directly around a gesture.
 class TIndicatorOwner {
 public:
   virtual ~TIndicatorOwner() = default;
 
-  // Renders every panel into the bitmap and shows it at once.
+  /// Renders every panel into the bitmap and shows it at once.
   virtual void Draw() = 0;
-  // Draw unless the update flag is set.
+  /// Draw unless the update flag is set.
   virtual void UpdateView() {
     if (!FUpdating) Draw();
   }
@@ -94,37 +95,37 @@ public:
   }
   virtual TCursor Cursor() const { return FCursor; }
   virtual void SetCursor(TCursor Value) { FCursor = Value; }
-  // Something was drawn on the screen canvas (the zoom rubber band): show
-  // it now, without rendering the panels again. A later paint of the
-  // bitmap replaces it.
+  /// Something was drawn on the screen canvas (the zoom rubber band): show
+  /// it now, without rendering the panels again. A later paint of the
+  /// bitmap replaces it.
   virtual void ShowScreen() {}
 
-  // The colour the owner's Draw fills the whole bitmap with before the
-  // panels render; empty when unknown. A panel that redraws by itself (a
-  // page jump, a pan frame) restores the pixels under its last margin texts
-  // with it first, so anti-aliased text is never blended over itself.
+  /// The colour the owner's Draw fills the whole bitmap with before the
+  /// panels render; empty when unknown. A panel that redraws by itself (a
+  /// page jump, a pan frame) restores the pixels under its last margin texts
+  /// with it first, so anti-aliased text is never blended over itself.
   virtual std::optional<TColor> FillColor() const { return std::nullopt; }
 
-  // The single-panel scope's own events; owners with several panels have
-  // none and return nullptr.
+  /// The single-panel scope's own events; owners with several panels have
+  /// none and return nullptr.
   virtual TNotifyEvent* ScopeOnAfterPan() { return nullptr; }
   virtual TNotifyEvent* ScopeOnAfterScale() { return nullptr; }
 
-  // Told of each event a panel raises, right after the panel's own hook
-  // ran, whether a hook is set or not (the Qt controls raise their signals
-  // here).
+  /// Told of each event a panel raises, right after the panel's own hook
+  /// ran, whether a hook is set or not (the Qt controls raise their signals
+  /// here).
   virtual void NotePanelEvent(TIndicator& /*Panel*/, TPanelEvent /*Event*/) {}
-  // Told where the single-panel scope's own hooks (ScopeOnAfterPan,
-  // ScopeOnAfterScale) are raised, right after them, whether set or not.
+  /// Told where the single-panel scope's own hooks (ScopeOnAfterPan,
+  /// ScopeOnAfterScale) are raised, right after them, whether set or not.
   virtual void NoteScopeEvent(TIndicator& /*Panel*/, TPanelEvent /*Event*/) {}
 
   bool FUpdating = false;
-  // Set while the owner's Draw renders the panels over its fresh fill of
-  // the whole bitmap: no panel has earlier pixels to restore then.
+  /// Set while the owner's Draw renders the panels over its fresh fill of
+  /// the whole bitmap: no panel has earlier pixels to restore then.
   bool FFreshFill = false;
-  // While FFreshFill: what the panels drawn so far may have painted (their
-  // bounds, frames and texts outside them). A panel whose frame meets none
-  // of it finds the fill's pixels there untouched.
+  /// While FFreshFill: what the panels drawn so far may have painted (their
+  /// bounds, frames and texts outside them). A panel whose frame meets none
+  /// of it finds the fill's pixels there untouched.
   std::vector<TRect> FDrawnSinceFill;
 
   // --- held graphic areas (Scrolling.cpp)
@@ -153,11 +154,11 @@ private:
   std::vector<TIndicator*> FHeldPanels;
 };
 
-// The owner's Draw, one for every owner so that the headless owner and the
-// controls cannot drift apart: fills the whole bitmap with Background, has
-// DrawPanels render the panels over that fill, and leaves the bitmap's
-// canvas where incremental drawing (the feed) starts from: a solid pen in
-// copy mode and a solid brush of Background. (Render.cpp)
+/// The owner's Draw, one for every owner so that the headless owner and the
+/// controls cannot drift apart: fills the whole bitmap with Background, has
+/// DrawPanels render the panels over that fill, and leaves the bitmap's
+/// canvas where incremental drawing (the feed) starts from: a solid pen in
+/// copy mode and a solid brush of Background. (Render.cpp)
 void RenderOwnerBitmap(TIndicatorOwner& Owner, TBitmap& Bitmap, TColor Background,
                        const std::function<void()>& DrawPanels);
 
@@ -168,7 +169,7 @@ class TStoreIndex;
 struct TStoreIndexAccess;
 }
 
-// One extra polyline of a panel, drawn in its own colour and pen width.
+/// One extra polyline of a panel, drawn in its own colour and pen width.
 class TGraphPline : public TCollectionItem {
 public:
   explicit TGraphPline(TCollection* Collection);
@@ -176,14 +177,14 @@ public:
 
   std::string ClassName() const override { return "TGraphPline"; }
   void Assign(const TPersistent* Source) override;
-  // The colour as a signed decimal number.
+  /// The colour as a signed decimal number.
   std::string GetDisplayName() const override;
 
   TColor Color() const { return FColor; }
   void SetColor(TColor Value) { FColor = Value; }
   std::int32_t Width() const { return FWidth; }
   void SetWidth(std::int32_t Value) { FWidth = Value; }
-  // The vertices (x, y); the host fills them.
+  /// The vertices (x, y); the host fills them.
   TPline& Pline() { return *FPline; }
   const TPline& Pline() const { return *FPline; }
 
@@ -198,7 +199,7 @@ public:
   explicit TGraphPlines(TIndicator* Owner);
   std::string ClassName() const override { return "TGraphPlines"; }
   TPersistent* GetOwner() const override;
-  // Kept without effect: items leave the collection by being freed.
+  /// Kept without effect: items leave the collection by being freed.
   void Delete(std::int32_t Index);
 
 private:
@@ -209,7 +210,7 @@ private:
 
 class TIndicator : public TPersistent {
 public:
-  // GraphicColor, Background, AxisColor; GridColor is derived from AxisColor.
+  /// GraphicColor, Background, AxisColor; GridColor is derived from AxisColor.
   TIndicator(const TRect& Bounds, TColor GraphicColor, TColor Background, TColor AxisColor);
   ~TIndicator() override;
 
@@ -226,10 +227,15 @@ public:
   // --- published properties, in declaration order: the setters in
   //     Indicator.cpp, those of the world edges and margins in
   //     WorldWindow.cpp; the property table by name in Properties.hpp
+  /// What a drag does: nothing (mmNothing, the default: the mouse is the
+  /// host's), pan, rubber-band zoom, or stretch one axis.
   TMouseMode MouseMode() const { return FMouseMode; }
   void FSetMouseMode(TMouseMode Value);
+  /// The caption's, the units' and the marks' font; owned by the panel, a
+  /// change redraws.
   TFont& Font() { return *FFont; }
   void FSetFont(const TFont& Value);
+  /// The grid labels' font; owned by the panel.
   TFont& GridFont() { return *FGridFont; }
   void FSetGridFont(const TFont& Value);
   const std::string& Caption() const { return FCaption; }
@@ -238,12 +244,15 @@ public:
   void FSetUnitsX(const std::string& Value);
   const std::string& UnitsY() const { return FUnitsY; }
   void FSetUnitsY(const std::string& Value);
+  /// A number for the host; the panel never reads it.
   std::int32_t Tag() const { return FTag; }
   void SetTag(std::int32_t Value) { FTag = Value; }
+  /// The graphic area's fill (the control around it has its own).
   TColor Background() const { return FBackground; }
   void FSetBackground(TColor Value);
   TColor GraphicColor() const { return FGraphicColor; }
   void FSetGraphicColor(TColor Value);
+  /// The fed trace's pen width in pixels; values below 1 are ignored.
   std::int32_t GraphicWidth() const { return FGraphicWidth; }
   void FSetGraphicWidth(std::int32_t Value);
   TColor MarkColor() const { return FMarkColor; }
@@ -252,30 +261,44 @@ public:
   void FSetAxisColor(TColor Value);
   TColor GridColor() const { return FGridColor; }
   void FSetGridColor(TColor Value);
+  /// Grid lines across the graphic area in GridColor and GridLineStyle
+  /// (solid while sliding); otherwise ticks on the axes in AxisColor.
   bool FullGrid() const { return FFullGrid; }
   void FSetFullGrid(bool Value);
   TPenStyle GridLineStyle() const { return FGridLineStyle; }
   void FSetGridLineStyle(TPenStyle Value);
   bool Labels() const { return FLabels; }
   void FSetLabels(bool Value);
+  /// At the leading edge, scroll the picture (only the new strip is
+  /// painted); otherwise jump a page (the default).
   bool Slide() const { return FSlide; }
   void FSetSlide(bool Value);
+  /// Keep the fed points, so that pans, zooms and resizes draw them again
+  /// (HistoryLimit bounds the store).
   bool StoreData() const { return FStoreData; }
   void SetStoreData(bool Value) { FStoreData = Value; }
   bool Uniform() const { return FUniform; }
   void FSetUniform(bool Value);
+  /// Draw only the visible stretch of a polyline (on by default);
+  /// otherwise every vertex goes to the clipped line drawing.
   bool OutPlineCut() const { return FOutPlineCut; }
   void SetOutPlineCut(bool Value) { FOutPlineCut = Value; }
+  /// Widen the value range to take in each fed point.
   bool AutoScale() const { return FAutoScale; }
   void FSetAutoScale(bool Value);
+  /// Fed points joined by lines, or drawn as single pixels.
   TDrawType DrawType() const { return FDrawType; }
   void FSetDrawType(TDrawType Value);
   TDataOrientation Orientation() const { return FOrientation; }
   void FSetOrientation(TDataOrientation Value);
+  /// Extra series drawn over the fed data (`Plines().Add()`); owned by
+  /// the panel.
   TGraphPlines& Plines() { return *FPlines; }
   void FSetPlines(const TGraphPlines& Value);
+  /// The panel's size in pixels (set by its owner's layout).
   std::int32_t Width() const { return FWidth; }
   std::int32_t Height() const { return FHeight; }
+  /// The window's extent in world units along x and y.
   double WorldWidth() const { return FWorldWidth; }
   double WorldHeight() const { return FWorldHeight; }
   double WorldLeft() const { return FWorldLeft; }
@@ -286,14 +309,16 @@ public:
   void FSetWorldTop(double Value);
   double WorldBottom() const { return FWorldBottom; }
   void FSetWorldBottom(double Value);
-  // The window actually shown: left and right, bottom and top of the
-  // graphic area in world units. The four edges above keep the values they
-  // were given (by their setters, a pan or zoom gesture, AutoScale) while
-  // the feed slides the view or jumps a page; these follow the view.
+  /// The window actually shown: left and right, bottom and top of the
+  /// graphic area in world units. The four edges above keep the values they
+  /// were given (by their setters, a pan or zoom gesture, AutoScale) while
+  /// the feed slides the view or jumps a page; these follow the view.
   double ShownLeft() const { return FOriginX; }
   double ShownRight() const { return FOriginX + FWorldWidth; }
   double ShownTop() const { return FOriginY; }
   double ShownBottom() const { return FOriginY - FWorldHeight; }
+  /// Pixels between the panel's edges and its graphic area (room for the
+  /// caption, units and labels); a caption or orientation change moves them.
   std::int32_t MARGIN_LEFT() const { return FMARGIN_LEFT; }
   void FSetMARGIN_LEFT(std::int32_t Value);
   std::int32_t MARGIN_RIGHT() const { return FMARGIN_RIGHT; }
@@ -302,28 +327,28 @@ public:
   void FSetMARGIN_TOP(std::int32_t Value);
   std::int32_t MARGIN_BOTTOM() const { return FMARGIN_BOTTOM; }
   void FSetMARGIN_BOTTOM(std::int32_t Value);
-  // Published last, so that stored forms keep their earlier order
-  // (StoredData.cpp). The most points StoreData keeps; 0: no limit of its
-  // own (the store's size limit still holds). When the store is full, the
-  // oldest max(1, HistoryLimit / 8) points go at once, so the store holds
-  // the newest points, at most HistoryLimit of them. A lower limit drops
-  // the oldest surplus at once; no redraw. Negative values are ignored.
+  /// Published last, so that stored forms keep their earlier order
+  /// (StoredData.cpp). The most points StoreData keeps; 0: no limit of its
+  /// own (the store's size limit still holds). When the store is full, the
+  /// oldest max(1, HistoryLimit / 8) points go at once, so the store holds
+  /// the newest points, at most HistoryLimit of them. A lower limit drops
+  /// the oldest surplus at once; no redraw. Negative values are ignored.
   std::int32_t HistoryLimit() const { return FHistoryLimit; }
   void FSetHistoryLimit(std::int32_t Value);
-  // Time labels along x (TimeAxis.hpp), off (taNone) by default: x is then
-  // seconds since TimeStart (seconds since 1970-01-01 UTC, shown in UTC),
-  // the grid steps are time-like and fall on whole steps of the clock, and
-  // the labels read as the time of day or as elapsed time, without UnitsX.
-  // A new value lays the window out again and redraws.
+  /// Time labels along x (TimeAxis.hpp), off (taNone) by default: x is then
+  /// seconds since TimeStart (seconds since 1970-01-01 UTC, shown in UTC),
+  /// the grid steps are time-like and fall on whole steps of the clock, and
+  /// the labels read as the time of day or as elapsed time, without UnitsX.
+  /// A new value lays the window out again and redraws.
   TTimeAxis TimeAxis() const { return FTimeAxis; }
   void FSetTimeAxis(TTimeAxis Value);
-  // NaN and infinite values are ignored.
+  /// NaN and infinite values are ignored.
   double TimeStart() const { return FTimeStart; }
   void FSetTimeStart(double Value);
   TNotifyEvent OnAfterPan;
   TNotifyEvent OnAfterScale;
 
-  // Pixels per world unit along x; the host advances time by 1 / ScaleX.
+  /// Pixels per world unit along x; the host advances time by 1 / ScaleX.
   double ScaleX() const { return FScaleX; }
 
   // --- world window and mapping (WorldWindow.cpp)
@@ -348,37 +373,37 @@ public:
 
   // --- live feed and marks (Feed.cpp; ClearData in StoredData.cpp)
   void AddPoint(const TDPoint& P);
-  // AddPoint for each point in order: the same pixels, stored data, window
-  // and events, with the store grown once per batch. The points must not
-  // lie in this panel's own store.
+  /// AddPoint for each point in order: the same pixels, stored data, window
+  /// and events, with the store grown once per batch. The points must not
+  /// lie in this panel's own store.
   void AddPoints(std::span<const TDPoint> Points);
-  // Point I is (X[I], Y[I]). Spans of different lengths raise Exception
-  // "TIndicator.AddPoints: X and Y differ in length" before anything changes.
+  /// Point I is (X[I], Y[I]). Spans of different lengths raise Exception
+  /// "TIndicator.AddPoints: X and Y differ in length" before anything changes.
   void AddPoints(std::span<const double> X, std::span<const double> Y);
-  // Whether the next point at or beyond the leading edge moves the window.
-  // Jump: always (a page starts at the previous finite point). Slide: the
-  // test AddPoint applies to the previous point, taken at the last fed
-  // point whose data coordinate is finite (a gap point moves nothing, but
-  // does not count as leaving): left to right, that point lies left of the
-  // right edge + 5 pixels; top to bottom, strictly below the top edge.
-  // Before the first point that point is (0, 0), as for AddPoint.
+  /// Whether the next point at or beyond the leading edge moves the window.
+  /// Jump: always (a page starts at the previous finite point). Slide: the
+  /// test AddPoint applies to the previous point, taken at the last fed
+  /// point whose data coordinate is finite (a gap point moves nothing, but
+  /// does not count as leaving): left to right, that point lies left of the
+  /// right edge + 5 pixels; top to bottom, strictly below the top edge.
+  /// Before the first point that point is (0, 0), as for AddPoint.
   bool FollowsLiveEdge() const;
-  // Puts the newest fed point (the last with a finite data coordinate) on
-  // the leading edge, keeping the window's width and the value axis (top to
-  // bottom: the edge goes just above the point, so the slide test holds),
-  // then redraws through the owner (unless it is locked). Nothing happens
-  // before the first finite point. Raises no pan or scale event.
+  /// Puts the newest fed point (the last with a finite data coordinate) on
+  /// the leading edge, keeping the window's width and the value axis (top to
+  /// bottom: the edge goes just above the point, so the slide test holds),
+  /// then redraws through the owner (unless it is locked). Nothing happens
+  /// before the first finite point. Raises no pan or scale event.
   void ResumeFollowing();
-  // Raised when FollowsLiveEdge() differs from what it was when last
-  // checked. Checked after each fed point, by ResumeFollowing and by
-  // ClearData: a pan that takes the leading point out of view is reported
-  // with the next point fed (ClearData alone changes nothing here).
+  /// Raised when FollowsLiveEdge() differs from what it was when last
+  /// checked. Checked after each fed point, by ResumeFollowing and by
+  /// ClearData: a pan that takes the leading point out of view is reported
+  /// with the next point fed (ClearData alone changes nothing here).
   TNotifyEvent OnFollowChanged;
   void SlideWorld(double Distance);
   void SlideScreen(std::int32_t Pixels);
   void AddMark(double Position, const std::string& Text);
   void ClearMarks();
-  // Empties the stored points, which otherwise grow for the life of the panel.
+  /// Empties the stored points, which otherwise grow for the life of the panel.
   void ClearData();
 
   // --- mouse interaction (Mouse.cpp). The owner forwards presses inside
@@ -388,17 +413,17 @@ public:
   void MouseMove(TShiftState Shift, int X, int Y);
   void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
   void Click();
-  // Ends a press in progress without its release: no handler runs and no
-  // event is raised, and an update lock the press took is ended (with one
-  // redraw). For a panel that leaves its control mid-gesture.
+  /// Ends a press in progress without its release: no handler runs and no
+  /// event is raised, and an update lock the press took is ended (with one
+  /// redraw). For a panel that leaves its control mid-gesture.
   void CancelGesture();
-  // Sets the owner's cursor at once.
+  /// Sets the owner's cursor at once.
   void SetFastCursor(TCursor Cursor);
-  // Left and top inclusive, right and bottom exclusive.
+  /// Left and top inclusive, right and bottom exclusive.
   bool PtInGraphicRect(const TPoint& P) const;
-  // The press in progress, for an owner that routes the mouse between
-  // panels: its buttons and keys, the last point a move reached, and
-  // whether a press inside the graphic area is still held.
+  /// The press in progress, for an owner that routes the mouse between
+  /// panels: its buttons and keys, the last point a move reached, and
+  /// whether a press inside the graphic area is still held.
   TShiftState DownShift() const { return FDownShift; }
   const TPoint& MovePoint() const { return FMovePoint; }
   bool PressedInside() const { return FPressedInside; }
@@ -412,44 +437,44 @@ public:
   double GridStepX() const { return FGridStepX; }
   double GridStepY() const { return FGridStepY; }
   const TDPoint& LastPoint() const { return FLastPoint; }
-  // The stored points. Writing through the non-const form is allowed; the
-  // next Draw then reads the points again to index them (O(n) once).
+  /// The stored points. Writing through the non-const form is allowed; the
+  /// next Draw then reads the points again to index them (O(n) once).
   TPline& Data();
   const TPline& Data() const { return *FData; }
   TPline& MarkPositions() { return *FMarkPositions; }
   TStringList& MarkTexts() { return *FMarkTexts; }
-  // The canvas of the owner's bitmap, showing the whole picture (a held
-  // graphic area is settled first).
+  /// The canvas of the owner's bitmap, showing the whole picture (a held
+  /// graphic area is settled first).
   TCanvas* BitmapCanvas() const {
     const_cast<TIndicator*>(this)->SettleScroll();
     return FBitmapCanvas;
   }
   TCanvas* ScreenCanvas() const { return FScreenCanvas; }
 
-  // Puts a graphic area held while sliding back into the owner's bitmap;
-  // the next slide holds it again. (Scrolling.cpp)
+  /// Puts a graphic area held while sliding back into the owner's bitmap;
+  /// the next slide holds it again. (Scrolling.cpp)
   void SettleScroll() {
     if (FScrollHeld && !FScrollDrawing) ReleaseScroll(true);
   }
-  // The held graphic area, if any.
+  /// The held graphic area, if any.
   bool HeldArea(TIndicatorOwner::THeldArea& Held) const;
 
 private:
-  // (Scrolling.cpp) The graphic area held apart while sliding; FScrollHeld
-  // while it is, FScrollDrawing while the canvas draws on it (and
-  // FBitmapCanvas is the layer's canvas, FScrollMain the owner's).
+  /// (Scrolling.cpp) The graphic area held apart while sliding; FScrollHeld
+  /// while it is, FScrollDrawing while the canvas draws on it (and
+  /// FBitmapCanvas is the layer's canvas, FScrollMain the owner's).
   std::unique_ptr<detail::TScrollLayer> FScroll;
   bool FScrollHeld = false;
   bool FScrollDrawing = false;
   TCanvas* FScrollMain = nullptr;
-  // Holds Area (Vertical: a downward scroll) when the owner allows it;
-  // true when held, false when the slide is to copy within the bitmap.
+  /// Holds Area (Vertical: a downward scroll) when the owner allows it;
+  /// true when held, false when the slide is to copy within the bitmap.
   bool HoldScroll(const TRect& Area, bool Vertical);
-  // Copies the area back into the bitmap when Copy, and lets it go.
+  /// Copies the area back into the bitmap when Copy, and lets it go.
   void ReleaseScroll(bool Copy);
-  // Draws on the held area for its lifetime (nothing when not held): the
-  // canvas state goes over to the layer's canvas and back, and what was
-  // drawn is noted as changed in the owner's bitmap.
+  /// Draws on the held area for its lifetime (nothing when not held): the
+  /// canvas state goes over to the layer's canvas and back, and what was
+  /// drawn is noted as changed in the owner's bitmap.
   class TScrollDrawing {
   public:
     explicit TScrollDrawing(TIndicator& Panel, bool Font = false);
@@ -463,50 +488,50 @@ private:
     bool FFont;
   };
 
-  // Raises the indicator's OnAfterScale, then the single-panel owner's
-  // (only while the owner is not locked). (WorldWindow.cpp)
+  /// Raises the indicator's OnAfterScale, then the single-panel owner's
+  /// (only while the owner is not locked). (WorldWindow.cpp)
   void RaiseAfterScale();
 
-  // (Render.cpp) Texts blended outside the frame (the caption, labels in the margins),
-  // which Draw does not repaint: where the last Draw put them, clipped to
-  // the panel. Draw first restores those pixels to the owner's fill colour,
-  // so each Draw blends its texts over what a fresh owner Draw would show.
+  /// (Render.cpp) Texts blended outside the frame (the caption, labels in the margins),
+  /// which Draw does not repaint: where the last Draw put them, clipped to
+  /// the panel. Draw first restores those pixels to the owner's fill colour,
+  /// so each Draw blends its texts over what a fresh owner Draw would show.
   std::vector<TRect> FMarginInk;
   void RestoreMarginInk();
   void NoteTextInk(const TRect& Ink);
-  // Whether the owner's fill of the whole bitmap left Frame in this panel's
-  // background colour, untouched by the panels drawn since.
+  /// Whether the owner's fill of the whole bitmap left Frame in this panel's
+  /// background colour, untouched by the panels drawn since.
   bool FillUntouched(const TRect& Frame) const;
 
-  // (StoredData.cpp) Appends a fed point to the stored data. At the store's size limit (or
-  // when memory runs out) the oldest eighth goes first: the feed keeps
-  // drawing, the newest points are kept, and AddPoint never throws.
+  /// (StoredData.cpp) Appends a fed point to the stored data. At the store's size limit (or
+  /// when memory runs out) the oldest eighth goes first: the feed keeps
+  /// drawing, the newest points are kept, and AddPoint never throws.
   void StoreFedPoint(const TDPoint& P);
   void DropOldestData(std::int32_t Count);
   std::int32_t FStoreLimit = TPline::MaxVertices;
   std::int32_t FHistoryLimit = 0;
-  // (Indicator.cpp, WorldWindow.cpp, Grid.cpp) The time axis.
+  /// (Indicator.cpp, WorldWindow.cpp, Grid.cpp) The time axis.
   TTimeAxis FTimeAxis = taNone;
   double FTimeStart = 0;
-  // The most points the store keeps: HistoryLimit within the size limit.
+  /// The most points the store keeps: HistoryLimit within the size limit.
   std::int32_t StoreCapacityLimit() const;
-  // Grows the store's capacity once for Count more points (a batch),
-  // within the limit; a failure leaves growth to the points themselves.
+  /// Grows the store's capacity once for Count more points (a batch),
+  /// within the limit; a failure leaves growth to the points themselves.
   void ReserveStore(std::size_t Count);
 
-  // (Feed.cpp) Following the live edge: the last finite x and y fed (0
-  // before any, like FLastPoint), whether there was one, and what
-  // FollowsLiveEdge() was when last checked.
+  /// (Feed.cpp) Following the live edge: the last finite x and y fed (0
+  /// before any, like FLastPoint), whether there was one, and what
+  /// FollowsLiveEdge() was when last checked.
   double FLastFinite[2] = {0, 0};
   bool FHasFinite[2] = {false, false};
   bool FFollowing = true;
-  // Raises OnFollowChanged if FollowsLiveEdge() changed since the last check.
-  // The last point reached the leading edge right after a gap, so it could
-  // not slide the window (Feed.cpp).
+  /// Raises OnFollowChanged if FollowsLiveEdge() changed since the last check.
+  /// The last point reached the leading edge right after a gap, so it could
+  /// not slide the window (Feed.cpp).
   bool FEdgeAfterGap = false;
   void CheckFollowing();
 
-  // Mouse mode handlers (Mouse.cpp), dispatched by the entry points.
+  /// Mouse mode handlers (Mouse.cpp), dispatched by the entry points.
   void PanDown(int X, int Y);
   void PanMove(int X, int Y);
   void PanUp(int X, int Y);
@@ -526,13 +551,13 @@ private:
   void ScaleYMove(int X, int Y);
   void ScaleYUp(int X, int Y);
   void ScaleYClick();
-  // Gesture-end events: the indicator's, then the single-panel owner's,
-  // whatever the update lock.
+  /// Gesture-end events: the indicator's, then the single-panel owner's,
+  /// whatever the update lock.
   void RaiseGestureAfterPan();
   void RaiseGestureAfterScale();
-  // Set by MouseDown when its down handler took the owner's (clear) update
-  // lock. MouseUp ends the lock, with one redraw, if no handler released it
-  // (a press without a drag runs no up handler); a host's own lock is kept.
+  /// Set by MouseDown when its down handler took the owner's (clear) update
+  /// lock. MouseUp ends the lock, with one redraw, if no handler released it
+  /// (a press without a drag runs no up handler); a host's own lock is kept.
   bool FPressLocked = false;
 
   std::int32_t FMARGIN_LEFT = 0;
@@ -597,7 +622,7 @@ private:
   double FScaleX = 0;
   double FScaleY = 0;
 
-  // Tests read the press state and set the store limit through it.
+  /// Tests read the press state and set the store limit through it.
   friend struct TIndicatorTestAccess;
 
   // --- the stored data (StoredData.cpp)
@@ -608,48 +633,48 @@ private:
   // of old points rebuilds it; points a host writes through Data() are read
   // again at the next Draw.
   std::unique_ptr<detail::TStoreIndex> FStoreIndex;
-  // The index, synchronised with FData.
+  /// The index, synchronised with FData.
   const detail::TStoreIndex& StoreIndex();
   friend struct detail::TStoreIndexAccess;
 };
 
 // ===================================================== TOffscreenScope
 
-// A single-panel owner without a window: renders its indicator into its
-// own bitmap with the redraw and update-lock rules of the single-panel
-// scope control, so that charts can be drawn headless (tests, PNG export).
-//
-// Threads: a TOffscreenScope and everything it owns (its panel, bitmap,
-// canvases and fonts) is used by one thread at a time. Independent scopes
-// may be built, drawn and freed at the same time on different threads (a
-// server rendering PNGs in a thread pool): text drawing shares one set of
-// font and glyph caches that guards itself (platform/Text.hpp), the count
-// of live polylines is atomic, and a panel keeps no other process-wide
-// state. The cursor table is filled once at start-up, before any thread.
+/// A single-panel owner without a window: renders its indicator into its
+/// own bitmap with the redraw and update-lock rules of the single-panel
+/// scope control, so that charts can be drawn headless (tests, PNG export).
+///
+/// Threads: a TOffscreenScope and everything it owns (its panel, bitmap,
+/// canvases and fonts) is used by one thread at a time. Independent scopes
+/// may be built, drawn and freed at the same time on different threads (a
+/// server rendering PNGs in a thread pool): text drawing shares one set of
+/// font and glyph caches that guards itself (platform/Text.hpp), the count
+/// of live polylines is atomic, and a panel keeps no other process-wide
+/// state. The cursor table is filled once at start-up, before any thread.
 class TOffscreenScope : public TIndicatorOwner {
 public:
-  // A 100 x 100 panel, window x -10 .. 10, y -1 .. 1, nothing drawn yet.
+  /// A 100 x 100 panel, window x -10 .. 10, y -1 .. 1, nothing drawn yet.
   TOffscreenScope();
   ~TOffscreenScope() override;
 
-  // Sizes below 50 become 50; redraws unless locked.
+  /// Sizes below 50 become 50; redraws unless locked.
   void SetBounds(std::int32_t Width, std::int32_t Height);
   std::int32_t Width() const { return FBitmap.Width(); }
   std::int32_t Height() const { return FBitmap.Height(); }
 
   void Draw() override;
   TColor Background() const { return FBackground; }
-  // Stores the colour (also when unchanged) and redraws unless locked.
+  /// Stores the colour (also when unchanged) and redraws unless locked.
   void FSetBackground(TColor Value);
   std::optional<TColor> FillColor() const override { return FBackground; }
 
   TIndicator& Indicator() { return *FIndicator; }
-  // The whole picture: graphic areas held while sliding are settled first.
+  /// The whole picture: graphic areas held while sliding are settled first.
   TBitmap& Bitmap() {
     SettlePanels();
     return FBitmap;
   }
-  // How many times Draw ran.
+  /// How many times Draw ran.
   int DrawCount() const { return FDrawCount; }
 
   TNotifyEvent* ScopeOnAfterPan() override { return &OnAfterPan; }
@@ -659,10 +684,10 @@ public:
 
 private:
   TBitmap FBitmap;
-  // Stands in for the control's window canvas (the zoom rubber band):
-  // a second canvas over the same bitmap.
+  /// Stands in for the control's window canvas (the zoom rubber band):
+  /// a second canvas over the same bitmap.
   TCanvas FScreenCanvas{FBitmap};
-  // False until the constructor is done: no automatic redraw before.
+  /// False until the constructor is done: no automatic redraw before.
   bool FReady = false;
   TColor FBackground = clBlack;
   std::unique_ptr<TIndicator> FIndicator;

@@ -1,6 +1,7 @@
-// Forms saved by Qt Designer before the Qt controls had a folder of their
-// own name this header; uic-generated code includes it. The controls live
-// in widgets/ScopeControls.hpp.
+/// \file
+/// Forms saved by Qt Designer before the Qt controls had a folder of their
+/// own name this header; uic-generated code includes it. The controls live
+/// in widgets/ScopeControls.hpp.
 #pragma once
 
 #include "widgets/ScopeControls.hpp"

@@ -1,49 +1,50 @@
-// A bench oscilloscope's trigger over a stream of samples. Fed the samples
-// of one source channel as they arrive (x is the time and ascends), it finds
-// the level crossings of the chosen slope and cuts the stream into sweeps:
-// windows of x, each aligned so that its trigger instant sits at the
-// pre-trigger fraction of the window. It stores no samples and draws
-// nothing; a panel that keeps its data shows the sweep's window of it.
-//
-//   TTrigger T;
-//   T.SetLevel(0.5);  T.SetHysteresis(0.05);  T.SetSlope(tsRising);
-//   T.SetSweepWidth(0.02);  T.SetPreTrigger(0.25);
-//   T.OnSweep = [&](const TSweep& S) { Show(S.Left, S.Right); };
-//   T.Feed(X, Y);     // per sample, or spans of samples
-//
-// Rules
-// - Crossing. Rising: a segment from y0 < Level to y1 >= Level, once a
-//   sample below Level - Hysteresis has armed the slope; the crossing uses
-//   the arming up, accepted or not, so noise around the level cannot cross
-//   again before the signal has gone back below Level - Hysteresis.
-//   Falling mirrors it (above Level + Hysteresis arms, y0 > Level to
-//   y1 <= Level crosses); Either watches both, each armed on its own side.
-//   A sample exactly at the level is the crossing instant.
-// - The instant is interpolated linearly between the segment's two samples.
-// - Gaps. A NaN or infinite y breaks the trace: no segment spans it, and
-//   the arming starts over. A NaN or infinite x, or an x below the one
-//   before, is a gap that moreover does not move the time on.
-// - A crossing triggers while armed when its instant is not before the
-//   earliest instant: the end of the previous sweep (or when Arm was
-//   called) and the previous trigger + Holdoff, whichever is later.
-// - Sweep: [t - PreTrigger * SweepWidth, t + (1 - PreTrigger) * SweepWidth].
-//   It is complete with the first sample whose x reaches its right edge;
-//   then the trigger is armed again (normal and auto) or stops (single).
-// - Auto: when no crossing triggers within AutoTimeout of the earliest
-//   instant, a forced sweep runs with its trigger instant there (free run).
-// - Normal waits for a crossing however long it takes. Single runs one
-//   sweep and stops until Arm.
-// - At most one sweep begins per sample, so a long jump in x costs one
-//   forced sweep, not a sweep per timeout it spans.
-//
-// Feeding costs a few comparisons per sample and never allocates. Events
-// are raised after the state has changed; a handler may change settings,
-// Arm or Reset.
-//
-// Contents
-//   1. TTriggerSlope, TTriggerMode, TTriggerState, TSweep
-//   2. TTrigger: settings, feeding, control, state, events
-//   3. CrossingInstant (pure)
+/// \file
+/// A bench oscilloscope's trigger over a stream of samples. Fed the samples
+/// of one source channel as they arrive (x is the time and ascends), it finds
+/// the level crossings of the chosen slope and cuts the stream into sweeps:
+/// windows of x, each aligned so that its trigger instant sits at the
+/// pre-trigger fraction of the window. It stores no samples and draws
+/// nothing; a panel that keeps its data shows the sweep's window of it.
+///
+///   TTrigger T;
+///   T.SetLevel(0.5);  T.SetHysteresis(0.05);  T.SetSlope(tsRising);
+///   T.SetSweepWidth(0.02);  T.SetPreTrigger(0.25);
+///   T.OnSweep = [&](const TSweep& S) { Show(S.Left, S.Right); };
+///   T.Feed(X, Y);     // per sample, or spans of samples
+///
+/// Rules
+/// - Crossing. Rising: a segment from y0 < Level to y1 >= Level, once a
+///   sample below Level - Hysteresis has armed the slope; the crossing uses
+///   the arming up, accepted or not, so noise around the level cannot cross
+///   again before the signal has gone back below Level - Hysteresis.
+///   Falling mirrors it (above Level + Hysteresis arms, y0 > Level to
+///   y1 <= Level crosses); Either watches both, each armed on its own side.
+///   A sample exactly at the level is the crossing instant.
+/// - The instant is interpolated linearly between the segment's two samples.
+/// - Gaps. A NaN or infinite y breaks the trace: no segment spans it, and
+///   the arming starts over. A NaN or infinite x, or an x below the one
+///   before, is a gap that moreover does not move the time on.
+/// - A crossing triggers while armed when its instant is not before the
+///   earliest instant: the end of the previous sweep (or when Arm was
+///   called) and the previous trigger + Holdoff, whichever is later.
+/// - Sweep: [t - PreTrigger * SweepWidth, t + (1 - PreTrigger) * SweepWidth].
+///   It is complete with the first sample whose x reaches its right edge;
+///   then the trigger is armed again (normal and auto) or stops (single).
+/// - Auto: when no crossing triggers within AutoTimeout of the earliest
+///   instant, a forced sweep runs with its trigger instant there (free run).
+/// - Normal waits for a crossing however long it takes. Single runs one
+///   sweep and stops until Arm.
+/// - At most one sweep begins per sample, so a long jump in x costs one
+///   forced sweep, not a sweep per timeout it spans.
+///
+/// Feeding costs a few comparisons per sample and never allocates. Events
+/// are raised after the state has changed; a handler may change settings,
+/// Arm or Reset.
+///
+/// Contents
+///   1. TTriggerSlope, TTriggerMode, TTriggerState, TSweep
+///   2. TTrigger: settings, feeding, control, state, events
+///   3. CrossingInstant (pure)
 #pragma once
 
 #include <cstdint>
@@ -60,17 +61,17 @@ namespace quorvadel {
 
 enum TTriggerSlope : std::uint8_t { tsRising, tsFalling, tsEither };
 enum TTriggerMode : std::uint8_t { tmAuto, tmNormal, tmSingle };
-// trArmed: waiting for a crossing (or, in auto mode, the timeout);
-// trTriggered: a sweep started by a crossing runs; trAuto: a forced sweep
-// runs; trStopped: single mode after its sweep, until Arm.
+/// trArmed: waiting for a crossing (or, in auto mode, the timeout);
+/// trTriggered: a sweep started by a crossing runs; trAuto: a forced sweep
+/// runs; trStopped: single mode after its sweep, until Arm.
 enum TTriggerState : std::uint8_t { trArmed, trTriggered, trAuto, trStopped };
 
-// One sweep: its trigger instant and its window of x.
+/// One sweep: its trigger instant and its window of x.
 struct TSweep {
   double Trigger = 0;
   double Left = 0;
   double Right = 0;
-  // Started by auto mode's timeout, not by a crossing.
+  /// Started by auto mode's timeout, not by a crossing.
   bool Forced = false;
 };
 
@@ -86,24 +87,24 @@ public:
   TTriggerSlope Slope() const { return FSlope; }
   void SetSlope(TTriggerSlope Value);
   TTriggerMode Mode() const { return FMode; }
-  // Leaving single mode while stopped arms the trigger.
+  /// Leaving single mode while stopped arms the trigger.
   void SetMode(TTriggerMode Value);
-  // A new level or hysteresis takes effect at the next sample; the arming
-  // is worked out again from the last sample.
+  /// A new level or hysteresis takes effect at the next sample; the arming
+  /// is worked out again from the last sample.
   double Level() const { return FLevel; }
   void SetLevel(double Value);
   double Hysteresis() const { return FHysteresis; }
   void SetHysteresis(double Value);
-  // Width of a sweep's window in x (> 0), and the part of it before the
-  // trigger instant; both apply from the next sweep on.
+  /// Width of a sweep's window in x (> 0), and the part of it before the
+  /// trigger instant; both apply from the next sweep on.
   double SweepWidth() const { return FSweepWidth; }
   void SetSweepWidth(double Value);
   double PreTrigger() const { return FPreTrigger; }
   void SetPreTrigger(double Value);
-  // Least x from one trigger instant to the next (>= 0).
+  /// Least x from one trigger instant to the next (>= 0).
   double Holdoff() const { return FHoldoff; }
   void SetHoldoff(double Value);
-  // Auto mode's wait in x before a forced sweep (> 0).
+  /// Auto mode's wait in x before a forced sweep (> 0).
   double AutoTimeout() const { return FAutoTimeout; }
   void SetAutoTimeout(double Value);
 
@@ -111,11 +112,11 @@ public:
   void Feed(double X, double Y);
   void Feed(const TDPoint& P) { Feed(P[0], P[1]); }
   void Feed(std::span<const TDPoint> Points);
-  // Sample I is (X[I], Y[I]). Spans of different lengths raise Exception
-  // "TTrigger.Feed: X and Y differ in length" before anything changes.
+  /// Sample I is (X[I], Y[I]). Spans of different lengths raise Exception
+  /// "TTrigger.Feed: X and Y differ in length" before anything changes.
   void Feed(std::span<const double> X, std::span<const double> Y);
-  // One sample of every channel at X: the source channel's value is fed;
-  // a source beyond Values is a gap.
+  /// One sample of every channel at X: the source channel's value is fed;
+  /// a source beyond Values is a gap.
   void FeedSample(double X, std::span<const double> Values);
 
   // --- control
@@ -123,23 +124,23 @@ public:
   // drops a sweep in progress, forgets the holdoff. The signal's arming
   // (hysteresis) is kept.
   void Arm();
-  // Forgets every sample and sweep; the settings and handlers stay.
+  /// Forgets every sample and sweep; the settings and handlers stay.
   void Reset();
 
   // --- state
   TTriggerState State() const { return FState; }
-  // The sweep in progress (trTriggered, trAuto).
+  /// The sweep in progress (trTriggered, trAuto).
   const std::optional<TSweep>& Sweep() const { return FSweep; }
-  // The last complete sweep, and how many there were since Reset.
+  /// The last complete sweep, and how many there were since Reset.
   const std::optional<TSweep>& LastSweep() const { return FLastSweep; }
   std::uint64_t SweepCount() const { return FSweepCount; }
-  // Crossings found, whether or not they triggered.
+  /// Crossings found, whether or not they triggered.
   std::uint64_t CrossingCount() const { return FCrossingCount; }
 
   // --- events
   // A sweep begins (its window is known; its samples are still to come).
   std::function<void(const TSweep&)> OnTrigger;
-  // A sweep is complete: every sample of its window has been fed.
+  /// A sweep is complete: every sample of its window has been fed.
   std::function<void(const TSweep&)> OnSweep;
   std::function<void(TTriggerState)> OnStateChange;
 
@@ -152,7 +153,7 @@ private:
   void Begin(double Instant, bool Forced);
   void Complete();
 
-  // Settings.
+  /// Settings.
   std::int32_t FSource = 0;
   TTriggerSlope FSlope = tsRising;
   TTriggerMode FMode = tmAuto;
@@ -163,10 +164,10 @@ private:
   double FHoldoff = 0;
   double FAutoTimeout = 1;
 
-  // The time: the last x that moved it on.
+  /// The time: the last x that moved it on.
   double FTime = 0;
   bool FHasTime = false;
-  // The previous sample of an unbroken trace.
+  /// The previous sample of an unbroken trace.
   double FPrevX = 0;
   double FPrevY = 0;
   bool FHasPrev = false;
@@ -174,7 +175,7 @@ private:
   bool FArmFall = false;
 
   TTriggerState FState = trArmed;
-  // Triggers are accepted from here on (NaN: from the next sample's x).
+  /// Triggers are accepted from here on (NaN: from the next sample's x).
   double FArmedAt = std::numeric_limits<double>::quiet_NaN();
   double FLastTrigger = -std::numeric_limits<double>::infinity();
   std::optional<TSweep> FSweep;
@@ -185,10 +186,10 @@ private:
 
 // ====================================================== CrossingInstant
 
-// Where the segment (X0, Y0) - (X1, Y1) reaches Level, by linear
-// interpolation, for a segment whose ends lie on both sides of the level
-// (or at it); always within [X0, X1] (X0 <= X1, all finite), even where the
-// differences overflow.
+/// Where the segment (X0, Y0) - (X1, Y1) reaches Level, by linear
+/// interpolation, for a segment whose ends lie on both sides of the level
+/// (or at it); always within [X0, X1] (X0 <= X1, all finite), even where the
+/// differences overflow.
 double CrossingInstant(double X0, double Y0, double X1, double Y1, double Level);
 
 }  // namespace quorvadel

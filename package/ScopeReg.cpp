@@ -16,6 +16,7 @@
 #include <QtDesigner/QDesignerFormEditorInterface>
 #include <QtDesigner/QDesignerFormWindowInterface>
 #include <QtDesigner/QDesignerPropertyEditorInterface>
+#include <QtDesigner/QDesignerDynamicPropertySheetExtension>
 #include <QtDesigner/QDesignerPropertySheetExtension>
 #include <QtDesigner/QExtensionManager>
 
@@ -179,6 +180,27 @@ private:
         Editor->setPropertyValue(Entry, Value, true);
       }
     }
+    TakeOverStoredEntries(Sheet, Editor);
+  }
+
+  // A form stored before the enumerations and fonts had designable
+  // properties holds them as entries ("Indicator.MouseMode"); the panel has
+  // taken them by now. The property takes over, so that the form is saved
+  // with it and no stale entry is applied after it.
+  void TakeOverStoredEntries(QDesignerPropertySheetExtension* Sheet, QDesignerPropertyEditorInterface* Editor) {
+    auto* Dynamic = qt_extension<QDesignerDynamicPropertySheetExtension*>(FCore->extensionManager(), FScope);
+    if (Dynamic == nullptr) return;
+    bool Removed = false;
+    // From the end: removing shifts the indices after it.
+    for (int I = Sheet->count() - 1; I >= 0; --I) {
+      const char* Property = TScope::QtPropertyOf(Sheet->propertyName(I).toLatin1());
+      if (Property == nullptr || !Dynamic->isDynamicProperty(I)) continue;
+      Dynamic->removeDynamicProperty(I);
+      Removed = true;
+      const int Typed = Sheet->indexOf(QString::fromLatin1(Property));
+      if (Typed >= 0) Sheet->setChanged(Typed, true);
+    }
+    if (Removed && Editor != nullptr && Editor->object() == FScope) Editor->setObject(FScope);
   }
 
   // Designer applies a text at every key typed, so a name being typed is

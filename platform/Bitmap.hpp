@@ -1,6 +1,7 @@
-// An off-screen picture of 32-bit pixels, rows top to bottom, each pixel
-// 0xAARRGGBB (alpha always 0xFF), so a QImage (Format_RGB32) can wrap the
-// buffer without a copy.
+/// \file
+/// An off-screen picture of 32-bit pixels, rows top to bottom, each pixel
+/// 0xAARRGGBB (alpha always 0xFF), so a QImage (Format_RGB32) can wrap the
+/// buffer without a copy.
 #pragma once
 
 #include <algorithm>
@@ -26,12 +27,12 @@ public:
 
   std::int32_t Width() const { return FWidth; }
   std::int32_t Height() const { return FHeight; }
-  // Resizes; the kept area keeps its pixels, new pixels are white.
+  /// Resizes; the kept area keeps its pixels, new pixels are white.
   void SetSize(std::int32_t Width, std::int32_t Height);
   void SetWidth(std::int32_t Width) { SetSize(Width, FHeight); }
   void SetHeight(std::int32_t Height) { SetSize(FWidth, Height); }
 
-  // Row-major 0xAARRGGBB pixels; stride is Width() * 4 bytes.
+  /// Row-major 0xAARRGGBB pixels; stride is Width() * 4 bytes.
   std::uint32_t* Bits() { return FPixels.data(); }
   const std::uint32_t* Bits() const { return FPixels.data(); }
   std::uint32_t* ScanLine(std::int32_t Y) { return FPixels.data() + static_cast<std::size_t>(Y) * FWidth; }
@@ -39,13 +40,13 @@ public:
     return FPixels.data() + static_cast<std::size_t>(Y) * FWidth;
   }
 
-  // The pixel as a TColor (0x00BBGGRR); clBlack for coordinates outside.
+  /// The pixel as a TColor (0x00BBGGRR); clBlack for coordinates outside.
   TColor GetPixel(std::int32_t X, std::int32_t Y) const;
 
-  // The canvas that draws on this bitmap.
+  /// The canvas that draws on this bitmap.
   TCanvas& Canvas();
 
-  // Writes a PNG file; raises EFCreateError when the file cannot be made.
+  /// Writes a PNG file; raises EFCreateError when the file cannot be made.
   void SaveToPNG(const std::string& FileName) const;
 
   // --- changed area: what a window showing the bitmap must repaint
@@ -60,18 +61,18 @@ public:
     FAllChanged = false;
     return R;
   }
-  // The changed area is the whole bitmap: nothing drawn can widen it.
+  /// The changed area is the whole bitmap: nothing drawn can widen it.
   bool AllChanged() const { return FAllChanged; }
-  // Grows the changed area by [Left, Right) x [Top, Bottom), clipped to the
-  // bitmap; calls OnChanged when the area was empty before. It runs for
-  // every drawn segment, so it is a few comparisons.
+  /// Grows the changed area by [Left, Right) x [Top, Bottom), clipped to the
+  /// bitmap; calls OnChanged when the area was empty before. It runs for
+  /// every drawn segment, so it is a few comparisons.
   void NoteChanged(std::int64_t Left, std::int64_t Top, std::int64_t Right, std::int64_t Bottom) {
     // Most often already inside (a redraw after a fill of the whole bitmap).
     if (Left >= FChanged.Left && Right <= FChanged.Right && Top >= FChanged.Top && Bottom <= FChanged.Bottom)
       return;
     Widen(Left, Top, Right, Bottom);
   }
-  // The changed area stopped being empty: an owner schedules its repaint.
+  /// The changed area stopped being empty: an owner schedules its repaint.
   std::function<void()> OnChanged;
 
 private:
@@ -84,7 +85,7 @@ private:
   std::unique_ptr<TCanvas> FCanvas;
 };
 
-// TColor (0x00BBGGRR, system colours resolved) to a pixel (0xFFRRGGBB) and back.
+/// TColor (0x00BBGGRR, system colours resolved) to a pixel (0xFFRRGGBB) and back.
 std::uint32_t ColorToPixel(TColor Color);
 TColor PixelToColor(std::uint32_t Pixel);
 

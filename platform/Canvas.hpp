@@ -1,6 +1,7 @@
-// TCanvas: pen, brush and font drawing onto a TBitmap with the pixel rules
-// of the platform: right/bottom exclusive rectangles, LineTo leaves out its
-// end pixel, everything clipped to the bitmap.
+/// \file
+/// TCanvas: pen, brush and font drawing onto a TBitmap with the pixel rules
+/// of the platform: right/bottom exclusive rectangles, LineTo leaves out its
+/// end pixel, everything clipped to the bitmap.
 #pragma once
 
 #include <cstdint>
@@ -40,38 +41,38 @@ public:
   const TFont& Font() const { return FFont; }
   TPoint PenPos() const { return FPenPos; }
 
-  // Where the drawing coordinates' (0, 0) lands in the bitmap: every
-  // coordinate passed in (pen positions, rectangles, text, BitBlt's source
-  // on its own canvas) is moved by it, and text ink comes back unmoved. A
-  // bitmap that holds a scrolled part of a bigger picture is drawn on in
-  // that picture's coordinates. (0, 0) by default.
+  /// Where the drawing coordinates' (0, 0) lands in the bitmap: every
+  /// coordinate passed in (pen positions, rectangles, text, BitBlt's source
+  /// on its own canvas) is moved by it, and text ink comes back unmoved. A
+  /// bitmap that holds a scrolled part of a bigger picture is drawn on in
+  /// that picture's coordinates. (0, 0) by default.
   void SetOrigin(TPoint Origin) { FOrigin = Origin; }
   TPoint Origin() const { return FOrigin; }
 
   void MoveTo(std::int32_t X, std::int32_t Y);
-  // Draws from the pen position to (X, Y) without (X, Y)'s own pixel; wide
-  // pens draw a round-capped wide line.
+  /// Draws from the pen position to (X, Y) without (X, Y)'s own pixel; wide
+  /// pens draw a round-capped wide line.
   void LineTo(std::int32_t X, std::int32_t Y);
-  // Outline with the pen, inside with the brush; Right and Bottom exclusive.
+  /// Outline with the pen, inside with the brush; Right and Bottom exclusive.
   void Rectangle(std::int32_t Left, std::int32_t Top, std::int32_t Right, std::int32_t Bottom);
   void Rectangle(const TRect& R) { Rectangle(R.Left, R.Top, R.Right, R.Bottom); }
-  // Fills with the brush, no outline.
+  /// Fills with the brush, no outline.
   void FillRect(const TRect& R);
-  // Raw RGB write, pen and mode ignored.
+  /// Raw RGB write, pen and mode ignored.
   void SetPixel(std::int32_t X, std::int32_t Y, TColor Color);
   TColor GetPixel(std::int32_t X, std::int32_t Y) const;
-  // Fills the area with the brush colour (PATCOPY).
+  /// Fills the area with the brush colour (PATCOPY).
   void PatBlt(std::int32_t X, std::int32_t Y, std::int32_t Width, std::int32_t Height);
-  // Copies Width x Height pixels from Source at (SrcX, SrcY) to (X, Y)
-  // (SRCCOPY); source and destination may overlap.
+  /// Copies Width x Height pixels from Source at (SrcX, SrcY) to (X, Y)
+  /// (SRCCOPY); source and destination may overlap.
   void BitBlt(std::int32_t X, std::int32_t Y, std::int32_t Width, std::int32_t Height,
               const TCanvas& Source, std::int32_t SrcX, std::int32_t SrcY);
 
-  // Text in UTF-8, in Font. TextOut is unclipped (bar the bitmap) and fills
-  // the text cell with the brush unless the brush is clear; TextRect clips
-  // to R and fills R with the brush unless the brush is clear. Both return
-  // the smallest rectangle holding the glyph pixels they blended (the brush
-  // fill aside), empty when none.
+  /// Text in UTF-8, in Font. TextOut is unclipped (bar the bitmap) and fills
+  /// the text cell with the brush unless the brush is clear; TextRect clips
+  /// to R and fills R with the brush unless the brush is clear. Both return
+  /// the smallest rectangle holding the glyph pixels they blended (the brush
+  /// fill aside), empty when none.
   TRect TextOut(std::int32_t X, std::int32_t Y, std::string_view Text);
   TRect TextRect(const TRect& R, std::int32_t X, std::int32_t Y, std::string_view Text);
   std::int32_t TextWidth(std::string_view Text) const;

@@ -1,36 +1,37 @@
-// TCollection and TCollectionItem: the class library's owning, ordered
-// collection of persistent items, cut down to what the chart's TGraphPlines
-// needs: add, index, assign, free. No IDs, no moving or inserting, no
-// change notifications.
-//
-// Ownership. A collection owns its items and deletes them in Clear and its
-// destructor; deleting an item (delete Item) removes it from its collection
-// first. An item belongs to at most one collection.
-//
-// Item class. The platform creates items through the item class's virtual
-// constructor that takes the collection. Here the collection holds an item
-// factory, TCollectionItemClass, called with the collection; ItemClassOf<T>()
-// builds one that runs `new T(Collection)`. Add() calls it and appends the
-// new item (if the factory left it outside the collection, Add inserts it).
-//
-// Item constructors. TCollectionItem(TCollection*) inserts the item at once,
-// as the platform does. A derived item that wants its own fields set before
-// it joins the collection (the chart's TGraphPline) constructs the base with
-// the protected default constructor and calls SetCollection(Collection) at
-// the end of its own constructor body:
-//
-//   class TMyItem : public TCollectionItem {
-//   public:
-//     explicit TMyItem(TCollection* C) : TCollectionItem() { FWidth = 1; SetCollection(C); }
-//   };
-//
-// Typed access. TCollectionOf<TItem> (below) is a TCollection whose factory
-// makes TItem and whose Add/Items return TItem*; derived collections inherit
-// from it:
-//
-//   class TGraphPlines : public TCollectionOf<TGraphPline> { ... };
-//
-// Index errors raise EListError "List index out of bounds (<index>)".
+/// \file
+/// TCollection and TCollectionItem: the class library's owning, ordered
+/// collection of persistent items, cut down to what the chart's TGraphPlines
+/// needs: add, index, assign, free. No IDs, no moving or inserting, no
+/// change notifications.
+///
+/// Ownership. A collection owns its items and deletes them in Clear and its
+/// destructor; deleting an item (delete Item) removes it from its collection
+/// first. An item belongs to at most one collection.
+///
+/// Item class. The platform creates items through the item class's virtual
+/// constructor that takes the collection. Here the collection holds an item
+/// factory, TCollectionItemClass, called with the collection; ItemClassOf<T>()
+/// builds one that runs `new T(Collection)`. Add() calls it and appends the
+/// new item (if the factory left it outside the collection, Add inserts it).
+///
+/// Item constructors. TCollectionItem(TCollection*) inserts the item at once,
+/// as the platform does. A derived item that wants its own fields set before
+/// it joins the collection (the chart's TGraphPline) constructs the base with
+/// the protected default constructor and calls SetCollection(Collection) at
+/// the end of its own constructor body:
+///
+///   class TMyItem : public TCollectionItem {
+///   public:
+///     explicit TMyItem(TCollection* C) : TCollectionItem() { FWidth = 1; SetCollection(C); }
+///   };
+///
+/// Typed access. TCollectionOf<TItem> (below) is a TCollection whose factory
+/// makes TItem and whose Add/Items return TItem*; derived collections inherit
+/// from it:
+///
+///   class TGraphPlines : public TCollectionOf<TGraphPline> { ... };
+///
+/// Index errors raise EListError "List index out of bounds (<index>)".
 #pragma once
 
 #include <cstdint>
@@ -43,13 +44,13 @@
 
 namespace quorvadel {
 
-// Refused list operation ("List index out of bounds (5)").
+/// Refused list operation ("List index out of bounds (5)").
 class EListError : public Exception {
 public:
   using Exception::Exception;
 };
 
-// A checked downcast that failed ("Invalid class typecast").
+/// A checked downcast that failed ("Invalid class typecast").
 class EInvalidCast : public Exception {
 public:
   using Exception::Exception;
@@ -61,32 +62,32 @@ class TCollection;
 
 class TCollectionItem : public TPersistent {
 public:
-  // Creates the item and, when Collection is set, appends it there.
+  /// Creates the item and, when Collection is set, appends it there.
   explicit TCollectionItem(TCollection* Collection);
-  // Removes the item from its collection (if any).
+  /// Removes the item from its collection (if any).
   ~TCollectionItem() override;
 
   std::string ClassName() const override { return "TCollectionItem"; }
 
-  // The collection the item belongs to, or null.
+  /// The collection the item belongs to, or null.
   TCollection* Collection() const noexcept { return FCollection; }
-  // Moves the item to another collection (removing it from the old one);
-  // null takes it out of any collection, after which the caller owns it.
+  /// Moves the item to another collection (removing it from the old one);
+  /// null takes it out of any collection, after which the caller owns it.
   void SetCollection(TCollection* Value);
 
-  // Position in the collection, -1 when in none.
+  /// Position in the collection, -1 when in none.
   std::int32_t Index() const noexcept;
 
-  // The name shown for the item; the class name by default.
+  /// The name shown for the item; the class name by default.
   virtual std::string GetDisplayName() const { return ClassName(); }
   std::string DisplayName() const { return GetDisplayName(); }
 
-  // The owning collection.
+  /// The owning collection.
   TPersistent* GetOwner() const override;
 
 protected:
-  // An item outside any collection, for derived constructors that join
-  // their collection at the end (see the header comment).
+  /// An item outside any collection, for derived constructors that join
+  /// their collection at the end (see the header comment).
   TCollectionItem() = default;
 
 private:
@@ -94,11 +95,11 @@ private:
   TCollection* FCollection = nullptr;
 };
 
-// The platform's item class: makes one item for the given collection. The
-// item may insert itself (its constructor taking the collection does).
+/// The platform's item class: makes one item for the given collection. The
+/// item may insert itself (its constructor taking the collection does).
 using TCollectionItemClass = std::function<TCollectionItem*(TCollection* Collection)>;
 
-// A factory running `new TItem(Collection)`.
+/// A factory running `new TItem(Collection)`.
 template <class TItem>
 TCollectionItemClass ItemClassOf() {
   return [](TCollection* Collection) -> TCollectionItem* { return new TItem(Collection); };
@@ -108,29 +109,29 @@ TCollectionItemClass ItemClassOf() {
 
 class TCollection : public TPersistent {
 public:
-  // A collection whose Add creates items through ItemClass.
+  /// A collection whose Add creates items through ItemClass.
   explicit TCollection(TCollectionItemClass ItemClass);
-  // Deletes every item.
+  /// Deletes every item.
   ~TCollection() override;
 
   std::string ClassName() const override { return "TCollection"; }
 
-  // Creates an item through the item class and appends it; returns it.
+  /// Creates an item through the item class and appends it; returns it.
   TCollectionItem* Add();
-  // Deletes every item.
+  /// Deletes every item.
   void Clear() noexcept;
 
   std::int32_t Count() const noexcept { return static_cast<std::int32_t>(FItems.size()); }
-  // The item at Index (checked).
+  /// The item at Index (checked).
   TCollectionItem* Items(std::int32_t Index) const;
 
-  // Copies another collection: clears this one, then for each source item
-  // adds a new item and assigns it from that item. Any other source goes to
-  // TPersistent::Assign (assignment not supported).
+  /// Copies another collection: clears this one, then for each source item
+  /// adds a new item and assigns it from that item. Any other source goes to
+  /// TPersistent::Assign (assignment not supported).
   void Assign(const TPersistent* Source) override;
 
-  // The object that owns the collection; none by default (derived
-  // collections such as TGraphPlines return their owner).
+  /// The object that owns the collection; none by default (derived
+  /// collections such as TGraphPlines return their owner).
   TPersistent* GetOwner() const override { return nullptr; }
   TPersistent* Owner() const { return GetOwner(); }
 
@@ -145,9 +146,9 @@ private:
 
 // ------------------------------------------------------------- TCollectionOf
 
-// A collection of TItem with typed access. Items of another class can only
-// get in through SetCollection; the typed accessors then raise EInvalidCast
-// ("Invalid class typecast").
+/// A collection of TItem with typed access. Items of another class can only
+/// get in through SetCollection; the typed accessors then raise EInvalidCast
+/// ("Invalid class typecast").
 template <class TItem>
 class TCollectionOf : public TCollection {
 public:

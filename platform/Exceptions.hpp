@@ -1,5 +1,6 @@
-// Exception classes of the class library stand-in. Each carries its exact
-// message; out of memory stays std::bad_alloc.
+/// \file
+/// Exception classes of the class library stand-in. Each carries its exact
+/// message; out of memory stays std::bad_alloc.
 #pragma once
 
 #include <exception>
@@ -17,7 +18,7 @@ private:
   std::string FMessage;
 };
 
-// Stream and filer failures.
+/// Stream and filer failures.
 class EStreamError : public Exception {
 public:
   using Exception::Exception;
@@ -43,7 +44,7 @@ public:
   using EStreamError::EStreamError;
 };
 
-// Failed open, read, write or close of a byte-wise file.
+/// Failed open, read, write or close of a byte-wise file.
 class EInOutError : public Exception {
 public:
   EInOutError(std::string Msg, int ErrorCode) : Exception(std::move(Msg)), FErrorCode(ErrorCode) {}
@@ -53,7 +54,7 @@ private:
   int FErrorCode;
 };
 
-// Text that is not a number of the asked kind.
+/// Text that is not a number of the asked kind.
 class EConvertError : public Exception {
 public:
   using Exception::Exception;

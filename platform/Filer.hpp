@@ -1,7 +1,8 @@
-// The filer's value encoding: every value starts with a one-byte tag.
-// TWriter writes values into a stream through a buffer; TReader reads them
-// back and, when destroyed, gives back the bytes it read ahead so that the
-// stream ends right after the last byte consumed.
+/// \file
+/// The filer's value encoding: every value starts with a one-byte tag.
+/// TWriter writes values into a stream through a buffer; TReader reads them
+/// back and, when destroyed, gives back the bytes it read ahead so that the
+/// stream ends right after the last byte consumed.
 #pragma once
 
 #include <cstdint>
@@ -24,8 +25,8 @@ enum class TValueType : std::uint8_t {
 class TWriter {
 public:
   TWriter(TStream& Stream, int BufSize = 1024);
-  // Flushes what is still buffered; a failure there is swallowed, so call
-  // FlushBuffer first where a write error must reach the caller.
+  /// Flushes what is still buffered; a failure there is swallowed, so call
+  /// FlushBuffer first where a write error must reach the caller.
   ~TWriter();
   TWriter(const TWriter&) = delete;
   TWriter& operator=(const TWriter&) = delete;
@@ -50,18 +51,18 @@ public:
   TReader(const TReader&) = delete;
   TReader& operator=(const TReader&) = delete;
 
-  // Errors: a tag that does not fit raises EReadError "Invalid property
-  // value"; a stream that ends early raises EReadError "Stream read error".
+  /// Errors: a tag that does not fit raises EReadError "Invalid property
+  /// value"; a stream that ends early raises EReadError "Stream read error".
   char ReadChar();
   std::string ReadString();
   std::int32_t ReadInteger();
   void Read(void* Buffer, std::int64_t Count);
 
-  // Bytes still to be had from the buffer and the stream, or -1 when the
-  // stream cannot tell its size.
+  /// Bytes still to be had from the buffer and the stream, or -1 when the
+  /// stream cannot tell its size.
   std::int64_t Remaining();
 
-  // Moves the stream back over the bytes read ahead into the buffer.
+  /// Moves the stream back over the bytes read ahead into the buffer.
   void FixupBuffer();
 
 private:

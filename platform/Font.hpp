@@ -1,5 +1,6 @@
-// TFont: the attributes of a typeface, with a change notification that fires
-// on every attribute change. Rendering lives in platform/Text.hpp.
+/// \file
+/// TFont: the attributes of a typeface, with a change notification that fires
+/// on every attribute change. Rendering lives in platform/Text.hpp.
 #pragma once
 
 #include <cstdint>
@@ -16,7 +17,7 @@ struct TFontAccess;
 
 class TFont : public TPersistent {
 public:
-  // Pixels per inch used to turn point sizes into pixels.
+  /// Pixels per inch used to turn point sizes into pixels.
   static constexpr int PixelsPerInch = 96;
 
   TFont();
@@ -25,10 +26,10 @@ public:
 
   const std::string& Name() const { return FName; }
   void SetName(const std::string& Value);
-  // Points; Size = -Height * 72 / PixelsPerInch, rounded.
+  /// Points; Size = -Height * 72 / PixelsPerInch, rounded.
   int Size() const;
   void SetSize(int Value);
-  // Pixels; negative means character height (without internal leading).
+  /// Pixels; negative means character height (without internal leading).
   int Height() const { return FHeight; }
   void SetHeight(int Value);
   TFontStyles Style() const { return FStyle; }
@@ -40,7 +41,7 @@ public:
   TFontPitch Pitch() const { return FPitch; }
   void SetPitch(TFontPitch Value);
 
-  // Fired after every change of an attribute (also through Assign, once).
+  /// Fired after every change of an attribute (also through Assign, once).
   TNotifyEvent OnChange;
 
 protected:
@@ -48,7 +49,7 @@ protected:
 
 private:
   friend struct text_detail::TFontAccess;
-  // Clears the rendering cache slot, then notifies.
+  /// Clears the rendering cache slot, then notifies.
   void FaceChanged();
 
   std::string FName = "MS Sans Serif";
@@ -57,9 +58,9 @@ private:
   TColor FColor = clWindowText;
   TFontCharset FCharset = DEFAULT_CHARSET;
   TFontPitch FPitch = fpDefault;
-  // Rendering cache of platform/Text.cpp: the resolved face of the current
-  // name, height, bold/italic, pitch and charset, valid while FResolvedGeneration
-  // matches the cache's generation. Cleared whenever one of those changes.
+  /// Rendering cache of platform/Text.cpp: the resolved face of the current
+  /// name, height, bold/italic, pitch and charset, valid while FResolvedGeneration
+  /// matches the cache's generation. Cleared whenever one of those changes.
   mutable const void* FResolved = nullptr;
   mutable std::uint64_t FResolvedGeneration = 0;
 };

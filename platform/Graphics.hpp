@@ -1,13 +1,14 @@
-// Value types of the drawing layer: colours, points, rectangles and the
-// pen, brush and font enumerations.
+/// \file
+/// Value types of the drawing layer: colours, points, rectangles and the
+/// pen, brush and font enumerations.
 #pragma once
 
 #include <cstdint>
 
 namespace quorvadel {
 
-// 0x00BBGGRR: red in the low byte. A set top byte marks a system colour
-// whose low byte indexes the system colour table (see ColorToRGB).
+/// 0x00BBGGRR: red in the low byte. A set top byte marks a system colour
+/// whose low byte indexes the system colour table (see ColorToRGB).
 using TColor = std::int32_t;
 
 constexpr TColor clBlack = 0x000000;
@@ -27,7 +28,7 @@ constexpr TColor clFuchsia = 0xFF00FF;
 constexpr TColor clAqua = 0xFFFF00;
 constexpr TColor clWhite = 0xFFFFFF;
 
-// System colours: top byte set, low byte = index into the system table.
+/// System colours: top byte set, low byte = index into the system table.
 constexpr TColor SystemColor(int Index) {
   return static_cast<TColor>(0xFF000000u | static_cast<std::uint32_t>(Index));
 }
@@ -57,8 +58,8 @@ constexpr TColor cl3DLight = SystemColor(22);
 constexpr TColor clInfoText = SystemColor(23);
 constexpr TColor clInfoBk = SystemColor(24);
 
-// Resolves a system colour through the table; plain colours pass unchanged
-// (top byte cleared).
+/// Resolves a system colour through the table; plain colours pass unchanged
+/// (top byte cleared).
 TColor ColorToRGB(TColor Color);
 constexpr int GetRValue(TColor C) { return C & 0xFF; }
 constexpr int GetGValue(TColor C) { return (C >> 8) & 0xFF; }
@@ -74,15 +75,15 @@ struct TPoint {
 };
 constexpr TPoint Point(std::int32_t X, std::int32_t Y) { return TPoint{X, Y}; }
 
-// A pixel sum formed in 64 bits (margins, pen widths and offsets are
-// unchecked 32-bit values), narrowed to 32 bits by saturation.
+/// A pixel sum formed in 64 bits (margins, pen widths and offsets are
+/// unchecked 32-bit values), narrowed to 32 bits by saturation.
 constexpr std::int32_t SaturateInt32(std::int64_t Value) {
   if (Value > INT32_MAX) return INT32_MAX;
   if (Value < INT32_MIN) return INT32_MIN;
   return static_cast<std::int32_t>(Value);
 }
 
-// Right and bottom are exclusive.
+/// Right and bottom are exclusive.
 struct TRect {
   std::int32_t Left = 0;
   std::int32_t Top = 0;
@@ -96,7 +97,7 @@ struct TRect {
 constexpr TRect Rect(std::int32_t Left, std::int32_t Top, std::int32_t Right, std::int32_t Bottom) {
   return TRect{Left, Top, Right, Bottom};
 }
-// Inclusive on the left and top, exclusive on the right and bottom.
+/// Inclusive on the left and top, exclusive on the right and bottom.
 constexpr bool PtInRect(const TRect& R, const TPoint& P) {
   return P.X >= R.Left && P.X < R.Right && P.Y >= R.Top && P.Y < R.Bottom;
 }
@@ -106,7 +107,7 @@ enum TPenMode : std::uint8_t { pmBlack, pmWhite, pmNop, pmNot, pmCopy, pmNotCopy
 enum TBrushStyle : std::uint8_t { bsSolid, bsClear };
 
 enum TFontStyle : std::uint8_t { fsBold, fsItalic, fsUnderline, fsStrikeOut };
-// A set of TFontStyle: bit (1 << style).
+/// A set of TFontStyle: bit (1 << style).
 using TFontStyles = std::uint8_t;
 constexpr TFontStyles FontStyle(TFontStyle S) { return static_cast<TFontStyles>(1u << S); }
 enum TFontPitch : std::uint8_t { fpDefault, fpVariable, fpFixed };

@@ -1,5 +1,6 @@
-// Byte streams: the abstract TStream, a growable memory stream and a file
-// stream over a POSIX descriptor.
+/// \file
+/// Byte streams: the abstract TStream, a growable memory stream and a file
+/// stream over a POSIX descriptor.
 #pragma once
 
 #include <cstddef>
@@ -18,22 +19,22 @@ public:
   TStream& operator=(const TStream&) = delete;
   virtual ~TStream() = default;
 
-  // Reads up to Count bytes; returns how many were read (0 at the end).
+  /// Reads up to Count bytes; returns how many were read (0 at the end).
   virtual std::int64_t Read(void* Buffer, std::int64_t Count) = 0;
-  // Writes up to Count bytes; returns how many were written.
+  /// Writes up to Count bytes; returns how many were written.
   virtual std::int64_t Write(const void* Buffer, std::int64_t Count) = 0;
-  // Moves the position and returns the new one.
+  /// Moves the position and returns the new one.
   virtual std::int64_t Seek(std::int64_t Offset, TSeekOrigin Origin) = 0;
-  // Total size in bytes, or -1 when the stream cannot tell (a pipe, say).
+  /// Total size in bytes, or -1 when the stream cannot tell (a pipe, say).
   virtual std::int64_t Size();
   virtual void SetSize(std::int64_t NewSize);
 
   std::int64_t Position() { return Seek(0, TSeekOrigin::soCurrent); }
   void SetPosition(std::int64_t Pos) { Seek(Pos, TSeekOrigin::soBeginning); }
 
-  // All or nothing: "Stream read error" / "Stream write error" (EReadError /
-  // EWriteError) when fewer bytes move than asked for. ReadBuffer calls Read
-  // until the block is complete or Read returns 0.
+  /// All or nothing: "Stream read error" / "Stream write error" (EReadError /
+  /// EWriteError) when fewer bytes move than asked for. ReadBuffer calls Read
+  /// until the block is complete or Read returns 0.
   void ReadBuffer(void* Buffer, std::int64_t Count);
   void WriteBuffer(const void* Buffer, std::int64_t Count);
 };
@@ -55,13 +56,13 @@ private:
   std::int64_t FPosition = 0;
 };
 
-// Open modes of TFileStream.
+/// Open modes of TFileStream.
 enum class TFileMode { fmCreate, fmOpenRead, fmOpenWrite, fmOpenReadWrite };
 
 class TFileStream : public TStream {
 public:
-  // fmCreate creates or truncates ("Cannot create file %s", EFCreateError);
-  // the open modes need an existing file ("Cannot open file %s", EFOpenError).
+  /// fmCreate creates or truncates ("Cannot create file %s", EFCreateError);
+  /// the open modes need an existing file ("Cannot open file %s", EFOpenError).
   TFileStream(const std::string& FileName, TFileMode Mode);
   ~TFileStream() override;
 

@@ -1,18 +1,19 @@
-// TPline: a growable table of vertices of a fixed dimension, kept in one
-// contiguous buffer of doubles, with editing, cached bounds, ordering,
-// clipping and two record formats.
-//
-// Contents
-//   1. Types: PVertex, TDPoint, TDPoint3, TVertexCompare
-//   2. PlinesCount
-//   3. class TPline
-//        construction, editing, capacity and dimension, bounds,
-//        ordering and clipping, persistence
-//   4. Comparators: By1Axis, ByNAxis, ByDataFirst, ByCoord
-//
-// Vertex indices count from 0, axis numbers from 1. Every refused
-// precondition raises Exception("TPline.<Operation>: <reason>") through the
-// virtual Error before anything changes.
+/// \file
+/// TPline: a growable table of vertices of a fixed dimension, kept in one
+/// contiguous buffer of doubles, with editing, cached bounds, ordering,
+/// clipping and two record formats.
+///
+/// Contents
+///   1. Types: PVertex, TDPoint, TDPoint3, TVertexCompare
+///   2. PlinesCount
+///   3. class TPline
+///        construction, editing, capacity and dimension, bounds,
+///        ordering and clipping, persistence
+///   4. Comparators: By1Axis, ByNAxis, ByDataFirst, ByCoord
+///
+/// Vertex indices count from 0, axis numbers from 1. Every refused
+/// precondition raises Exception("TPline.<Operation>: <reason>") through the
+/// virtual Error before anything changes.
 #pragma once
 
 #include <atomic>
@@ -31,7 +32,7 @@ namespace quorvadel {
 
 // ------------------------------------------------------------------ Types
 
-// Pointer to the first coordinate of one vertex.
+/// Pointer to the first coordinate of one vertex.
 using PVertex = double*;
 
 struct TDPoint {
@@ -48,22 +49,22 @@ struct TDPoint3 {
   friend bool operator==(const TDPoint3&, const TDPoint3&) = default;
 };
 
-// Negative when V1 ranks before V2, zero when equal, positive after.
+/// Negative when V1 ranks before V2, zero when equal, positive after.
 using TVertexCompare = int (*)(const double* V1, const double* V2, std::span<const double> Params);
 
 // ------------------------------------------------------------ PlinesCount
 
-// Number of live polylines. Atomic: panels, and so polylines, may be made
-// and freed on several threads at once.
+/// Number of live polylines. Atomic: panels, and so polylines, may be made
+/// and freed on several threads at once.
 extern std::atomic<std::int32_t> PlinesCount;
 
 // ------------------------------------------------------------------ TPline
 
 class TPline : public TPersistent {
 public:
-  // The largest count and capacity (one less is still refused above it).
+  /// The largest count and capacity (one less is still refused above it).
   static constexpr std::int32_t MaxVertices = 0x0FFFFFFE;
-  // Capacity step of Add and Insert.
+  /// Capacity step of Add and Insert.
   static constexpr std::int32_t GrowDelta = 128;
 
   explicit TPline(std::int32_t Dimension);
@@ -87,7 +88,7 @@ public:
   void Move(std::int32_t CurIndex, std::int32_t NewIndex);
   PVertex GetVertex(std::int32_t Index) const;
   void SetVertex(std::int32_t Index, const double* Vertex);
-  // Address of vertex Index without any test; callers stay within Capacity.
+  /// Address of vertex Index without any test; callers stay within Capacity.
   PVertex GetReference(std::int32_t Index) const {
     return FVertices + static_cast<std::ptrdiff_t>(Index) * FDimension;
   }
@@ -129,7 +130,7 @@ public:
   }
   std::int32_t RemoveData(std::int32_t Axis, double Value);
   void Clip(std::int32_t FromIndex, std::int32_t ToIndex);
-  // May swap entries of the caller's arrays so that Lower <= Upper per axis.
+  /// May swap entries of the caller's arrays so that Lower <= Upper per axis.
   void ClipByRange(double* Lower, double* Upper);
   void SwapAxis(std::int32_t Axis1, std::int32_t Axis2);
   void SwapAxis3(std::int32_t Axis1, std::int32_t Axis2, std::int32_t Axis3, bool Gather);
@@ -147,45 +148,45 @@ public:
   void GetObsoletePline(const std::string& FileName);
   void SaveObsoleteToFile(const std::string& FileName);
 
-  // Public members for the application's use.
+  /// Public members for the application's use.
   std::string Comment;
   bool Descending = false;
   std::int32_t Tag = 0;
 
 protected:
   void AssignTo(TPersistent* Dest) const override;
-  // Raises Exception(Msg); never returns.
+  /// Raises Exception(Msg); never returns.
   [[noreturn]] virtual void Error(const std::string& Msg) const;
 
 private:
-  // Largest vertex buffer ever asked of the allocator; larger sizes fail as
-  // out of memory without a call (no machine of ours maps a terabyte).
+  /// Largest vertex buffer ever asked of the allocator; larger sizes fail as
+  /// out of memory without a call (no machine of ours maps a terabyte).
   static constexpr std::uint64_t MaxBufferBytes = std::uint64_t{1} << 40;
-  // Dimensions up to this size use stack scratch buffers for one vertex.
+  /// Dimensions up to this size use stack scratch buffers for one vertex.
   static constexpr std::int32_t SmallDimension = 16;
 
-  // Refuses the Params of the four known comparators that do not fit this
-  // dimension (Op names the operation in the message).
+  /// Refuses the Params of the four known comparators that do not fit this
+  /// dimension (Op names the operation in the message).
   void CheckCompareParams(const char* Op, TVertexCompare Compare,
                           std::span<const double> Params) const;
   template <class TCmp>
   void QuickSort(std::int32_t L, std::int32_t R, double* Swap, double* Pivot, TCmp Cmp);
   template <class TCmp>
   std::int32_t FindBest(TCmp Cmp) const;
-  // Resizes the buffer to NewCapacity x Dimension doubles (realloc semantics;
-  // null at 0). Growing throws std::bad_alloc leaving everything as it was;
-  // a failed shrink keeps the larger block.
+  /// Resizes the buffer to NewCapacity x Dimension doubles (realloc semantics;
+  /// null at 0). Growing throws std::bad_alloc leaving everything as it was;
+  /// a failed shrink keeps the larger block.
   void ResizeBuffer(std::int32_t NewCapacity, std::int32_t Dimension);
   void EnsureBounds();
-  // True when the Dimension doubles at P overlap this buffer.
+  /// True when the Dimension doubles at P overlap this buffer.
   bool Overlaps(const double* P) const;
-  // Appends all vertices of Source (same dimension, not this) in one block.
+  /// Appends all vertices of Source (same dimension, not this) in one block.
   void AppendFrom(const TPline& Source);
-  // Assign and AssignTo: dimension and vertices of Source, capacity = count.
+  /// Assign and AssignTo: dimension and vertices of Source, capacity = count.
   void CopyFrom(const TPline& Source);
   std::int32_t AddSlow(const double* Vertex);
-  // Reads Bytes of vertex data from a source of unknown size into a buffer
-  // that grows with what arrives; on success it holds NewCount vertices.
+  /// Reads Bytes of vertex data from a source of unknown size into a buffer
+  /// that grows with what arrives; on success it holds NewCount vertices.
   void LoadUnsized(TReader& Reader, std::int32_t NewCount, std::int64_t Bytes);
 
   bool FBoundsValid = false;
@@ -193,8 +194,8 @@ private:
   std::int32_t FCapacity = 0;
   PVertex FVertices = nullptr;
   std::int32_t FDimension = 0;
-  // Bound arrays of FDimension doubles, allocated by the first CalcBounds
-  // after construction or a change of dimension.
+  /// Bound arrays of FDimension doubles, allocated by the first CalcBounds
+  /// after construction or a change of dimension.
   std::unique_ptr<double[]> FMin;
   std::unique_ptr<double[]> FMax;
   TVertexCompare FCompare = nullptr;

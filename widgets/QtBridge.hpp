@@ -1,12 +1,13 @@
-// The engine's value types as Qt's, and the panel's published properties
-// with Qt values: colours (TColor is 0x00BBGGRR, system colours in the top
-// byte), fonts and texts (UTF-8 std::string). The engine itself stays free
-// of Qt; these convert at the edge.
-//
-// Contents
-//   1. Colours (QtColor.cpp)
-//   2. Fonts and texts (QtBridge.cpp)
-//   3. A panel's published properties from Qt values (QtBridge.cpp)
+/// \file
+/// The engine's value types as Qt's, and the panel's published properties
+/// with Qt values: colours (TColor is 0x00BBGGRR, system colours in the top
+/// byte), fonts and texts (UTF-8 std::string). The engine itself stays free
+/// of Qt; these convert at the edge.
+///
+/// Contents
+///   1. Colours (QtColor.cpp)
+///   2. Fonts and texts (QtBridge.cpp)
+///   3. A panel's published properties from Qt values (QtBridge.cpp)
 #pragma once
 
 #include <QColor>
@@ -22,22 +23,22 @@ namespace quorvadel {
 
 // ============================================================= colours
 
-// A colour as Qt takes it (system colours resolved), and back; the alpha of
-// a QColor is dropped.
+/// A colour as Qt takes it (system colours resolved), and back; the alpha of
+/// a QColor is dropped.
 QColor ToQColor(TColor Color);
 TColor FromQColor(const QColor& Color);
 
 // ====================================================== fonts and texts
 
-// Family, size, bold, italic, underline and strike-out. A negative Height
-// (character height) becomes a point size at TFont::PixelsPerInch, so
-// FromQFont gives the same Height back; a positive Height (cell height)
-// becomes a pixel size.
+/// Family, size, bold, italic, underline and strike-out. A negative Height
+/// (character height) becomes a point size at TFont::PixelsPerInch, so
+/// FromQFont gives the same Height back; a positive Height (cell height)
+/// becomes a pixel size.
 QFont ToQFont(const TFont& Font);
-// Font with the family, size and styles of Value, in one change (one
-// redraw of a panel using it). A QFont has no colour, character set or
-// pitch request: those stay as Font had them, except that a fixed-pitch
-// QFont asks for a fixed pitch.
+/// Font with the family, size and styles of Value, in one change (one
+/// redraw of a panel using it). A QFont has no colour, character set or
+/// pitch request: those stay as Font had them, except that a fixed-pitch
+/// QFont asks for a fixed pitch.
 void AssignQFont(TFont& Font, const QFont& Value);
 
 inline QString ToQString(const std::string& Text) { return QString::fromStdString(Text); }
@@ -45,8 +46,8 @@ inline std::string FromQString(const QString& Text) { return Text.toStdString();
 
 // ================================ a panel's properties from Qt values
 
-// Each calls the panel's setter of that name (FSetCaption, ...), with its
-// redraw and margin rules.
+/// Each calls the panel's setter of that name (FSetCaption, ...), with its
+/// redraw and margin rules.
 void SetCaption(TIndicator& Panel, const QString& Value);
 void SetUnitsX(TIndicator& Panel, const QString& Value);
 void SetUnitsY(TIndicator& Panel, const QString& Value);
@@ -55,12 +56,12 @@ void SetGraphicColor(TIndicator& Panel, const QColor& Value);
 void SetMarkColor(TIndicator& Panel, const QColor& Value);
 void SetAxisColor(TIndicator& Panel, const QColor& Value);
 void SetGridColor(TIndicator& Panel, const QColor& Value);
-// The caption's and the marks' font, and the grid labels' font. An invalid
-// Color (the default) keeps the font's colour.
+/// The caption's and the marks' font, and the grid labels' font. An invalid
+/// Color (the default) keeps the font's colour.
 void SetFont(TIndicator& Panel, const QFont& Value, const QColor& Color = QColor());
 void SetGridFont(TIndicator& Panel, const QFont& Value, const QColor& Color = QColor());
 void AddMark(TIndicator& Panel, double Position, const QString& Text);
-// An extra polyline's colour.
+/// An extra polyline's colour.
 void SetColor(TGraphPline& Pline, const QColor& Value);
 
 }  // namespace quorvadel

@@ -6,6 +6,7 @@
 //   1. TBufferedControl: hints, exception boundary, saveToPNG
 //   2. TScope: properties
 //   3. TScope, TScopeList: hints, signals, cancelling gestures
+#include <QMetaEnum>
 #include <QtGlobal>
 
 #include <algorithm>
@@ -99,9 +100,67 @@ void TScope::setAxisColor(const QColor& Value) { SetAxisColor(*FIndicator, Value
 QColor TScope::gridColor() const { return ToQColor(FIndicator->GridColor()); }
 void TScope::setGridColor(const QColor& Value) { SetGridColor(*FIndicator, Value); }
 QFont TScope::panelFont() const { return ToQFont(FIndicator->Font()); }
-void TScope::setPanelFont(const QFont& Value) { SetFont(*FIndicator, Value); }
+void TScope::setPanelFont(const QFont& Value) {
+  SetFont(*FIndicator, Value.resolve(panelFont()));
+  NoteQtPropertyChanged("panelFont");
+}
 QFont TScope::gridFont() const { return ToQFont(FIndicator->GridFont()); }
-void TScope::setGridFont(const QFont& Value) { SetGridFont(*FIndicator, Value); }
+void TScope::setGridFont(const QFont& Value) {
+  SetGridFont(*FIndicator, Value.resolve(gridFont()));
+  NoteQtPropertyChanged("gridFont");
+}
+
+namespace {
+
+// The engine's enumerations and TScope's mirror of them must not drift.
+static_assert(TScope::mmScaleY == static_cast<int>(quorvadel::mmScaleY));
+static_assert(TScope::psInsideFrame == static_cast<int>(quorvadel::psInsideFrame));
+static_assert(TScope::dtPoints == static_cast<int>(quorvadel::dtPoints));
+static_assert(TScope::doTopToBottom == static_cast<int>(quorvadel::doTopToBottom));
+static_assert(TScope::taElapsed == static_cast<int>(quorvadel::taElapsed));
+
+// An ordinal written through setProperty or a cast may be outside the
+// enumeration; the panel must not get it.
+template <class TEnum>
+bool InEnumeration(const TScope& Scope, const char* Property, TEnum Value) {
+  if (QMetaEnum::fromType<TEnum>().valueToKey(static_cast<int>(Value)) != nullptr) return true;
+  qWarning("TScope \"%s\": %s refused the value %d; it changes nothing", qUtf8Printable(Scope.objectName()), Property,
+           static_cast<int>(Value));
+  return false;
+}
+
+}  // namespace
+
+TScope::MouseMode TScope::mouseMode() const { return static_cast<MouseMode>(FIndicator->MouseMode()); }
+void TScope::setMouseMode(MouseMode Value) {
+  if (!InEnumeration(*this, "mouseMode", Value)) return;
+  FIndicator->FSetMouseMode(static_cast<TMouseMode>(Value));
+  NoteQtPropertyChanged("mouseMode");
+}
+TScope::PenStyle TScope::gridLineStyle() const { return static_cast<PenStyle>(FIndicator->GridLineStyle()); }
+void TScope::setGridLineStyle(PenStyle Value) {
+  if (!InEnumeration(*this, "gridLineStyle", Value)) return;
+  FIndicator->FSetGridLineStyle(static_cast<TPenStyle>(Value));
+  NoteQtPropertyChanged("gridLineStyle");
+}
+TScope::DrawType TScope::drawType() const { return static_cast<DrawType>(FIndicator->DrawType()); }
+void TScope::setDrawType(DrawType Value) {
+  if (!InEnumeration(*this, "drawType", Value)) return;
+  FIndicator->FSetDrawType(static_cast<TDrawType>(Value));
+  NoteQtPropertyChanged("drawType");
+}
+TScope::Orientation TScope::orientation() const { return static_cast<Orientation>(FIndicator->Orientation()); }
+void TScope::setOrientation(Orientation Value) {
+  if (!InEnumeration(*this, "orientation", Value)) return;
+  FIndicator->FSetOrientation(static_cast<TDataOrientation>(Value));
+  NoteQtPropertyChanged("orientation");
+}
+TScope::TimeAxis TScope::timeAxis() const { return static_cast<TimeAxis>(FIndicator->TimeAxis()); }
+void TScope::setTimeAxis(TimeAxis Value) {
+  if (!InEnumeration(*this, "timeAxis", Value)) return;
+  FIndicator->FSetTimeAxis(static_cast<TTimeAxis>(Value));
+  NoteQtPropertyChanged("timeAxis");
+}
 bool TScope::fullGrid() const { return FIndicator->FullGrid(); }
 void TScope::setFullGrid(bool Value) { FIndicator->FSetFullGrid(Value); }
 bool TScope::labels() const { return FIndicator->Labels(); }

@@ -1,18 +1,19 @@
-// The chart controls as Qt widgets: they host the headless engine
-// (chart/Scope.hpp) and show what it renders.
-//
-// Qt's value types for the engine's (QColor, QFont, QString) are in
-// widgets/QtBridge.hpp, included here.
-//
-// Contents
-//   1. (colour bridge: widgets/QtBridge.hpp)
-//   2. Host events of the controls
-//   3. TBufferedControl: off-screen bitmap, paint, update lock, mouse
-//      (ScopeControls.cpp; Background as a Qt property in ScopeForms.cpp)
-//   4. TScope: one panel over the whole control (ScopeControls.cpp; stored
-//      form entries in ScopeForms.cpp)
-//   5. TIndicatorList, TScopeList: several panels placed by the host
-//      (ScopeList.cpp)
+/// \file
+/// The chart controls as Qt widgets: they host the headless engine
+/// (chart/Scope.hpp) and show what it renders.
+///
+/// Qt's value types for the engine's (QColor, QFont, QString) are in
+/// widgets/QtBridge.hpp, included here.
+///
+/// Contents
+///   1. (colour bridge: widgets/QtBridge.hpp)
+///   2. Host events of the controls
+///   3. TBufferedControl: off-screen bitmap, paint, update lock, mouse
+///      (ScopeControls.cpp; Background as a Qt property in ScopeForms.cpp)
+///   4. TScope: one panel over the whole control (ScopeControls.cpp; stored
+///      form entries in ScopeForms.cpp)
+///   5. TIndicatorList, TScopeList: several panels placed by the host
+///      (ScopeList.cpp)
 #pragma once
 
 #include <QByteArray>
@@ -47,11 +48,11 @@ using TMouseMoveEvent = std::function<void(TBufferedControl* Sender, TShiftState
 
 // =================================================== TBufferedControl
 
-// Everything the control shows is rendered into its bitmap by Draw; the
-// paint handler only shows the bitmap, so a repaint never re-renders.
+/// Everything the control shows is rendered into its bitmap by Draw; the
+/// paint handler only shows the bitmap, so a repaint never re-renders.
 class TBufferedControl : public QWidget, public TIndicatorOwner {
   Q_OBJECT
-  // The form designer's and form files' view of Background.
+  /// The form designer's and form files' view of Background.
   Q_PROPERTY(QColor Background READ background WRITE setBackground)
 
 public:
@@ -60,44 +61,44 @@ public:
   TBufferedControl(const TBufferedControl&) = delete;
   TBufferedControl& operator=(const TBufferedControl&) = delete;
 
-  // Sides below 50 become 50; the bitmap follows the size. Draws nothing
-  // here; the chart controls redraw after it.
+  /// Sides below 50 become 50; the bitmap follows the size. Draws nothing
+  /// here; the chart controls redraw after it.
   virtual void SetBounds(int Left, int Top, int Width, int Height);
   int Left() const { return geometry().x(); }
   int Top() const { return geometry().y(); }
   int Width() const { return width(); }
   int Height() const { return height(); }
 
-  // Renders into the bitmap and shows it at once; nothing to render here.
+  /// Renders into the bitmap and shows it at once; nothing to render here.
   void Draw() override {}
-  // Shows the bitmap again without rendering, at once (tests, benchmarks,
-  // a host that wants the picture on screen before it goes on).
+  /// Shows the bitmap again without rendering, at once (tests, benchmarks,
+  /// a host that wants the picture on screen before it goes on).
   void Refresh();
 
-  // Whatever draws into the bitmap outside Draw (the live feed, a host's
-  // own drawing through the canvas) reaches the window by itself: the
-  // changed area is painted at the next display frame, at most once per
-  // frame however many points arrive, and the paint copies only that area.
+  /// Whatever draws into the bitmap outside Draw (the live feed, a host's
+  /// own drawing through the canvas) reaches the window by itself: the
+  /// changed area is painted at the next display frame, at most once per
+  /// frame however many points arrive, and the paint copies only that area.
   static constexpr int FrameMilliseconds = 16;
-  // The most of a frame that draining producers' queues may take, so that
-  // the frame is still painted when they outrun the panels.
+  /// The most of a frame that draining producers' queues may take, so that
+  /// the frame is still painted when they outrun the panels.
   static constexpr std::chrono::milliseconds DrainBudget{10};
 
   TColor Background() const { return FBackground; }
   std::optional<TColor> FillColor() const override { return FBackground; }
-  // Stores the colour, also when unchanged, and redraws unless locked.
+  /// Stores the colour, also when unchanged, and redraws unless locked.
   void FSetBackground(TColor Value);
-  // Background as a Qt colour (system colours resolved).
+  /// Background as a Qt colour (system colours resolved).
   QColor background() const;
   void setBackground(const QColor& Value);
 
   bool Ready() const { return FReady; }
-  // The whole picture: graphic areas held while sliding are settled first.
+  /// The whole picture: graphic areas held while sliding are settled first.
   TBitmap& Bitmap() {
     SettlePanels();
     return FBitmap;
   }
-  // What the window shows, as the rubber band last left it.
+  /// What the window shows, as the rubber band last left it.
   const TBitmap& Screen() const { return FScreen; }
   TCanvas& BitmapCanvas() {
     SettlePanels();
@@ -105,8 +106,8 @@ public:
   }
   TCanvas& ScreenCanvas() { return FScreen.Canvas(); }
 
-  // The id shown over the control; the default cursor for ids without an
-  // entry in the cursor table.
+  /// The id shown over the control; the default cursor for ids without an
+  /// entry in the cursor table.
   void SetCursor(TCursor Value) override;
   void ShowScreen() override;
 
@@ -119,37 +120,37 @@ public:
   // --- Qt layer (QtLayer.cpp): signals beside the hooks above, layout
   //     hints, the exception boundary
 
-  // At least 50 x 50 (the smallest side SetBounds takes); the chart
-  // controls add their panels' needs.
+  /// At least 50 x 50 (the smallest side SetBounds takes); the chart
+  /// controls add their panels' needs.
   QSize minimumSizeHint() const override;
   QSize sizeHint() const override;
 
 public slots:
-  // Writes what the control shows as a PNG file. A file that cannot be
-  // written is reported through errorOccurred and qWarning; returns
-  // whether the file was written.
+  /// Writes what the control shows as a PNG file. A file that cannot be
+  /// written is reported through errorOccurred and qWarning; returns
+  /// whether the file was written.
   bool saveToPNG(const QString& FileName);
 
 signals:
-  // Raised right after the hook of the same name (OnMouseDown, ...), with
-  // its arguments: the engine's button and shift state, pixels of the
-  // control.
+  /// Raised right after the hook of the same name (OnMouseDown, ...), with
+  /// its arguments: the engine's button and shift state, pixels of the
+  /// control.
   void mouseDown(quorvadel::TMouseButton Button, quorvadel::TShiftState Shift, int X, int Y);
   void mouseMove(quorvadel::TShiftState Shift, int X, int Y);
   void mouseUp(quorvadel::TMouseButton Button, quorvadel::TShiftState Shift, int X, int Y);
   void clicked();
   void resized();
-  // An exception stopped at one of the control's Qt handlers or slots (a
-  // hook or a receiver of a direct connection threw, a file could not be
-  // written): what it said. A gesture under way was cancelled; the control
-  // draws on as before.
+  /// An exception stopped at one of the control's Qt handlers or slots (a
+  /// hook or a receiver of a direct connection threw, a file could not be
+  /// written): what it said. A gesture under way was cancelled; the control
+  /// draws on as before.
   void errorOccurred(const QString& Message);
 
 protected:
-  // Runs the body of a Qt handler or slot. An exception stops here: it is
-  // reported (qWarning, errorOccurred), a gesture under way is cancelled,
-  // and the caller's Qt handler returns normally. Returns whether the body
-  // ran to its end.
+  /// Runs the body of a Qt handler or slot. An exception stops here: it is
+  /// reported (qWarning, errorOccurred), a gesture under way is cancelled,
+  /// and the caller's Qt handler returns normally. Returns whether the body
+  /// ran to its end.
   template <class TBody>
   bool Guarded(const char* Where, TBody&& Body) noexcept {
     try {
@@ -160,27 +161,27 @@ protected:
       return false;
     }
   }
-  // Ends any gesture of the control's panels without its release (and the
-  // update lock it took); called after an exception stopped at a handler.
+  /// Ends any gesture of the control's panels without its release (and the
+  /// update lock it took); called after an exception stopped at a handler.
   virtual void CancelGestures() {}
-  // Tells the layout when the hints changed (a caption or margin changed).
+  /// Tells the layout when the hints changed (a caption or margin changed).
   void NoteSizeHint();
 
-  // The platform's mouse handlers: each raises the host's event. Presses,
-  // moves and releases come in the platform's order; Click comes for a left
-  // press that was not a double click, released over the control, before
-  // its MouseUp.
+  /// The platform's mouse handlers: each raises the host's event. Presses,
+  /// moves and releases come in the platform's order; Click comes for a left
+  /// press that was not a double click, released over the control, before
+  /// its MouseUp.
   virtual void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
   virtual void MouseMove(TShiftState Shift, int X, int Y);
   virtual void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
   virtual void Click();
 
-  // The screen copy must match the window before an indicator draws the
-  // rubber band on it; copying only then keeps every paint one blit.
+  /// The screen copy must match the window before an indicator draws the
+  /// rubber band on it; copying only then keeps every paint one blit.
   void PrepareScreen();
 
-  // Draw of the chart controls: the owner's render (RenderOwnerBitmap) with
-  // the control's background, then the result shown at once.
+  /// Draw of the chart controls: the owner's render (RenderOwnerBitmap) with
+  /// the control's background, then the result shown at once.
   void Render(const std::function<void()>& DrawPanels);
 
   void paintEvent(QPaintEvent* Event) override;
@@ -191,29 +192,29 @@ protected:
   void mouseReleaseEvent(QMouseEvent* Event) override;
 
 private:
-  // The exception being handled, reported; see Guarded.
+  /// The exception being handled, reported; see Guarded.
   void HandlerFailed(const char* Where) noexcept;
   QSize FLastSizeHint;
 
   void Press(QMouseEvent* Event, bool DoubleClick);
-  // The bitmap's changed area became non-empty: paint it at the next frame.
+  /// The bitmap's changed area became non-empty: paint it at the next frame.
   void ScheduleFrame();
   void ShowChanged();
 
-  // Fires once per frame while the bitmap has changes to show.
+  /// Fires once per frame while the bitmap has changes to show.
   QTimer* FFrameTimer = nullptr;
   QElapsedTimer FSincePaint;
   bool FReady = false;
   TColor FBackground = clBlack;
   TBitmap FBitmap;
-  // The picture the window shows; the rubber band is drawn on it.
+  /// The picture the window shows; the rubber band is drawn on it.
   TBitmap FScreen;
-  // FScreen holds what the window shows (no paint of the bitmap since the
-  // last copy).
+  /// FScreen holds what the window shows (no paint of the bitmap since the
+  /// last copy).
   bool FScreenFresh = false;
-  // The paint under way shows FScreen instead of the bitmap.
+  /// The paint under way shows FScreen instead of the bitmap.
   bool FPaintingScreen = false;
-  // A left press that may end in a click is in progress.
+  /// A left press that may end in a click is in progress.
   bool FClickPending = false;
 };
 
@@ -221,9 +222,9 @@ private:
 
 class TScope : public TBufferedControl {
   Q_OBJECT
-  // The panel's common published properties in Qt's types, for property
-  // animation, bindings and QObject::setProperty. Form files and Designer
-  // keep using the "Indicator.<Name>" entries, so these are not designable.
+  /// The panel's common published properties in Qt's types, for property
+  /// animation, bindings and QObject::setProperty. Form files and Designer
+  /// keep using the "Indicator.<Name>" entries, so these are not designable.
   Q_PROPERTY(QString caption READ caption WRITE setCaption DESIGNABLE false)
   Q_PROPERTY(QString unitsX READ unitsX WRITE setUnitsX DESIGNABLE false)
   Q_PROPERTY(QString unitsY READ unitsY WRITE setUnitsY DESIGNABLE false)
@@ -233,8 +234,16 @@ class TScope : public TBufferedControl {
   Q_PROPERTY(QColor markColor READ markColor WRITE setMarkColor DESIGNABLE false)
   Q_PROPERTY(QColor axisColor READ axisColor WRITE setAxisColor DESIGNABLE false)
   Q_PROPERTY(QColor gridColor READ gridColor WRITE setGridColor DESIGNABLE false)
-  Q_PROPERTY(QFont panelFont READ panelFont WRITE setPanelFont DESIGNABLE false)
-  Q_PROPERTY(QFont gridFont READ gridFont WRITE setGridFont DESIGNABLE false)
+  /// Designable: Designer offers the enumerations as drop-downs and the
+  /// fonts with its font editor; the other "Indicator.<Name>" entries stay
+  /// dynamic properties.
+  Q_PROPERTY(MouseMode mouseMode READ mouseMode WRITE setMouseMode)
+  Q_PROPERTY(QFont panelFont READ panelFont WRITE setPanelFont)
+  Q_PROPERTY(QFont gridFont READ gridFont WRITE setGridFont)
+  Q_PROPERTY(PenStyle gridLineStyle READ gridLineStyle WRITE setGridLineStyle)
+  Q_PROPERTY(DrawType drawType READ drawType WRITE setDrawType)
+  Q_PROPERTY(Orientation orientation READ orientation WRITE setOrientation)
+  Q_PROPERTY(TimeAxis timeAxis READ timeAxis WRITE setTimeAxis)
   Q_PROPERTY(bool fullGrid READ fullGrid WRITE setFullGrid DESIGNABLE false)
   Q_PROPERTY(bool labels READ labels WRITE setLabels DESIGNABLE false)
   Q_PROPERTY(bool slide READ slide WRITE setSlide DESIGNABLE false)
@@ -251,49 +260,75 @@ class TScope : public TBufferedControl {
   Q_PROPERTY(bool followsLiveEdge READ followsLiveEdge NOTIFY followChanged DESIGNABLE false)
 
 public:
-  // 100 x 100, one panel with blue data on black and red axes, window
-  // x -10 .. 10, y -1 .. 1; nothing drawn yet.
+  /// The panel's enumerations for Qt's meta-object system, with the engine's
+  /// value names and ordinals (TMouseMode, TPenStyle, TDrawType,
+  /// TDataOrientation, TTimeAxis): form files store "quorvadel::TScope::mmPan",
+  /// which uic writes into code as it stands. Inside TScope and its subclasses
+  /// these names hide the engine's; the panel's setters take the engine's.
+  enum MouseMode { mmNothing, mmPan, mmScale, mmScaleX, mmScaleY };
+  Q_ENUM(MouseMode)
+  enum PenStyle { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear, psInsideFrame };
+  Q_ENUM(PenStyle)
+  enum DrawType { dtLines, dtPoints };
+  Q_ENUM(DrawType)
+  enum Orientation { doLeftToRight, doTopToBottom };
+  Q_ENUM(Orientation)
+  enum TimeAxis { taNone, taTimeOfDay, taElapsed };
+  Q_ENUM(TimeAxis)
+
+  /// 100 x 100, one panel with blue data on black and red axes, window
+  /// x -10 .. 10, y -1 .. 1; nothing drawn yet.
   explicit TScope(QWidget* Parent = nullptr);
   ~TScope() override;
 
-  // Lays the panel out over the whole control and redraws when ready and
-  // not locked.
+  /// Lays the panel out over the whole control and redraws when ready and
+  /// not locked.
   void SetBounds(int Left, int Top, int Width, int Height) override;
   void Draw() override;
 
   TIndicator& Indicator() { return *FIndicator; }
 
-  // Feeding from other threads: each producer pushes into its own
-  // TFeedQueue (chart/FeedQueue.hpp); the control drains every queue added
-  // here into the panel (AddPoints) once per display frame, on its own
-  // thread, and the new points reach the window with that frame. A queue
-  // destroyed while added leaves by itself.
+  /// Feeding from other threads: each producer pushes into its own
+  /// TFeedQueue (chart/FeedQueue.hpp); the control drains every queue added
+  /// here into the panel (AddPoints) once per display frame, on its own
+  /// thread, and the new points reach the window with that frame. A queue
+  /// destroyed while added leaves by itself.
   void AddFeedQueue(TFeedQueue& Queue);
   void RemoveFeedQueue(TFeedQueue& Queue);
-  // Points the producers' queues refused because they were full, also
-  // those of queues removed since.
+  /// Points the producers' queues refused because they were full, also
+  /// those of queues removed since.
   std::uint64_t DroppedPoints() const { return FDroppedGone + FFeedQueues.Dropped(); }
 
-  // Stored forms. A dynamic property "Indicator.<Name>" set on the control
-  // (by uic-generated code, QUiLoader or a host) goes to the panel's
-  // published property of that name through its setter; fonts take their
-  // attributes ("Indicator.Font.Height"). Unknown names and values that do
-  // not convert change nothing.
-  //
-  // For a form designer: gives the control one such dynamic property per
-  // editable published property, holding the panel's current values in
-  // declaration order, so they can be shown, edited and stored. From then
-  // on they are brought up to date after every change routed to the panel.
-  // A value the panel refuses is put back to the panel's at once.
+  /// Stored forms. A dynamic property "Indicator.<Name>" set on the control
+  /// (by uic-generated code, QUiLoader or a host) goes to the panel's
+  /// published property of that name through its setter; fonts take their
+  /// attributes ("Indicator.Font.Height"). Unknown names and values that do
+  /// not convert change nothing.
+  ///
+  /// For a form designer: gives the control one such dynamic property per
+  /// editable published property, holding the panel's current values in
+  /// declaration order, so they can be shown, edited and stored. From then
+  /// on they are brought up to date after every change routed to the panel.
+  /// A value the panel refuses is put back to the panel's at once.
+  /// Entries that have a designable Qt property above (the enumerations;
+  /// the fonts' name, size and style) are not published: a designer edits
+  /// them through that property. Stored forms may still hold them.
   void PublishIndicatorProperties();
 
-  // For a form designer that keeps its own copy of the entries: called once
-  // an entry routed to the panel has been dealt with and every entry shows
-  // the panel again, with the entry's name and whether the panel took the
-  // value.
+  /// The designable Qt property that edits an entry ("mouseMode" for
+  /// "Indicator.MouseMode", "panelFont" for "Indicator.Font.Height"), or null
+  /// when the entry is published as a dynamic property itself. For a form
+  /// designer that turns a stored form's entries into those properties.
+  static const char* QtPropertyOf(const QByteArray& Entry);
+
+  /// For a form designer that keeps its own copy of the entries: called once
+  /// an entry routed to the panel has been dealt with and every entry shows
+  /// the panel again, with the entry's name and whether the panel took the
+  /// value; after a designable Qt property changed the panel, with that
+  /// property's name.
   std::function<void(const QByteArray& Name, bool Taken)> OnIndicatorRouted;
 
-  // Raised by the panel after its own events, with the panel as sender.
+  /// Raised by the panel after its own events, with the panel as sender.
   TNotifyEvent OnAfterPan;
   TNotifyEvent OnAfterScale;
   TNotifyEvent* ScopeOnAfterPan() override { return &OnAfterPan; }
@@ -308,7 +343,7 @@ public:
   void setUnitsX(const QString& Value);
   QString unitsY() const;
   void setUnitsY(const QString& Value);
-  // The panel's graphic area fill (the control's own fill is Background).
+  /// The panel's graphic area fill (the control's own fill is Background).
   QColor panelBackground() const;
   void setPanelBackground(const QColor& Value);
   QColor graphicColor() const;
@@ -321,12 +356,27 @@ public:
   void setAxisColor(const QColor& Value);
   QColor gridColor() const;
   void setGridColor(const QColor& Value);
-  // The panel's Font (caption, units, marks) and its grid label font; the
-  // widget's own QWidget::font is not used by the chart.
+  /// The panel's Font (caption, units, marks) and its grid label font; the
+  /// widget's own QWidget::font is not used by the chart. As with
+  /// QWidget::setFont, only the attributes Value sets (QFont::resolveMask:
+  /// family, size, bold, ...) change; the others keep the panel's. Colour
+  /// and character set stay ("Indicator.Font.Color", ...).
   QFont panelFont() const;
   void setPanelFont(const QFont& Value);
   QFont gridFont() const;
   void setGridFont(const QFont& Value);
+  /// The enumerated properties through the panel's setters. A value outside
+  /// the enumeration changes nothing and is reported with qWarning.
+  MouseMode mouseMode() const;
+  void setMouseMode(MouseMode Value);
+  PenStyle gridLineStyle() const;
+  void setGridLineStyle(PenStyle Value);
+  DrawType drawType() const;
+  void setDrawType(DrawType Value);
+  Orientation orientation() const;
+  void setOrientation(Orientation Value);
+  TimeAxis timeAxis() const;
+  void setTimeAxis(TimeAxis Value);
   bool fullGrid() const;
   void setFullGrid(bool Value);
   bool labels() const;
@@ -345,15 +395,15 @@ public:
   void setWorldBottom(double Value);
   double worldTop() const;
   void setWorldTop(double Value);
-  // The window shown (TIndicator::ShownLeft, ...).
+  /// The window shown (TIndicator::ShownLeft, ...).
   double shownLeft() const;
   double shownRight() const;
   double shownBottom() const;
   double shownTop() const;
   bool followsLiveEdge() const;
 
-  // Room for the panel's margins and frame around a graphic area of at
-  // least 16 x 16 (minimum) or 320 x 200 (preferred), never below 50 x 50.
+  /// Room for the panel's margins and frame around a graphic area of at
+  /// least 16 x 16 (minimum) or 320 x 200 (preferred), never below 50 x 50.
   QSize minimumSizeHint() const override;
   QSize sizeHint() const override;
 
@@ -361,12 +411,12 @@ public:
   void NoteScopeEvent(TIndicator& Panel, TPanelEvent Event) override;
 
 signals:
-  // Raised right after the hooks OnAfterPan and OnAfterScale of the
-  // control.
+  /// Raised right after the hooks OnAfterPan and OnAfterScale of the
+  /// control.
   void afterPan();
   void afterScale();
-  // Raised right after the panel's OnFollowChanged: whether the window
-  // follows the live edge now (TIndicator::FollowsLiveEdge).
+  /// Raised right after the panel's OnFollowChanged: whether the window
+  /// follows the live edge now (TIndicator::FollowsLiveEdge).
   void followChanged(bool Following);
 
 protected:
@@ -381,16 +431,18 @@ protected:
 
 private:
   void RouteIndicatorProperty(const QByteArray& Name);
-  // qWarning naming an entry the panel did not take, and why.
+  /// qWarning naming an entry the panel did not take, and why.
   void WarnNotTaken(const QByteArray& Name) const;
   void MirrorIndicatorProperties();
+  /// A designable Qt property changed the panel: published entries follow.
+  void NoteQtPropertyChanged(const char* Property);
 
   std::unique_ptr<TIndicator> FIndicator;
   TFeedQueues FFeedQueues;
   std::uint64_t FDroppedGone = 0;
-  // Runs once per frame while a queue is added.
+  /// Runs once per frame while a queue is added.
   QTimer* FDrainTimer = nullptr;
-  // The control itself is writing its dynamic properties.
+  /// The control itself is writing its dynamic properties.
   bool FMirroring = false;
   bool FPublished = false;
 };
@@ -399,8 +451,8 @@ private:
 
 class TScopeList;
 
-// The panels of a multi-panel control, owned by the list, drawn and asked
-// for the mouse in list order.
+/// The panels of a multi-panel control, owned by the list, drawn and asked
+/// for the mouse in list order.
 class TIndicatorList {
 public:
   explicit TIndicatorList(TBufferedControl* Scope);
@@ -408,19 +460,19 @@ public:
   TIndicatorList(const TIndicatorList&) = delete;
   TIndicatorList& operator=(const TIndicatorList&) = delete;
 
-  // Appends the panel and hands it the control and its canvases; the list
-  // owns it from now on. Returns it.
+  /// Appends the panel and hands it the control and its canvases; the list
+  /// owns it from now on. Returns it.
   TIndicator* AddIndicator(std::unique_ptr<TIndicator> Indicator);
-  // Frees every panel, first to last, and empties the list.
+  /// Frees every panel, first to last, and empties the list.
   void FreeAll();
-  // Every panel renders itself into the control's bitmap, first to last.
+  /// Every panel renders itself into the control's bitmap, first to last.
   void Draw(TCanvas& Canvas);
 
   std::int32_t Count() const { return static_cast<std::int32_t>(FItems.size()); }
   TIndicator* Items(std::int32_t Index) const;
   std::int32_t IndexOf(const TIndicator* Indicator) const;
-  // Takes the entry out of the list without freeing the panel, which then
-  // belongs to the caller.
+  /// Takes the entry out of the list without freeing the panel, which then
+  /// belongs to the caller.
   [[nodiscard]] std::unique_ptr<TIndicator> Delete(std::int32_t Index);
   void Exchange(std::int32_t Index1, std::int32_t Index2);
 
@@ -431,14 +483,14 @@ private:
   TBufferedControl* FScope;
   TCanvas* FBitmapCanvas;
   std::vector<std::unique_ptr<TIndicator>> FItems;
-  // Told of each panel about to leave the list.
+  /// Told of each panel about to leave the list.
   std::function<void(TIndicator*)> FOnLeave;
 };
 
 // ========================================================= TScopeList
 
-// Several panels in one control. The host gives each panel its rectangle;
-// resizing the control leaves the rectangles alone.
+/// Several panels in one control. The host gives each panel its rectangle;
+/// resizing the control leaves the rectangles alone.
 class TScopeList : public TBufferedControl {
   Q_OBJECT
 
@@ -446,34 +498,34 @@ public:
   explicit TScopeList(QWidget* Parent = nullptr);
   ~TScopeList() override;
 
-  // Redraws when ready and not locked; the panels keep their rectangles.
+  /// Redraws when ready and not locked; the panels keep their rectangles.
   void SetBounds(int Left, int Top, int Width, int Height) override;
   void Draw() override;
 
   TIndicatorList& Indicators() { return *FIndicators; }
-  // The panel that took the last press inside its graphic area, while it
-  // is in the list.
+  /// The panel that took the last press inside its graphic area, while it
+  /// is in the list.
   TIndicator* CurrentIndicator() const { return FCurrentIndicator; }
 
-  // Feeding from other threads, panel by panel: as TScope's, each queue
-  // drained into Panel (one of this list's) once per display frame. A panel
-  // leaving the list lets go of its queues; Exception for a panel not in it.
+  /// Feeding from other threads, panel by panel: as TScope's, each queue
+  /// drained into Panel (one of this list's) once per display frame. A panel
+  /// leaving the list lets go of its queues; Exception for a panel not in it.
   void AddFeedQueue(TIndicator& Panel, TFeedQueue& Queue);
   void RemoveFeedQueue(TFeedQueue& Queue);
-  // Points the producers' queues refused, also those of queues that left
-  // with their panel.
+  /// Points the producers' queues refused, also those of queues that left
+  /// with their panel.
   std::uint64_t DroppedPoints() const;
 
   // --- Qt layer (QtLayer.cpp)
 
-  // Reaches the panels' rectangles (never below 50 x 50); 100 x 100
-  // without panels.
+  /// Reaches the panels' rectangles (never below 50 x 50); 100 x 100
+  /// without panels.
   QSize sizeHint() const override;
   void NotePanelEvent(TIndicator& Panel, TPanelEvent Event) override;
 
 signals:
-  // Raised right after the panel's own hook (OnAfterPan, OnAfterScale,
-  // OnFollowChanged), with the panel.
+  /// Raised right after the panel's own hook (OnAfterPan, OnAfterScale,
+  /// OnFollowChanged), with the panel.
   void afterPan(quorvadel::TIndicator* Panel);
   void afterScale(quorvadel::TIndicator* Panel);
   void followChanged(quorvadel::TIndicator* Panel, bool Following);
@@ -501,8 +553,8 @@ private:
   QTimer* FDrainTimer = nullptr;
 
   TIndicator* FCurrentIndicator = nullptr;
-  // The panel that took the last left press: the click of that press is
-  // its own.
+  /// The panel that took the last left press: the click of that press is
+  /// its own.
   TIndicator* FClickIndicator = nullptr;
   std::unique_ptr<TIndicatorList> FIndicators;
 };

@@ -74,6 +74,27 @@ QVariant ToVariant(const TPropValue& Value, bool IsColor) {
   return QVariant(QString::fromStdString(std::get<std::string>(Value)));
 }
 
+// Entries edited through a designable Qt property of TScope instead: the
+// enumerations, and of the fonts what a QFont holds.
+struct TQtEdited {
+  std::string_view Entry;
+  const char* Property;
+};
+constexpr TQtEdited QtEdited[] = {
+    {"MouseMode", "mouseMode"},       {"Font.Name", "panelFont"},         {"Font.Size", "panelFont"},
+    {"Font.Height", "panelFont"},     {"Font.Style", "panelFont"},        {"GridFont.Name", "gridFont"},
+    {"GridFont.Size", "gridFont"},    {"GridFont.Height", "gridFont"},    {"GridFont.Style", "gridFont"},
+    {"GridLineStyle", "gridLineStyle"}, {"DrawType", "drawType"},         {"Orientation", "orientation"},
+    {"TimeAxis", "timeAxis"},
+};
+
+const char* QtPropertyOfEntry(std::string_view Name) {
+  for (const TQtEdited& E : QtEdited) {
+    if (E.Entry == Name) return E.Property;
+  }
+  return nullptr;
+}
+
 struct TPublished {
   std::string Name;  // without the prefix
   bool IsColor;
@@ -87,9 +108,10 @@ const std::vector<TPublished>& PublishedProperties() {
     for (const TIndicatorProperty& P : IndicatorProperties()) {
       if (P.Kind == TPropKind::pkFont) {
         for (std::string_view A : FontAttributes) {
-          Result.push_back({std::string(P.Name) + "." + std::string(A), A == "Color"});
+          std::string Name = std::string(P.Name) + "." + std::string(A);
+          if (QtPropertyOfEntry(Name) == nullptr) Result.push_back({std::move(Name), A == "Color"});
         }
-      } else if (P.Set) {
+      } else if (P.Set && QtPropertyOfEntry(P.Name) == nullptr) {
         Result.push_back({std::string(P.Name), P.Kind == TPropKind::pkColor});
       }
     }
@@ -130,7 +152,8 @@ void TScope::RouteIndicatorProperty(const QByteArray& Name) {
   const bool Taken = Value && SetIndicatorProperty(*FIndicator, Full.substr(Prefix.size()), *Value);
   // A removed entry (an invalid value) is no mistake of the form.
   if (!Taken && property(Name.constData()).isValid()) WarnNotTaken(Name);
-  if (!FPublished || (!Taken && !IsPublished(Full.substr(Prefix.size())))) return;
+  const std::string_view Entry = Full.substr(Prefix.size());
+  if (!FPublished || (!Taken && !IsPublished(Entry) && QtPropertyOfEntry(Entry) == nullptr)) return;
   // A setter may change others (a caption moves the top margin; "Font.Size"
   // moves the height); a refused value must not stay on show as if the panel
   // held it.
@@ -153,6 +176,18 @@ void TScope::WarnNotTaken(const QByteArray& Name) const {
 void TScope::PublishIndicatorProperties() {
   FPublished = true;
   MirrorIndicatorProperties();
+}
+
+const char* TScope::QtPropertyOf(const QByteArray& Entry) {
+  const std::string_view Full(Entry.constData(), static_cast<std::size_t>(Entry.size()));
+  if (!Full.starts_with(Prefix)) return nullptr;
+  return QtPropertyOfEntry(Full.substr(Prefix.size()));
+}
+
+void TScope::NoteQtPropertyChanged(const char* Property) {
+  if (!FPublished) return;
+  MirrorIndicatorProperties();
+  if (OnIndicatorRouted) OnIndicatorRouted(QByteArray(Property), true);
 }
 
 void TScope::MirrorIndicatorProperties() {

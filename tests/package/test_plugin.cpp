@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QJsonObject>
 #include <QMetaObject>
+#include <QMetaProperty>
 #include <QPixmap>
 #include <QPluginLoader>
 #include <QStringList>
@@ -318,8 +319,10 @@ TEST(DesignerPlugin, ScopeShowsThePanelPropertiesInDeclarationOrder) {
   ASSERT_NE(Scope, nullptr);
   const QStringList Names = IndicatorPropertyNames(*Scope);
   ASSERT_GE(Names.size(), 2);
-  EXPECT_EQ(Names[0], QStringLiteral("Indicator.MouseMode"));
-  EXPECT_EQ(Names[1], QStringLiteral("Indicator.Font.Name"));
+  // The enumerations and the fonts' name, size and style are typed
+  // properties (drop-downs, font editor) instead.
+  EXPECT_EQ(Names[0], QStringLiteral("Indicator.Font.Color"));
+  EXPECT_EQ(Names[1], QStringLiteral("Indicator.Font.Charset"));
 
   // Position of each published property in the declaration.
   const auto& Table = IndicatorProperties();
@@ -355,12 +358,33 @@ TEST(DesignerPlugin, ScopeShowsThePanelPropertiesInDeclarationOrder) {
       EXPECT_EQ(Shown.toBool(), std::get<bool>(*Value));
     }
   }
-  // Every settable property is there; fonts as their attributes.
+  // Every settable property is there, as an entry or as a designable Qt
+  // property; fonts as their colour and character set entries and a QFont.
+  const QMetaObject* Meta = Scope->metaObject();
   for (const TIndicatorProperty& P : Table) {
+    SCOPED_TRACE(std::string(P.Name));
     if (P.Kind == TPropKind::pkFont) {
-      EXPECT_TRUE(Names.contains(QStringLiteral("Indicator.%1.Name").arg(QLatin1String(P.Name))));
+      EXPECT_TRUE(Names.contains(QStringLiteral("Indicator.%1.Color").arg(QLatin1String(P.Name))));
+      EXPECT_FALSE(Names.contains(QStringLiteral("Indicator.%1.Name").arg(QLatin1String(P.Name))));
+      const char* Typed = TScope::QtPropertyOf(QByteArray("Indicator.") + QByteArray(P.Name.data(), static_cast<qsizetype>(P.Name.size())) + ".Name");
+      ASSERT_NE(Typed, nullptr);
+      const QMetaProperty Font = Meta->property(Meta->indexOfProperty(Typed));
+      EXPECT_TRUE(Font.isDesignable());
+      EXPECT_EQ(Font.metaType().id(), QMetaType::QFont);
+    } else if (P.Kind == TPropKind::pkEnumeration) {
+      EXPECT_FALSE(Names.contains(QStringLiteral("Indicator.%1").arg(QLatin1String(P.Name))));
+      const char* Typed = TScope::QtPropertyOf(QByteArray("Indicator.") + QByteArray(P.Name.data(), static_cast<qsizetype>(P.Name.size())));
+      ASSERT_NE(Typed, nullptr);
+      const QMetaProperty Enum = Meta->property(Meta->indexOfProperty(Typed));
+      EXPECT_TRUE(Enum.isDesignable());
+      ASSERT_TRUE(Enum.isEnumType());
+      QStringList Keys;
+      for (int I = 0; I < Enum.enumerator().keyCount(); ++I) Keys.append(QLatin1String(Enum.enumerator().key(I)));
+      QStringList Expected;
+      for (std::string_view V : P.ValueNames) Expected.append(QLatin1String(V.data(), static_cast<qsizetype>(V.size())));
+      EXPECT_EQ(Keys, Expected);
     } else if (P.Set) {
-      EXPECT_TRUE(Names.contains(QStringLiteral("Indicator.%1").arg(QLatin1String(P.Name)))) << P.Name;
+      EXPECT_TRUE(Names.contains(QStringLiteral("Indicator.%1").arg(QLatin1String(P.Name))));
     }
   }
 }
@@ -374,8 +398,9 @@ TEST(DesignerPlugin, EditedPropertiesReachThePanel) {
   };
   const TCase Cases[] = {
       {"Indicator.Caption", QStringLiteral("X"), "Caption", std::string("X")},
-      {"Indicator.MouseMode", QStringLiteral("mmPan"), "MouseMode", std::string("mmPan")},
-      {"Indicator.Font.Height", 23, "Font.Height", std::int64_t{23}},
+      {"Indicator.Font.Charset", 2, "Font.Charset", std::int64_t{2}},
+      {"mouseMode", QStringLiteral("mmPan"), "MouseMode", std::string("mmPan")},
+      {"gridLineStyle", QStringLiteral("psDot"), "GridLineStyle", std::string("psDot")},
   };
   ASSERT_NE(Entry("quorvadel::TScope"), nullptr);
   for (const TCase& C : Cases) {
@@ -387,7 +412,11 @@ TEST(DesignerPlugin, EditedPropertiesReachThePanel) {
     Scope->setProperty(C.Entry, C.Value);
     EXPECT_EQ(GetIndicatorProperty(Scope->Indicator(), C.Property), C.Expected);
     // Designer shows the value the panel took.
-    EXPECT_EQ(Scope->property(C.Entry), C.Value);
+    if (C.Value.typeId() == QMetaType::QString && Scope->property(C.Entry).canConvert<QString>()) {
+      EXPECT_EQ(Scope->property(C.Entry).toString(), C.Value.toString());
+    } else {
+      EXPECT_EQ(Scope->property(C.Entry), C.Value);
+    }
   }
 }
 
@@ -402,7 +431,7 @@ TEST(DesignerPlugin, ScopeStartsItsTextEntriesNotForTranslationInDeclarationOrde
     if (Widget->property(Name.toLatin1().constData()).typeId() == QMetaType::QString) Texts.append(Name);
   }
   ASSERT_TRUE(Texts.contains(QStringLiteral("Indicator.Caption")));
-  ASSERT_TRUE(Texts.contains(QStringLiteral("Indicator.Orientation")));
+  ASSERT_TRUE(Texts.contains(QStringLiteral("Indicator.UnitsY")));
 
   QXmlStreamReader Xml(W->domXml());
   QStringList Listed;
@@ -428,11 +457,12 @@ TEST(DesignerPlugin, RefusedEditsShowThePanelsValueAgain) {
   std::unique_ptr<QWidget> Widget(Entry("quorvadel::TScope")->createWidget(nullptr));
   auto* Scope = qobject_cast<TScope*>(Widget.get());
   ASSERT_NE(Scope, nullptr);
-  const auto Before = GetIndicatorProperty(Scope->Indicator(), "MouseMode");
+  const auto Before = GetIndicatorProperty(Scope->Indicator(), "GraphicColor");
   ASSERT_TRUE(Before.has_value());
-  Scope->setProperty("Indicator.MouseMode", QStringLiteral("mmFoo"));
-  EXPECT_EQ(GetIndicatorProperty(Scope->Indicator(), "MouseMode"), Before);
-  EXPECT_EQ(Scope->property("Indicator.MouseMode").toString().toStdString(), std::get<std::string>(*Before));
+  Scope->setProperty("Indicator.GraphicColor", QStringLiteral("clNoColour"));
+  EXPECT_EQ(GetIndicatorProperty(Scope->Indicator(), "GraphicColor"), Before);
+  EXPECT_EQ(Scope->property("Indicator.GraphicColor").value<QColor>(),
+            ToQColor(static_cast<TColor>(std::get<std::int64_t>(*Before))));
 }
 
 // ================================================= one copy of the controls

@@ -7,12 +7,21 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QFile>
+#include <QMetaEnum>
+#include <QMetaProperty>
 #include <QUiLoader>
+#include <QtGlobal>
+#if QUORVADEL_HAVE_FORM_WRITER
+#include <QtDesigner/QFormBuilder>
+#endif
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <ostream>
+#include <span>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -20,6 +29,7 @@
 #include "widgets/ScopeControls.hpp"
 #include "ui_HistoryScope.h"
 #include "ui_StoredScope.h"
+#include "ui_TypedScope.h"
 
 namespace quorvadel {
 namespace {
@@ -142,18 +152,20 @@ TEST(ScopeDesignTest, PublishedEntriesFollowTheDeclarationOrderAndThePanel) {
   EXPECT_TRUE(IndicatorEntries(Scope).empty());
   Scope.PublishIndicatorProperties();
   const std::vector<std::string> Names = IndicatorEntries(Scope);
-  const std::vector<std::string> Head = {"Indicator.MouseMode",    "Indicator.Font.Name",  "Indicator.Font.Height",
-                                         "Indicator.Font.Color",   "Indicator.Font.Style", "Indicator.Font.Charset",
-                                         "Indicator.GridFont.Name"};
+  // The enumerations and the fonts' name, size and style have designable Qt
+  // properties instead.
+  const std::vector<std::string> Head = {"Indicator.Font.Color", "Indicator.Font.Charset", "Indicator.GridFont.Color",
+                                         "Indicator.GridFont.Charset", "Indicator.Caption"};
   ASSERT_GE(Names.size(), Head.size());
   EXPECT_EQ(std::vector<std::string>(Names.begin(), Names.begin() + static_cast<long>(Head.size())), Head);
   EXPECT_EQ(Names.back(), "Indicator.TimeStart");
   // Read-only properties and the collection are not offered for editing.
-  for (const char* Hidden : {"Indicator.Width", "Indicator.WorldWidth", "Indicator.Plines", "Indicator.Font"}) {
+  for (const char* Hidden : {"Indicator.Width", "Indicator.WorldWidth", "Indicator.Plines", "Indicator.Font",
+                             "Indicator.MouseMode", "Indicator.Font.Name", "Indicator.Font.Height",
+                             "Indicator.GridFont.Style", "Indicator.Orientation", "Indicator.TimeAxis"}) {
     EXPECT_EQ(std::count(Names.begin(), Names.end(), Hidden), 0) << Hidden;
   }
 
-  EXPECT_EQ(Scope.property("Indicator.MouseMode").toString(), "mmNothing");
   EXPECT_EQ(Scope.property("Indicator.GraphicColor").value<QColor>(), QColor(0, 0, 255));
   EXPECT_EQ(Scope.property("Indicator.FullGrid").toBool(), Scope.Indicator().FullGrid());
 
@@ -221,25 +233,41 @@ TEST(ScopeDesignTest, RoutedEntriesAreReportedAfterAllShowThePanel) {
   EXPECT_EQ(Fresh.property("Indicator.Caption").toString().toStdString(), Cyrillic);
 
   // A refused value snaps back before the report.
-  Fresh.setProperty("Indicator.Orientation", QString("doSideways"));
+  Fresh.setProperty("Indicator.GraphicColor", QString("clNoColour"));
   ASSERT_EQ(Routed.size(), 2u);
   EXPECT_FALSE(Routed[1].Taken);
-  EXPECT_EQ(Fresh.Indicator().Orientation(), doLeftToRight);
-  EXPECT_EQ(Fresh.property("Indicator.Orientation").toString(), "doLeftToRight");
+  EXPECT_EQ(Fresh.property("Indicator.GraphicColor").value<QColor>(), QColor(0, 0, 255));
   // So does an entry taken away.
   Fresh.setProperty("Indicator.GraphicWidth", QVariant());
   ASSERT_EQ(Routed.size(), 3u);
   EXPECT_FALSE(Routed[2].Taken);
   EXPECT_EQ(Fresh.property("Indicator.GraphicWidth").toInt(), Fresh.Indicator().GraphicWidth());
   // A value taken in another spelling is shown as the panel spells it.
-  Fresh.setProperty("Indicator.MouseMode", QString(" mmpan"));
+  Fresh.setProperty("Indicator.HistoryLimit", QString("$C"));
   ASSERT_EQ(Routed.size(), 4u);
   EXPECT_TRUE(Routed[3].Taken);
-  EXPECT_EQ(Fresh.property("Indicator.MouseMode").toString(), "mmPan");
+  EXPECT_EQ(Fresh.property("Indicator.HistoryLimit").toInt(), 12);
+  // An entry of a stored form that a Qt property edits now still reaches
+  // the panel, and is reported (taken or not) so that a designer can hand
+  // it over to that property.
+  Fresh.setProperty("Indicator.MouseMode", QString(" mmpan"));
+  ASSERT_EQ(Routed.size(), 5u);
+  EXPECT_TRUE(Routed[4].Taken);
+  EXPECT_EQ(Fresh.Indicator().MouseMode(), mmPan);
+  EXPECT_STREQ(TScope::QtPropertyOf("Indicator.MouseMode"), "mouseMode");
+  Fresh.setProperty("Indicator.Orientation", QString("doSideways"));
+  ASSERT_EQ(Routed.size(), 6u);
+  EXPECT_FALSE(Routed[5].Taken);
+  EXPECT_EQ(Fresh.Indicator().Orientation(), doLeftToRight);
+  // A change through such a property is reported with its name.
+  Fresh.setProperty("drawType", QString("dtPoints"));
+  ASSERT_EQ(Routed.size(), 7u);
+  EXPECT_EQ(Routed[6].Name, "drawType");
+  EXPECT_TRUE(Routed[6].Taken);
   // Names the panel does not have are the host's own.
   Fresh.setProperty("Indicator.NoSuchProperty", 7);
   EXPECT_EQ(Fresh.property("Indicator.NoSuchProperty").toInt(), 7);
-  EXPECT_EQ(Routed.size(), 4u);
+  EXPECT_EQ(Routed.size(), 7u);
 }
 
 // What Designer now stores: every text not for translation, so all entries
@@ -281,6 +309,224 @@ TEST(ScopeDesignTest, DesignerStyleFormLoadsIntoTheSamePanel) {
   EXPECT_EQ(Scope->Indicator().MARGIN_LEFT(), 33);
   EXPECT_EQ(Scope->Indicator().MARGIN_TOP(), 21);
 }
+
+// ===================================== typed properties: enumerations, fonts
+
+// Each enumerated panel property has a designable Qt property whose keys
+// are the panel's value names, in ordinal order.
+TEST(ScopeTypedTest, EnumeratedPropertiesListThePanelsValueNames) {
+  struct TCase {
+    const char* Property;
+    const char* Entry;
+  };
+  const TCase Cases[] = {{"mouseMode", "MouseMode"},
+                         {"gridLineStyle", "GridLineStyle"},
+                         {"drawType", "DrawType"},
+                         {"orientation", "Orientation"},
+                         {"timeAxis", "TimeAxis"}};
+  const QMetaObject& Meta = TScope::staticMetaObject;
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Property);
+    const QMetaProperty P = Meta.property(Meta.indexOfProperty(C.Property));
+    ASSERT_TRUE(P.isValid());
+    EXPECT_TRUE(P.isDesignable());
+    EXPECT_TRUE(P.isWritable());
+    ASSERT_TRUE(P.isEnumType());
+    const QMetaEnum E = P.enumerator();
+    const TIndicatorProperty* Table = FindIndicatorProperty(C.Entry);
+    ASSERT_NE(Table, nullptr);
+    ASSERT_EQ(static_cast<std::size_t>(E.keyCount()), Table->ValueNames.size());
+    for (int I = 0; I < E.keyCount(); ++I) {
+      EXPECT_EQ(E.value(I), I);
+      EXPECT_EQ(std::string_view(E.key(I)), Table->ValueNames[static_cast<std::size_t>(I)]);
+    }
+    // Setting a key sets the panel; reading gives the panel's value back.
+    TScope Scope;
+    const std::string Last(Table->ValueNames.back());
+    EXPECT_TRUE(Scope.setProperty(C.Property, QString::fromStdString(Last)));
+    EXPECT_EQ(GetIndicatorProperty(Scope.Indicator(), C.Entry), TPropValue(Last));
+    EXPECT_EQ(Scope.property(C.Property).toInt(), E.keyCount() - 1);
+  }
+  const QMetaProperty Font = Meta.property(Meta.indexOfProperty("panelFont"));
+  EXPECT_TRUE(Font.isDesignable());
+  EXPECT_EQ(Font.metaType().id(), QMetaType::QFont);
+  EXPECT_TRUE(Meta.property(Meta.indexOfProperty("gridFont")).isDesignable());
+}
+
+std::vector<std::string> CapturedWarnings;
+
+// A point size as the bridge turns it into a character height.
+int PointsToHeight(int Points) { return -static_cast<int>(std::lround(Points * TFont::PixelsPerInch / 72.0)); }
+
+void CaptureWarning(QtMsgType Type, const QMessageLogContext&, const QString& Message) {
+  if (Type == QtWarningMsg) CapturedWarnings.push_back(Message.toStdString());
+}
+
+// An ordinal outside the enumeration (setProperty with a number, a cast)
+// changes nothing and says so, naming the property.
+TEST(ScopeTypedTest, OrdinalsOutsideTheEnumerationAreRefusedWithAWarning) {
+  TScope Scope;
+  Scope.setObjectName("Typed");
+  Scope.setMouseMode(TScope::mmScale);
+  CapturedWarnings.clear();
+  const QtMessageHandler Previous = qInstallMessageHandler(CaptureWarning);
+  Scope.setProperty("mouseMode", 9);
+  Scope.setTimeAxis(static_cast<TScope::TimeAxis>(-1));
+  qInstallMessageHandler(Previous);
+  EXPECT_EQ(Scope.Indicator().MouseMode(), mmScale);
+  EXPECT_EQ(Scope.Indicator().TimeAxis(), taNone);
+  EXPECT_EQ(CapturedWarnings,
+            (std::vector<std::string>{"TScope \"Typed\": mouseMode refused the value 9; it changes nothing",
+                                      "TScope \"Typed\": timeAxis refused the value -1; it changes nothing"}));
+}
+
+// A font set through the Qt property reaches the panel; as with
+// QWidget::setFont, what the QFont leaves unset keeps the panel's.
+TEST(ScopeTypedTest, FontsReachThePanelAttributeByAttribute) {
+  TScope Scope;
+  const std::string Name = Scope.Indicator().Font().Name();
+  const TColor Color = Scope.Indicator().Font().Color();
+  const TFontStyles Style = Scope.Indicator().Font().Style();
+  QFont Bigger;
+  Bigger.setPointSize(18);
+  Bigger.setItalic(true);
+  EXPECT_TRUE(Scope.setProperty("panelFont", Bigger));
+  EXPECT_EQ(Scope.Indicator().Font().Name(), Name);
+  EXPECT_EQ(Scope.Indicator().Font().Height(), PointsToHeight(18));
+  // Bold (say) stays as it was: the QFont does not set the weight.
+  EXPECT_EQ(Scope.Indicator().Font().Style(), Style | FontStyle(fsItalic));
+  EXPECT_EQ(Scope.Indicator().Font().Color(), Color);
+  EXPECT_EQ(Scope.panelFont().pointSize(), 18);
+
+  QFont Family;
+  Family.setFamily("DejaVu Serif");
+  Scope.setGridFont(Family);
+  EXPECT_EQ(Scope.Indicator().GridFont().Name(), "DejaVu Serif");
+  EXPECT_EQ(Scope.Indicator().GridFont().Height(), TScope().Indicator().GridFont().Height());
+}
+
+std::unique_ptr<QWidget> LoadTypedWithUic() {
+  auto Form = std::make_unique<QWidget>();
+  Ui::TypedScope Ui;
+  Ui.setupUi(Form.get());
+  return Form;
+}
+
+std::unique_ptr<QWidget> LoadTypedWithQUiLoader() {
+  QFile File(QUORVADEL_FORMS_DIR "/TypedScope.ui");
+  if (!File.open(QIODevice::ReadOnly)) return nullptr;
+  TScopeLoader Loader;
+  return std::unique_ptr<QWidget>(Loader.load(&File));
+}
+
+class TypedFormTest : public ::testing::TestWithParam<TLoader> {};
+
+// The form as Designer saves the typed properties: enumerations qualified
+// by the class or plain, fonts with only the attributes edited.
+TEST_P(TypedFormTest, TypedPropertiesReachThePanel) {
+  const std::unique_ptr<QWidget> Form = GetParam().Load();
+  ASSERT_NE(Form, nullptr);
+  auto* Qualified = Form->findChild<TScope*>("Qualified");
+  auto* Plain = Form->findChild<TScope*>("Plain");
+  ASSERT_NE(Qualified, nullptr);
+  ASSERT_NE(Plain, nullptr);
+  TIndicator& Q = Qualified->Indicator();
+  EXPECT_EQ(Q.MouseMode(), mmPan);
+  EXPECT_EQ(Q.GridLineStyle(), psDot);
+  EXPECT_EQ(Q.DrawType(), dtPoints);
+  EXPECT_EQ(Q.Orientation(), doTopToBottom);
+  EXPECT_EQ(Q.TimeAxis(), taElapsed);
+  EXPECT_EQ(Q.Font().Name(), "DejaVu Sans Mono");
+  EXPECT_EQ(Q.Font().Height(), PointsToHeight(14));
+  EXPECT_EQ(Q.Font().Style(), FontStyle(fsBold));
+  // The colour entry after the font still applies.
+  EXPECT_EQ(Q.Font().Color(), clRed);
+  TScope Default;
+  EXPECT_EQ(Q.GridFont().Name(), Default.Indicator().GridFont().Name());
+  EXPECT_EQ(Q.GridFont().Height(), Default.Indicator().GridFont().Height());
+  EXPECT_EQ(Q.GridFont().Style(), Default.Indicator().GridFont().Style() | FontStyle(fsItalic));
+  EXPECT_EQ(Q.Caption(), "Typed");
+  EXPECT_EQ(Plain->Indicator().MouseMode(), mmScaleX);
+  EXPECT_EQ(Plain->Indicator().TimeAxis(), taTimeOfDay);
+}
+
+INSTANTIATE_TEST_SUITE_P(Loaders, TypedFormTest,
+                         ::testing::Values(TLoader{"uic", LoadTypedWithUic},
+                                           TLoader{"QUiLoader", LoadTypedWithQUiLoader}),
+                         [](const ::testing::TestParamInfo<TLoader>& Info) { return std::string(Info.param.Name); });
+
+// A key the enumeration does not have is no silent default either:
+// QUiLoader hands on -1, which the property refuses, naming itself.
+TEST(ScopeTypedTest, UnknownKeyInAFormIsWarnedAbout) {
+  QByteArray Form = R"(<?xml version="1.0" encoding="UTF-8"?>
+<ui version="4.0">
+ <class>Form</class>
+ <widget class="QWidget" name="Form">
+  <widget class="quorvadel::TScope" name="scope">
+   <property name="mouseMode">
+    <enum>quorvadel::TScope::mmPann</enum>
+   </property>
+  </widget>
+ </widget>
+</ui>
+)";
+  QBuffer Buffer(&Form);
+  ASSERT_TRUE(Buffer.open(QIODevice::ReadOnly));
+  TScopeLoader Loader;
+  CapturedWarnings.clear();
+  const QtMessageHandler Previous = qInstallMessageHandler(CaptureWarning);
+  const std::unique_ptr<QWidget> Loaded(Loader.load(&Buffer));
+  qInstallMessageHandler(Previous);
+  ASSERT_NE(Loaded, nullptr);
+  auto* Scope = Loaded->findChild<TScope*>("scope");
+  ASSERT_NE(Scope, nullptr);
+  EXPECT_EQ(Scope->Indicator().MouseMode(), mmNothing);
+  EXPECT_TRUE(std::any_of(CapturedWarnings.begin(), CapturedWarnings.end(),
+                          [](const std::string& W) { return W.find("mouseMode refused") != std::string::npos; }))
+      << ::testing::PrintToString(CapturedWarnings);
+}
+
+#if QUORVADEL_HAVE_FORM_WRITER
+// Fonts saved by Qt's form writer (Designer's is built on it) and loaded
+// again. That writer leaves enumerations of other classes out (Designer's
+// own writes them through its property sheet, as TypedScope.ui has them).
+TEST(ScopeTypedTest, FontsRoundTripThroughAFormFile) {
+  QWidget Form;
+  Form.setObjectName("Form");
+  auto* Saved = new TScope(&Form);
+  Saved->setObjectName("scope");
+  QFont Font("DejaVu Sans", 15);
+  Font.setUnderline(true);
+  Saved->setPanelFont(Font);
+
+  QByteArray Xml;
+  {
+    QBuffer Out(&Xml);
+    ASSERT_TRUE(Out.open(QIODevice::WriteOnly));
+    QFormBuilder Writer;
+    // It says so for every enumeration it skips.
+    const QtMessageHandler Previous = qInstallMessageHandler(CaptureWarning);
+    Writer.save(&Out, &Form);
+    qInstallMessageHandler(Previous);
+  }
+  ASSERT_TRUE(Xml.contains("<family>DejaVu Sans</family>")) << Xml.toStdString();
+  QBuffer In(&Xml);
+  ASSERT_TRUE(In.open(QIODevice::ReadOnly));
+  TScopeLoader Loader;
+  const std::unique_ptr<QWidget> Loaded(Loader.load(&In));
+  ASSERT_NE(Loaded, nullptr) << Loader.errorString().toStdString();
+  auto* Scope = Loaded->findChild<TScope*>("scope");
+  ASSERT_NE(Scope, nullptr);
+  TIndicator& L = Scope->Indicator();
+  TIndicator& S = Saved->Indicator();
+  EXPECT_EQ(L.Font().Name(), "DejaVu Sans");
+  EXPECT_EQ(L.Font().Height(), PointsToHeight(15));
+  EXPECT_EQ(L.Font().Style(), S.Font().Style());
+  EXPECT_NE(L.Font().Style() & FontStyle(fsUnderline), 0);
+  EXPECT_EQ(L.GridFont().Name(), S.GridFont().Name());
+  EXPECT_EQ(L.GridFont().Height(), S.GridFont().Height());
+}
+#endif
 
 }  // namespace
 }  // namespace quorvadel
