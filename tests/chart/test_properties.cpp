@@ -100,7 +100,7 @@ TEST(PropertyTable, EnumerationsNameTheirValuesByOrdinal) {
     for (std::string_view N : FindIndicatorProperty(Property)->ValueNames) Result.emplace_back(N);
     return Result;
   };
-  EXPECT_EQ(Names("MouseMode"), (std::vector<std::string>{"mmNothing", "mmPan", "mmScale", "mmScaleX", "mmScaleY"}));
+  EXPECT_EQ(Names("MouseMode"), (std::vector<std::string>{"mmNothing", "mmPan", "mmScale", "mmScaleX", "mmScaleY", "mmCursors"}));
   EXPECT_EQ(Names("GridLineStyle"), (std::vector<std::string>{"psSolid", "psDash", "psDot", "psDashDot",
                                                               "psDashDotDot", "psClear", "psInsideFrame"}));
   EXPECT_EQ(Names("DrawType"), (std::vector<std::string>{"dtLines", "dtPoints"}));
