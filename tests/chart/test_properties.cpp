@@ -54,7 +54,10 @@ TEST(PropertyTable, ListsThePublishedPropertiesInDeclarationOrder) {
       "Uniform",     "OutPlineCut",   "AutoScale",   "DrawType",   "Orientation",  "Plines",
       "Width",       "Height",        "WorldWidth",  "WorldHeight", "WorldLeft",   "WorldRight",
       "WorldTop",    "WorldBottom",   "MARGIN_LEFT", "MARGIN_RIGHT", "MARGIN_TOP", "MARGIN_BOTTOM",
-      "HistoryLimit", "TimeAxis",    "TimeStart"};
+      "HistoryLimit", "TimeAxis",    "TimeStart",
+      "TriggerOn", "TriggerSource", "TriggerSlope", "TriggerLevel", "TriggerHysteresis", "TriggerMode",
+      "PreTrigger", "TriggerHoldoff", "TriggerAutoTimeout", "SweepWidth", "TriggerColor",
+      "MeasureCursors", "MeasureBox", "MeasureColor", "MeasureX1", "MeasureX2", "MeasureY1", "MeasureY2"};
   std::vector<std::string> Names;
   for (const TIndicatorProperty& P : IndicatorProperties()) Names.emplace_back(P.Name);
   EXPECT_EQ(Names, Expected);
