@@ -1,11 +1,12 @@
-// Trigger detection on a fed stream: the stream through AddPoints with the
-// trigger fed the same batches, against the same stream through AddPoints
-// alone; and the detection by itself against that baseline. The ratios are
-// printed at the end.
+// Trigger detection on a fed stream: the stream through the panel's
+// AddPoints with its triggered display on (sweeps detected, stored, each
+// batch's last complete sweep drawn), against the same stream through
+// AddPoints with it off (the sliding live view); and the detection by itself
+// against that baseline. The ratios are printed at the end.
 //
 // Contents
 //   1. The stream, the scope and the ratio table
-//   2. AddPoints alone (the baseline), AddPoints with the trigger
+//   2. AddPoints with the trigger off (the baseline) and on
 //   3. The trigger alone
 //   4. main
 #include <benchmark/benchmark.h>
@@ -96,11 +97,21 @@ bool SweepsAreRight(const std::vector<double>& Instants) {
 }
 
 const quorvadel::bench::TRatio kRatios[] = {
-    {"AddPoints + trigger / AddPoints", "BM_AddPoints_Trigger", "BM_AddPoints", 1.1},
+    {"trigger on / off", "BM_AddPoints_Trigger", "BM_AddPoints", 1.1},
     {"trigger alone / AddPoints", "BM_Trigger_Alone", "BM_AddPoints", 0.1},
 };
 
 // =============================================================== feeds
+
+// The panel's own trigger, set as Prepare(TTrigger&) sets one.
+void PrepareTrigger(TIndicator& I) {
+  I.FSetTriggerMode(tmNormal);
+  I.FSetTriggerLevel(0);
+  I.FSetTriggerHysteresis(0.2);
+  I.FSetSweepWidth(kAreaWidth);
+  I.FSetPreTrigger(0.5);
+  I.FSetTriggerOn(true);
+}
 
 template <bool WithTrigger>
 void Feed(benchmark::State& State) {
@@ -111,19 +122,21 @@ void Feed(benchmark::State& State) {
     TOffscreenScope S;
     Prepare(S);
     TIndicator& I = S.Indicator();
-    TTrigger T;
-    Prepare(T);
     Instants.clear();
     Instants.reserve(kPoints);
-    T.OnTrigger = [&Instants](const TSweep& Sweep) { Instants.push_back(Sweep.Trigger); };
+    if constexpr (WithTrigger) {
+      PrepareTrigger(I);
+      I.OnTriggered = [&Instants, &I](TPersistent*) { Instants.push_back(I.Trigger().Sweep()->Trigger); };
+    }
     State.ResumeTiming();
     for (std::size_t K = 0; K < kPoints; K += kBatch) {
       const std::span<const double> X = std::span<const double>(D.X).subspan(K, kBatch);
       const std::span<const double> Y = std::span<const double>(D.Y).subspan(K, kBatch);
       I.AddPoints(X, Y);
-      if constexpr (WithTrigger) T.Feed(X, Y);
     }
     State.PauseTiming();
+    if (WithTrigger && !(I.ShownSweep() && I.ShownSweep()->Trigger == I.Trigger().LastSweep()->Trigger))
+      State.SkipWithError("the panel does not show the last sweep");
     if (I.Data().Count() != static_cast<std::int32_t>(kPoints)) State.SkipWithError("the panel lost points");
     if (WithTrigger && !SweepsAreRight(Instants)) State.SkipWithError("the trigger found the wrong sweeps");
     State.ResumeTiming();

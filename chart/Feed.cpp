@@ -31,6 +31,12 @@ using detail::UsableScale;
 // ====================================================== AddPoint, AddPoints
 
 void TIndicator::AddPoint(const TDPoint& P) {
+  // A triggered display shows whole sweeps (TriggeredDisplay.cpp).
+  if (FTriggerOn) {
+    FeedTriggered(P);
+    if (FTriggerFeeding == 0) ShowPendingSweep();
+    return;
+  }
   if (FStoreData) StoreFedPoint(P);
   const bool EdgeAfterGap = std::exchange(FEdgeAfterGap, false);
 
@@ -121,15 +127,35 @@ void TIndicator::AddPoint(const TDPoint& P) {
 // a batch saves is the store's growth: one reservation instead of a
 // reallocation every 128 points. The scroll per point remains and is most
 // of the cost of a sliding feed.
+// A triggered display stores every point and shows the last sweep the
+// batch completed, once, at its end.
+namespace {
+struct TBatchOfSweeps {
+  int& Depth;
+  explicit TBatchOfSweeps(int& D) : Depth(D) { ++Depth; }
+  ~TBatchOfSweeps() { --Depth; }
+  TBatchOfSweeps(const TBatchOfSweeps&) = delete;
+  TBatchOfSweeps& operator=(const TBatchOfSweeps&) = delete;
+};
+}  // namespace
+
 void TIndicator::AddPoints(std::span<const TDPoint> Points) {
-  if (FStoreData) ReserveStore(Points.size());
-  for (const TDPoint& P : Points) AddPoint(P);
+  if (FStoreData || FTriggerOn) ReserveStore(Points.size());
+  {
+    const TBatchOfSweeps Batch(FTriggerFeeding);
+    for (const TDPoint& P : Points) AddPoint(P);
+  }
+  if (FTriggerFeeding == 0) ShowPendingSweep();
 }
 
 void TIndicator::AddPoints(std::span<const double> X, std::span<const double> Y) {
   if (X.size() != Y.size()) throw Exception("TIndicator.AddPoints: X and Y differ in length");
-  if (FStoreData) ReserveStore(X.size());
-  for (std::size_t K = 0; K < X.size(); ++K) AddPoint(DPoint(X[K], Y[K]));
+  if (FStoreData || FTriggerOn) ReserveStore(X.size());
+  {
+    const TBatchOfSweeps Batch(FTriggerFeeding);
+    for (std::size_t K = 0; K < X.size(); ++K) AddPoint(DPoint(X[K], Y[K]));
+  }
+  if (FTriggerFeeding == 0) ShowPendingSweep();
 }
 
 // ========================================== following the live edge
@@ -137,7 +163,7 @@ void TIndicator::AddPoints(std::span<const double> X, std::span<const double> Y)
 // AddPoint's slide test, on the last finite coordinate instead of the
 // previous point: a gap point alone is no reason to report a change.
 bool TIndicator::FollowsLiveEdge() const {
-  if (!FSlide || FEdgeAfterGap) return true;
+  if (!FSlide || FEdgeAfterGap || FTriggerOn) return true;
   if (FOrientation == doLeftToRight) return FOriginX + FWorldWidth + 5 / FScaleX > FLastFinite[0];
   return FLastFinite[1] < FOriginY;
 }

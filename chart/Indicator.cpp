@@ -115,6 +115,7 @@ TIndicator::TIndicator(const TRect& Bounds, TColor GraphicColor, TColor Backgrou
   FSetOrientation(doLeftToRight);
   FSetAutoScale(false);
   FSetMouseMode(mmNothing);
+  WireTrigger();
 }
 
 TIndicator::~TIndicator() {
@@ -162,6 +163,7 @@ void TIndicator::Assign(const TPersistent* Source) {
   FSetHistoryLimit(S->FHistoryLimit);
   FSetTimeStart(S->FTimeStart);
   FSetTimeAxis(S->FTimeAxis);
+  AssignTriggerAndCursors(*S);
 }
 
 // ============================================== TIndicator: owner wiring

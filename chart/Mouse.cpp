@@ -61,6 +61,7 @@ void TIndicator::MouseDown(TMouseButton /*Button*/, TShiftState Shift, int X, in
     case mmScale: ScaleDown(X, Y); break;
     case mmScaleX: ScaleXDown(X, Y); break;
     case mmScaleY: ScaleYDown(X, Y); break;
+    case mmCursors: CursorsDown(X, Y); break;
     case mmNothing: break;
   }
   if (!WasLocked && FScope != nullptr && FScope->FUpdating) FPressLocked = true;
@@ -75,6 +76,7 @@ void TIndicator::MouseMove(TShiftState Shift, int X, int Y) {
       case mmScale: ScaleMove(X, Y); break;
       case mmScaleX: ScaleXMove(X, Y); break;
       case mmScaleY: ScaleYMove(X, Y); break;
+      case mmCursors: CursorsMove(X, Y); break;
       case mmNothing: break;
     }
   } else {
@@ -92,6 +94,7 @@ void TIndicator::MouseUp(TMouseButton /*Button*/, TShiftState Shift, int X, int 
       case mmScale: ScaleUp(X, Y); break;
       case mmScaleX: ScaleXUp(X, Y); break;
       case mmScaleY: ScaleYUp(X, Y); break;
+      case mmCursors: CursorsUp(X, Y); break;
       case mmNothing: break;
     }
   }
@@ -102,10 +105,12 @@ void TIndicator::MouseUp(TMouseButton /*Button*/, TShiftState Shift, int X, int 
     FPressLocked = false;
     if (FScope != nullptr && FScope->FUpdating) FScope->EndUpdate();
   }
+  FDragCursor = -1;
   SetFastCursor(PtInGraphicRect(TPoint{X, Y}) ? FModeCursor : crDefault);
 }
 
 void TIndicator::CancelGesture() {
+  FDragCursor = -1;
   FPressedInside = false;
   FDragged = false;
   if (FPressLocked) {
@@ -121,6 +126,7 @@ void TIndicator::Click() {
     case mmScale: ScaleClick(); break;
     case mmScaleX: ScaleXClick(); break;
     case mmScaleY: ScaleYClick(); break;
+    case mmCursors:
     case mmNothing: break;
   }
 }

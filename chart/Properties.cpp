@@ -114,7 +114,10 @@ std::optional<std::size_t> ToOrdinal(const TPropValue& Value, std::span<const st
   return std::nullopt;
 }
 
-constexpr std::array<std::string_view, 5> MouseModeNames{"mmNothing", "mmPan", "mmScale", "mmScaleX", "mmScaleY"};
+constexpr std::array<std::string_view, 6> MouseModeNames{"mmNothing", "mmPan",    "mmScale",
+                                                        "mmScaleX",  "mmScaleY", "mmCursors"};
+constexpr std::array<std::string_view, 3> TriggerSlopeNames{"tsRising", "tsFalling", "tsEither"};
+constexpr std::array<std::string_view, 3> TriggerModeNames{"tmAuto", "tmNormal", "tmSingle"};
 constexpr std::array<std::string_view, 7> PenStyleNames{"psSolid",      "psDash",  "psDot",        "psDashDot",
                                                         "psDashDotDot", "psClear", "psInsideFrame"};
 constexpr std::array<std::string_view, 2> DrawTypeNames{"dtLines", "dtPoints"};
@@ -317,6 +320,24 @@ std::vector<TIndicatorProperty> MakeTable() {
       CountProp("HistoryLimit", &T::HistoryLimit, &T::FSetHistoryLimit),
       EnumProp("TimeAxis", TimeAxisNames, &T::TimeAxis, &T::FSetTimeAxis),
       DoubleProp("TimeStart", &T::TimeStart, &T::FSetTimeStart),
+      BoolProp("TriggerOn", &T::TriggerOn, &T::FSetTriggerOn),
+      IntegerProp("TriggerSource", &T::TriggerSource, &T::FSetTriggerSource),
+      EnumProp("TriggerSlope", TriggerSlopeNames, &T::TriggerSlope, &T::FSetTriggerSlope),
+      DoubleProp("TriggerLevel", &T::TriggerLevel, &T::FSetTriggerLevel),
+      DoubleProp("TriggerHysteresis", &T::TriggerHysteresis, &T::FSetTriggerHysteresis),
+      EnumProp("TriggerMode", TriggerModeNames, &T::TriggerMode, &T::FSetTriggerMode),
+      DoubleProp("PreTrigger", &T::PreTrigger, &T::FSetPreTrigger),
+      DoubleProp("TriggerHoldoff", &T::TriggerHoldoff, &T::FSetTriggerHoldoff),
+      DoubleProp("TriggerAutoTimeout", &T::TriggerAutoTimeout, &T::FSetTriggerAutoTimeout),
+      DoubleProp("SweepWidth", &T::SweepWidth, &T::FSetSweepWidth),
+      ColorProp("TriggerColor", &T::TriggerColor, &T::FSetTriggerColor),
+      BoolProp("MeasureCursors", &T::MeasureCursors, &T::FSetMeasureCursors),
+      BoolProp("MeasureBox", &T::MeasureBox, &T::FSetMeasureBox),
+      ColorProp("MeasureColor", &T::MeasureColor, &T::FSetMeasureColor),
+      DoubleProp("MeasureX1", &T::MeasureX1, &T::FSetMeasureX1),
+      DoubleProp("MeasureX2", &T::MeasureX2, &T::FSetMeasureX2),
+      DoubleProp("MeasureY1", &T::MeasureY1, &T::FSetMeasureY1),
+      DoubleProp("MeasureY2", &T::MeasureY2, &T::FSetMeasureY2),
   };
 }
 

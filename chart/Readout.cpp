@@ -3,9 +3,11 @@
 // Contents
 //   1. PlineValueAt: the segment test, the scan and the bisection
 //   2. CursorDeltas, TraceReadout
+//   3. MeasureReadoutLines
 #include "chart/Readout.hpp"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdint>
 #include <limits>
 
@@ -78,6 +80,32 @@ TTraceReadout TraceReadout(const TPline& Pline, double X1, double X2, bool Ascen
   R.Y2 = PlineValueAt(Pline, X2, Ascending);
   if (R.Y1 && R.Y2) R.DY = *R.Y2 - *R.Y1;
   return R;
+}
+
+// ================================================= MeasureReadoutLines
+
+namespace {
+
+std::string Number(double Value) {
+  char Text[32];
+  std::snprintf(Text, sizeof Text, "%.4g", Value);
+  return Text;
+}
+
+std::string Number(const std::optional<double>& Value) { return Value ? Number(*Value) : std::string("-"); }
+
+}  // namespace
+
+std::vector<std::string> MeasureReadoutLines(const TMeasureReadout& Readout) {
+  std::vector<std::string> Lines;
+  Lines.push_back("x1 " + Number(Readout.X1) + "  x2 " + Number(Readout.X2) + "  dx " +
+                  Number(Readout.Deltas.DX) + "  1/dx " + Number(Readout.Deltas.InverseDX));
+  Lines.push_back("y1 " + Number(Readout.Y1) + "  y2 " + Number(Readout.Y2) + "  dy " + Number(Readout.Deltas.DY));
+  for (std::size_t I = 0; I < Readout.Channels.size(); ++I) {
+    const TTraceReadout& C = Readout.Channels[I];
+    Lines.push_back("ch" + std::to_string(I) + " " + Number(C.Y1) + "  " + Number(C.Y2) + "  d " + Number(C.DY));
+  }
+  return Lines;
 }
 
 }  // namespace quorvadel

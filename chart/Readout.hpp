@@ -7,9 +7,12 @@
 ///   1. PlineValueAt: a trace's value at an x
 ///   2. CursorDeltas: dx, dy and 1/dx of two cursor pairs
 ///   3. TraceReadout: a trace's values at two vertical cursors
+///   4. TMeasureReadout: the whole read-out of four cursors, and its text
 #pragma once
 
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "polyline/_Plines.hpp"
 
@@ -51,5 +54,24 @@ struct TTraceReadout {
 };
 
 TTraceReadout TraceReadout(const TPline& Pline, double X1, double X2, bool Ascending);
+
+/// ====================================================== TMeasureReadout
+
+/// Two vertical cursors at X1, X2, two horizontal ones at Y1, Y2, their
+/// differences (Deltas.DY is Y2 - Y1) and each channel's values at X1 and X2.
+struct TMeasureReadout {
+  double X1 = 0;
+  double X2 = 0;
+  double Y1 = 0;
+  double Y2 = 0;
+  TCursorDeltas Deltas;
+  std::vector<TTraceReadout> Channels;
+};
+
+/// The read-out as short lines of text, as a panel shows it: the x pair with
+/// dx and 1/dx, the y pair with dy, then one line per channel ("ch0" ...)
+/// with its two values and their difference ("-" where there is none).
+/// Numbers have 4 significant digits.
+std::vector<std::string> MeasureReadoutLines(const TMeasureReadout& Readout);
 
 }  // namespace quorvadel

@@ -131,6 +131,7 @@ void TIndicator::Draw() {
   DrawMarks();
   DrawPline(FData.get(), FGraphicColor, FGraphicWidth, FDrawType);
   DrawPlines();
+  if (FTriggerOn) DrawTriggerMarkers();
   if (FScope != nullptr && FScope->FFreshFill) {
     std::vector<TRect>& Drawn = FScope->FDrawnSinceFill;
     Drawn.push_back(FBoundsRect);

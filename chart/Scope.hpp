@@ -32,7 +32,9 @@
 #include "platform/Input.hpp"
 #include "platform/Persistent.hpp"
 #include "platform/StringList.hpp"
+#include "chart/Readout.hpp"
 #include "chart/TimeAxis.hpp"
+#include "chart/Trigger.hpp"
 #include "polyline/_Plines.hpp"
 
 namespace quorvadel {
@@ -44,7 +46,8 @@ class TIndicator;
 
 // ======================================================= value types
 
-enum TMouseMode : std::uint8_t { mmNothing, mmPan, mmScale, mmScaleX, mmScaleY };
+/// mmCursors: the left button drags the nearest measurement cursor.
+enum TMouseMode : std::uint8_t { mmNothing, mmPan, mmScale, mmScaleX, mmScaleY, mmCursors };
 enum TDataOrientation : std::uint8_t { doLeftToRight, doTopToBottom };
 enum TDrawType : std::uint8_t { dtLines, dtPoints };
 
@@ -71,8 +74,9 @@ double NormFloat(double Value, int Digits);
 
 class TIndicator;
 
-/// The events a panel raises: OnAfterPan, OnAfterScale, OnFollowChanged.
-enum TPanelEvent : std::uint8_t { peAfterPan, peAfterScale, peFollowChanged };
+/// The events a panel raises: OnAfterPan, OnAfterScale, OnFollowChanged,
+/// OnTriggered, OnArmed, OnCursorsMoved.
+enum TPanelEvent : std::uint8_t { peAfterPan, peAfterScale, peFollowChanged, peTriggered, peArmed, peCursorsMoved };
 
 /// The control that holds indicators. The update flag is shared: the
 /// indicator's mouse handlers set and clear it directly around a gesture.
@@ -115,6 +119,10 @@ public:
   /// ran, whether a hook is set or not (the Qt controls raise their signals
   /// here).
   virtual void NotePanelEvent(TIndicator& /*Panel*/, TPanelEvent /*Event*/) {}
+  /// What a panel draws over the picture without putting it into the bitmap
+  /// (its measurement cursors) changed: an owner that shows the picture
+  /// shows it again there (TIndicator::DrawOverlay).
+  virtual void OverlayChanged(TIndicator& /*Panel*/) {}
   /// Told where the single-panel scope's own hooks (ScopeOnAfterPan,
   /// ScopeOnAfterScale) are raised, right after them, whether set or not.
   virtual void NoteScopeEvent(TIndicator& /*Panel*/, TPanelEvent /*Event*/) {}
@@ -161,6 +169,10 @@ private:
 /// copy mode and a solid brush of Background. (Render.cpp)
 void RenderOwnerBitmap(TIndicatorOwner& Owner, TBitmap& Bitmap, TColor Background,
                        const std::function<void()>& DrawPanels);
+
+/// The picture an owner shows: Into becomes a copy of Bitmap with
+/// DrawOverlays drawing on it (the panels' DrawOverlay). (MeasureCursors.cpp)
+void ComposePicture(const TBitmap& Bitmap, TBitmap& Into, const std::function<void(TCanvas&)>& DrawOverlays);
 
 // ============================================= TGraphPline, TGraphPlines
 
@@ -345,8 +357,99 @@ public:
   /// NaN and infinite values are ignored.
   double TimeStart() const { return FTimeStart; }
   void FSetTimeStart(double Value);
+  /// The triggered display and the measurement cursors follow TimeStart in
+  /// the table: TriggerOn ... TriggerColor, MeasureCursors ... MeasureY2
+  /// (the sections below).
   TNotifyEvent OnAfterPan;
   TNotifyEvent OnAfterScale;
+
+  /// --- triggered display (TriggeredDisplay.cpp). Off by default: the panel
+  /// draws as without it. On, the fed points go to a trigger (Trigger.hpp)
+  /// instead of the live edge: they are stored (whatever StoreData says:
+  /// the sweeps are drawn from the store) and nothing is drawn until a sweep
+  /// is complete; then the window becomes that sweep's window, the trigger
+  /// instant at PreTrigger of its width, and the panel redraws once (once
+  /// per AddPoints batch however many sweeps it completed). The old sweep
+  /// stays until then. Slide, jump and the follow state rest while it is on;
+  /// switching it off puts the newest point on the leading edge again.
+  bool TriggerOn() const { return FTriggerOn; }
+  void FSetTriggerOn(bool Value);
+  /// The channel whose values trigger (0: the live trace).
+  std::int32_t TriggerSource() const { return FTrigger.Source(); }
+  void FSetTriggerSource(std::int32_t Value);
+  TTriggerSlope TriggerSlope() const { return FTrigger.Slope(); }
+  void FSetTriggerSlope(TTriggerSlope Value);
+  double TriggerLevel() const { return FTrigger.Level(); }
+  void FSetTriggerLevel(double Value);
+  double TriggerHysteresis() const { return FTrigger.Hysteresis(); }
+  void FSetTriggerHysteresis(double Value);
+  TTriggerMode TriggerMode() const { return FTrigger.Mode(); }
+  void FSetTriggerMode(TTriggerMode Value);
+  /// The part of the sweep before the trigger instant, 0 .. 1.
+  double PreTrigger() const { return FTrigger.PreTrigger(); }
+  void FSetPreTrigger(double Value);
+  double TriggerHoldoff() const { return FTrigger.Holdoff(); }
+  void FSetTriggerHoldoff(double Value);
+  /// Auto mode's wait for a crossing, in x; 0 (the default): one sweep width.
+  double TriggerAutoTimeout() const { return FTriggerAutoTimeout; }
+  void FSetTriggerAutoTimeout(double Value);
+  /// A sweep's width in x; 0 (the default): the window's width.
+  double SweepWidth() const { return FSweepWidth; }
+  void FSetSweepWidth(double Value);
+  /// The markers at the trigger level and at the shown sweep's instant.
+  TColor TriggerColor() const { return FTriggerColor; }
+  void FSetTriggerColor(TColor Value);
+  /// Waits for a new trigger from the newest point on (single mode: the
+  /// next sweep); raises OnArmed.
+  void ArmTrigger();
+  /// The trigger's state, counts and sweeps.
+  const TTrigger& Trigger() const { return FTrigger; }
+  /// The sweep the window shows, once one was complete.
+  const std::optional<TSweep>& ShownSweep() const { return FShownSweep; }
+  /// A sweep began (Trigger().Sweep() is it), and the trigger was armed
+  /// (switched on, ArmTrigger, or ready again after a sweep).
+  TNotifyEvent OnTriggered;
+  TNotifyEvent OnArmed;
+
+  /// --- measurement cursors (MeasureCursors.cpp). Two vertical cursors at
+  /// x = MeasureX1, MeasureX2 and two horizontal ones at y = MeasureY1,
+  /// MeasureY2, off by default. They are never drawn into the bitmap:
+  /// DrawOverlay draws them (and, with MeasureBox, their read-out) over a
+  /// copy of the picture, which the controls show and the headless owner
+  /// gives as Picture(); a sliding picture cannot smear them. The user drags
+  /// them in mmCursors; the host sets and reads them here.
+  bool MeasureCursors() const { return FMeasureCursors; }
+  /// On with both x (or both y) equal, they are spread to a quarter and three
+  /// quarters of the shown window.
+  void FSetMeasureCursors(bool Value);
+  bool MeasureBox() const { return FMeasureBox; }
+  void FSetMeasureBox(bool Value);
+  TColor MeasureColor() const { return FMeasureColor; }
+  void FSetMeasureColor(TColor Value);
+  double MeasureX1() const { return FMeasure[0]; }
+  void FSetMeasureX1(double Value);
+  double MeasureX2() const { return FMeasure[1]; }
+  void FSetMeasureX2(double Value);
+  double MeasureY1() const { return FMeasure[2]; }
+  void FSetMeasureY1(double Value);
+  double MeasureY2() const { return FMeasure[3]; }
+  void FSetMeasureY2(double Value);
+  /// All four at once, one OnCursorsMoved; NaN and infinite values keep the
+  /// position they would replace.
+  void SetMeasurePositions(double X1, double X2, double Y1, double Y2);
+  /// The positions, their differences and each channel's values at the
+  /// vertical cursors (channel 0: the stored live trace).
+  TMeasureReadout MeasureValues() const;
+  /// Whether DrawOverlay draws anything.
+  bool HasOverlay() const { return FMeasureCursors; }
+  /// Draws the cursors and the read-out onto Canvas, a canvas over a copy of
+  /// the owner's picture (same size and pixels).
+  void DrawOverlay(TCanvas& Canvas) const;
+  /// The cursor within a few pixels of P, nearest first: 0, 1 (x1, x2),
+  /// 2, 3 (y1, y2), or -1.
+  int MeasureCursorAt(const TPoint& P) const;
+  /// A cursor moved (a drag, a setter).
+  TNotifyEvent OnCursorsMoved;
 
   /// Pixels per world unit along x; the host advances time by 1 / ScaleX.
   double ScaleX() const { return FScaleX; }
@@ -622,6 +725,41 @@ private:
   double FScaleX = 0;
   double FScaleY = 0;
 
+  /// (TriggeredDisplay.cpp) The trigger and what the display shows of it.
+  TTrigger FTrigger;
+  bool FTriggerOn = false;
+  double FSweepWidth = 0;
+  double FTriggerAutoTimeout = 0;
+  TColor FTriggerColor = clFuchsia;
+  std::optional<TSweep> FShownSweep;
+  /// A sweep completed during the feed call under way: shown at its end.
+  std::optional<TSweep> FPendingSweep;
+  int FTriggerFeeding = 0;
+  /// The trigger's events wired to the panel's.
+  void WireTrigger();
+  /// AddPoint while the trigger is on.
+  void FeedTriggered(const TDPoint& P);
+  /// Shows a sweep completed during the feed call that ends now.
+  void ShowPendingSweep();
+  /// The sweep and auto widths the trigger takes, from the window when 0.
+  void SyncTriggerWidths();
+  void DrawTriggerMarkers();
+  void RaisePanelEvent(const TNotifyEvent& Hook, TPanelEvent Event);
+  /// Assign's share of the trigger and cursor settings.
+  void AssignTriggerAndCursors(const TIndicator& Source);
+
+  /// (MeasureCursors.cpp) x1, x2, y1, y2; the cursor a drag moves (-1: none).
+  double FMeasure[4] = {0, 0, 0, 0};
+  bool FMeasureCursors = false;
+  bool FMeasureBox = true;
+  TColor FMeasureColor = clYellow;
+  int FDragCursor = -1;
+  void SetMeasure(int Index, double Value);
+  void NoteOverlay();
+  void CursorsDown(int X, int Y);
+  void CursorsMove(int X, int Y);
+  void CursorsUp(int X, int Y);
+
   /// Tests read the press state and set the store limit through it.
   friend struct TIndicatorTestAccess;
 
@@ -676,6 +814,9 @@ public:
   }
   /// How many times Draw ran.
   int DrawCount() const { return FDrawCount; }
+  /// What a window would show: the bitmap with the panel's overlay (its
+  /// measurement cursors) drawn over a copy of it.
+  void Picture(TBitmap& Into);
 
   TNotifyEvent* ScopeOnAfterPan() override { return &OnAfterPan; }
   TNotifyEvent* ScopeOnAfterScale() override { return &OnAfterScale; }

@@ -3,16 +3,19 @@
 // xvfb-run) it can also drive itself and save what it shows:
 //   Pondrel --jump --top --start --steps 600 --screenshot demo.png
 //   Pondrel --rate 100000 --steps 200 --screenshot fast.png
+//   Pondrel --scope --steps 80 --screenshot scope.png   (the oscilloscope form)
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QFont>
 #include <QImage>
 
 #include <QStringList>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
 
+#include "demo/ScopeForm.hpp"
 #include "demo/Unit1.hpp"
 
 namespace {
@@ -60,7 +63,8 @@ int main(int argc, char** argv) {
   const QCommandLineOption Steps("steps", "With --screenshot: steps of 25 ms to wait for (default 600).", "n", "600");
   const QCommandLineOption Screenshot("screenshot", "Save the window into <file> after the steps, then quit.",
                                       "file");
-  Parser.addOptions({Jump, Top, Start, Rate, Steps, Screenshot});
+  const QCommandLineOption ScopeForm("scope", "Show the oscilloscope form (trigger, cursors) instead, fed at once.");
+  Parser.addOptions({Jump, Top, Start, Rate, Steps, Screenshot, ScopeForm});
   Parser.addOptions(QtOptions());
   QStringList Args;
   for (int I = 0; I < argc; ++I) Args.append(QString::fromLocal8Bit(argv[I]));
@@ -94,6 +98,26 @@ int main(int argc, char** argv) {
   // The form's "MS Sans Serif" is a narrow face; DejaVu Sans, the usual
   // stand-in, is wide enough to clip the form's captions.
   QFont::insertSubstitution("MS Sans Serif", "DejaVu Sans Condensed");
+
+  if (Parser.isSet(ScopeForm)) {
+    quorvadel::TScopeForm Form;
+    Form.show();
+    Form.Start();
+    if (Parser.isSet(Screenshot)) {
+      const QString File = Parser.value(Screenshot);
+      QTimer::singleShot(StepCount * 25, &Form, [&Form, File] {
+        Form.Stop();
+        if (!Form.grab().toImage().save(File)) {
+          std::fprintf(stderr, "Pondrel: cannot write %s\n", qPrintable(File));
+          QApplication::exit(1);
+          return;
+        }
+        std::printf("Pondrel: screenshot saved to %s\n", qPrintable(File));
+        QApplication::exit(0);
+      });
+    }
+    return QApplication::exec();
+  }
 
   quorvadel::TForm1 Form1;
   Form1.show();

@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <exception>
+#include <limits>
+#include <optional>
 #include <string>
 
 #include "widgets/ScopeControls.hpp"
@@ -76,7 +78,15 @@ void TBufferedControl::HandlerFailed(const char* Where) noexcept {
 }
 
 bool TBufferedControl::saveToPNG(const QString& FileName) {
-  return Guarded("saveToPNG", [&] { FBitmap.SaveToPNG(FromQString(FileName)); });
+  return Guarded("saveToPNG", [&] {
+    if (!HasOverlays()) {
+      FBitmap.SaveToPNG(FromQString(FileName));
+      return;
+    }
+    TBitmap Shown;
+    Picture(Shown);
+    Shown.SaveToPNG(FromQString(FileName));
+  });
 }
 
 // ===================================================== TScope: properties
@@ -193,9 +203,36 @@ QSize TScope::sizeHint() const {
   return AroundGraphic(*FIndicator, PreferredGraphicWidth, PreferredGraphicHeight);
 }
 
-void TScope::NotePanelEvent(TIndicator& Panel, TPanelEvent Event) {
-  if (Event == peFollowChanged) emit followChanged(Panel.FollowsLiveEdge());
+namespace {
+// The sweep that just began, as the signals give it.
+TSweep BegunSweep(const TIndicator& Panel) {
+  const std::optional<TSweep>& S = Panel.Trigger().Sweep();
+  return S ? *S : TSweep{std::numeric_limits<double>::quiet_NaN(), 0, 0, false};
 }
+}  // namespace
+
+void TScope::NotePanelEvent(TIndicator& Panel, TPanelEvent Event) {
+  switch (Event) {
+    case peFollowChanged: emit followChanged(Panel.FollowsLiveEdge()); break;
+    case peTriggered: {
+      const TSweep S = BegunSweep(Panel);
+      emit triggered(S.Trigger, S.Forced);
+      break;
+    }
+    case peArmed: emit armed(); break;
+    case peCursorsMoved: emit cursorsMoved(); break;
+    case peAfterPan:
+    case peAfterScale: break;
+  }
+}
+
+void TScope::armTrigger() {
+  Guarded("armTrigger", [this] { FIndicator->ArmTrigger(); });
+}
+
+bool TScope::HasOverlays() const { return FIndicator->HasOverlay(); }
+
+void TScope::DrawOverlays(TCanvas& Canvas) { FIndicator->DrawOverlay(Canvas); }
 
 void TScope::NoteScopeEvent(TIndicator& /*Panel*/, TPanelEvent Event) {
   if (Event == peAfterPan) emit afterPan();
@@ -221,7 +258,27 @@ void TScopeList::NotePanelEvent(TIndicator& Panel, TPanelEvent Event) {
     case peAfterPan: emit afterPan(&Panel); break;
     case peAfterScale: emit afterScale(&Panel); break;
     case peFollowChanged: emit followChanged(&Panel, Panel.FollowsLiveEdge()); break;
+    case peTriggered: {
+      const TSweep S = BegunSweep(Panel);
+      emit triggered(&Panel, S.Trigger, S.Forced);
+      break;
+    }
+    case peArmed: emit armed(&Panel); break;
+    case peCursorsMoved: emit cursorsMoved(&Panel); break;
   }
+}
+
+bool TScopeList::HasOverlays() const {
+  if (FIndicators == nullptr) return false;
+  for (std::int32_t I = 0; I < FIndicators->Count(); ++I) {
+    if (FIndicators->Items(I)->HasOverlay()) return true;
+  }
+  return false;
+}
+
+void TScopeList::DrawOverlays(TCanvas& Canvas) {
+  if (FIndicators == nullptr) return;
+  for (std::int32_t I = 0; I < FIndicators->Count(); ++I) FIndicators->Items(I)->DrawOverlay(Canvas);
 }
 
 void TScopeList::CancelGestures() {

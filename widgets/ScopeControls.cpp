@@ -126,6 +126,10 @@ void TBufferedControl::paintEvent(QPaintEvent* Event) {
     Painter.drawImage(Area.topLeft(), ImageOver(Shown), Area);
     return;
   }
+  if (HasOverlays()) {
+    PaintComposed(Painter, Area);
+    return;
+  }
   // Each pixel once: held graphic areas straight from their layers, the
   // rest from the bitmap.
   QRegion Rest(Area);
@@ -142,6 +146,33 @@ void TBufferedControl::paintEvent(QPaintEvent* Event) {
   for (const QRect& R : Rest) Painter.drawImage(R.topLeft(), Image, R);
 }
 
+// The overlays are drawn over a copy of the area's pixels, never into the
+// bitmap: a scroll of the bitmap cannot carry them along.
+void TBufferedControl::PaintComposed(QPainter& Painter, const QRect& Area) {
+  SettlePanels();
+  if (FComposed.Width() != FBitmap.Width() || FComposed.Height() != FBitmap.Height()) {
+    FComposed.SetSize(FBitmap.Width(), FBitmap.Height());
+  }
+  const QRect Part = Area.intersected(QRect(0, 0, FBitmap.Width(), FBitmap.Height()));
+  if (Part.isEmpty()) return;
+  for (int Y = Part.top(); Y <= Part.bottom(); ++Y) {
+    std::memcpy(FComposed.ScanLine(Y) + Part.left(), FBitmap.ScanLine(Y) + Part.left(),
+                static_cast<std::size_t>(Part.width()) * 4);
+  }
+  DrawOverlays(FComposed.Canvas());
+  FComposed.TakeChanged();
+  Painter.drawImage(Part.topLeft(), ImageOver(FComposed), Part);
+}
+
+void TBufferedControl::Picture(TBitmap& Into) {
+  ComposePicture(Bitmap(), Into, [this](TCanvas& C) { DrawOverlays(C); });
+}
+
+void TBufferedControl::OverlayChanged(TIndicator& Panel) {
+  const TRect& R = Panel.BoundsRect();
+  update(QRect(R.Left, R.Top, R.Width(), R.Height()));
+}
+
 void TBufferedControl::ScheduleFrame() {
   if (FFrameTimer->isActive()) return;
   // Soon after the last paint: wait for the rest of the frame.
@@ -151,6 +182,12 @@ void TBufferedControl::ScheduleFrame() {
 
 void TBufferedControl::ShowChanged() {
   const TRect R = FBitmap.TakeChanged();
+  // New points may change what an overlay reads out: all of it is painted
+  // again with them.
+  if (HasOverlays()) {
+    update();
+    return;
+  }
   if (R.Left < R.Right && R.Top < R.Bottom) update(QRect(R.Left, R.Top, R.Width(), R.Height()));
 }
 

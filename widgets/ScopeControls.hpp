@@ -22,6 +22,8 @@
 #include <QTimer>
 #include <QWidget>
 
+class QPainter;
+
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -106,6 +108,12 @@ public:
   }
   TCanvas& ScreenCanvas() { return FScreen.Canvas(); }
 
+  /// What the window shows: the bitmap with the panels' overlays (their
+  /// measurement cursors) drawn over a copy of it. saveToPNG writes this.
+  void Picture(TBitmap& Into);
+  /// A panel's overlay changed: its rectangle is painted again.
+  void OverlayChanged(TIndicator& Panel) override;
+
   /// The id shown over the control; the default cursor for ids without an
   /// entry in the cursor table.
   void SetCursor(TCursor Value) override;
@@ -166,6 +174,10 @@ protected:
   virtual void CancelGestures() {}
   /// Tells the layout when the hints changed (a caption or margin changed).
   void NoteSizeHint();
+  /// Whether a panel draws over the picture (TIndicator::HasOverlay), and
+  /// the drawing of every such overlay onto a copy of the picture.
+  virtual bool HasOverlays() const { return false; }
+  virtual void DrawOverlays(TCanvas& /*Canvas*/) {}
 
   /// The platform's mouse handlers: each raises the host's event. Presses,
   /// moves and releases come in the platform's order; Click comes for a left
@@ -197,6 +209,7 @@ private:
   QSize FLastSizeHint;
 
   void Press(QMouseEvent* Event, bool DoubleClick);
+  void PaintComposed(QPainter& Painter, const QRect& Area);
   /// The bitmap's changed area became non-empty: paint it at the next frame.
   void ScheduleFrame();
   void ShowChanged();
@@ -216,6 +229,8 @@ private:
   bool FPaintingScreen = false;
   /// A left press that may end in a click is in progress.
   bool FClickPending = false;
+  /// The bitmap's pixels with the overlays over them, for the paint.
+  TBitmap FComposed;
 };
 
 // ============================================================= TScope
@@ -418,9 +433,21 @@ signals:
   /// Raised right after the panel's OnFollowChanged: whether the window
   /// follows the live edge now (TIndicator::FollowsLiveEdge).
   void followChanged(bool Following);
+  /// Raised right after the panel's OnTriggered (a sweep began at Instant;
+  /// Forced: auto mode's free run) and OnArmed.
+  void triggered(double Instant, bool Forced);
+  void armed();
+  /// Raised right after the panel's OnCursorsMoved.
+  void cursorsMoved();
+
+public slots:
+  /// The panel's ArmTrigger: single mode takes its next sweep.
+  void armTrigger();
 
 protected:
   void CancelGestures() override;
+  bool HasOverlays() const override;
+  void DrawOverlays(TCanvas& Canvas) override;
 
 protected:
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
@@ -529,9 +556,14 @@ signals:
   void afterPan(quorvadel::TIndicator* Panel);
   void afterScale(quorvadel::TIndicator* Panel);
   void followChanged(quorvadel::TIndicator* Panel, bool Following);
+  void triggered(quorvadel::TIndicator* Panel, double Instant, bool Forced);
+  void armed(quorvadel::TIndicator* Panel);
+  void cursorsMoved(quorvadel::TIndicator* Panel);
 
 protected:
   void CancelGestures() override;
+  bool HasOverlays() const override;
+  void DrawOverlays(TCanvas& Canvas) override;
 
 protected:
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;

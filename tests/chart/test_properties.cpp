@@ -54,7 +54,10 @@ TEST(PropertyTable, ListsThePublishedPropertiesInDeclarationOrder) {
       "Uniform",     "OutPlineCut",   "AutoScale",   "DrawType",   "Orientation",  "Plines",
       "Width",       "Height",        "WorldWidth",  "WorldHeight", "WorldLeft",   "WorldRight",
       "WorldTop",    "WorldBottom",   "MARGIN_LEFT", "MARGIN_RIGHT", "MARGIN_TOP", "MARGIN_BOTTOM",
-      "HistoryLimit", "TimeAxis",    "TimeStart"};
+      "HistoryLimit", "TimeAxis",    "TimeStart",
+      "TriggerOn", "TriggerSource", "TriggerSlope", "TriggerLevel", "TriggerHysteresis", "TriggerMode",
+      "PreTrigger", "TriggerHoldoff", "TriggerAutoTimeout", "SweepWidth", "TriggerColor",
+      "MeasureCursors", "MeasureBox", "MeasureColor", "MeasureX1", "MeasureX2", "MeasureY1", "MeasureY2"};
   std::vector<std::string> Names;
   for (const TIndicatorProperty& P : IndicatorProperties()) Names.emplace_back(P.Name);
   EXPECT_EQ(Names, Expected);
@@ -100,7 +103,7 @@ TEST(PropertyTable, EnumerationsNameTheirValuesByOrdinal) {
     for (std::string_view N : FindIndicatorProperty(Property)->ValueNames) Result.emplace_back(N);
     return Result;
   };
-  EXPECT_EQ(Names("MouseMode"), (std::vector<std::string>{"mmNothing", "mmPan", "mmScale", "mmScaleX", "mmScaleY"}));
+  EXPECT_EQ(Names("MouseMode"), (std::vector<std::string>{"mmNothing", "mmPan", "mmScale", "mmScaleX", "mmScaleY", "mmCursors"}));
   EXPECT_EQ(Names("GridLineStyle"), (std::vector<std::string>{"psSolid", "psDash", "psDot", "psDashDot",
                                                               "psDashDotDot", "psClear", "psInsideFrame"}));
   EXPECT_EQ(Names("DrawType"), (std::vector<std::string>{"dtLines", "dtPoints"}));

@@ -1,0 +1,206 @@
+// Measurement cursors of a panel: two vertical and two horizontal lines at
+// world positions, their read-out, the overlay that draws them over a copy
+// of the picture (never into the bitmap, so scrolling cannot smear them),
+// and their dragging in mmCursors.
+//
+// Contents
+//   1. Settings and positions
+//   2. Read-out
+//   3. Overlay: DrawOverlay, ComposePicture, TOffscreenScope::Picture
+//   4. Hit test and dragging
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "chart/Scope.hpp"
+#include "chart/detail/StoreIndex.hpp"
+
+namespace quorvadel {
+
+// ============================================== settings and positions
+
+void TIndicator::FSetMeasureCursors(bool Value) {
+  if (Value == FMeasureCursors) return;
+  FMeasureCursors = Value;
+  if (Value) {
+    // Cursors on top of each other are of no use: spread them over the view.
+    if (FMeasure[0] == FMeasure[1]) {
+      FMeasure[0] = ShownLeft() + (ShownRight() - ShownLeft()) / 4;
+      FMeasure[1] = ShownLeft() + 3 * (ShownRight() - ShownLeft()) / 4;
+    }
+    if (FMeasure[2] == FMeasure[3]) {
+      FMeasure[2] = ShownBottom() + (ShownTop() - ShownBottom()) / 4;
+      FMeasure[3] = ShownBottom() + 3 * (ShownTop() - ShownBottom()) / 4;
+    }
+  }
+  NoteOverlay();
+}
+
+void TIndicator::FSetMeasureBox(bool Value) {
+  if (Value == FMeasureBox) return;
+  FMeasureBox = Value;
+  NoteOverlay();
+}
+
+void TIndicator::FSetMeasureColor(TColor Value) {
+  if (Value == FMeasureColor) return;
+  FMeasureColor = Value;
+  NoteOverlay();
+}
+
+void TIndicator::FSetMeasureX1(double Value) { SetMeasure(0, Value); }
+void TIndicator::FSetMeasureX2(double Value) { SetMeasure(1, Value); }
+void TIndicator::FSetMeasureY1(double Value) { SetMeasure(2, Value); }
+void TIndicator::FSetMeasureY2(double Value) { SetMeasure(3, Value); }
+
+void TIndicator::SetMeasure(int Index, double Value) {
+  if (!std::isfinite(Value) || Value == FMeasure[Index]) return;
+  FMeasure[Index] = Value;
+  NoteOverlay();
+  RaisePanelEvent(OnCursorsMoved, peCursorsMoved);
+}
+
+void TIndicator::SetMeasurePositions(double X1, double X2, double Y1, double Y2) {
+  const double Values[4] = {X1, X2, Y1, Y2};
+  bool Moved = false;
+  for (int I = 0; I < 4; ++I) {
+    if (!std::isfinite(Values[I]) || Values[I] == FMeasure[I]) continue;
+    FMeasure[I] = Values[I];
+    Moved = true;
+  }
+  if (!Moved) return;
+  NoteOverlay();
+  RaisePanelEvent(OnCursorsMoved, peCursorsMoved);
+}
+
+void TIndicator::NoteOverlay() {
+  if (FScope != nullptr) FScope->OverlayChanged(*this);
+}
+
+// ============================================================= read-out
+
+TMeasureReadout TIndicator::MeasureValues() const {
+  TMeasureReadout R;
+  R.X1 = FMeasure[0];
+  R.X2 = FMeasure[1];
+  R.Y1 = FMeasure[2];
+  R.Y2 = FMeasure[3];
+  R.Deltas = CursorDeltas(R.X1, R.X2, R.Y1, R.Y2);
+  // The store's index knows whether x ascends: then each value is found by
+  // bisection instead of a scan.
+  const detail::TStoreIndex& Index = const_cast<TIndicator*>(this)->StoreIndex();
+  const bool Ascending = Index.RunsKnown(0) && Index.Descents(0).empty();
+  R.Channels.push_back(TraceReadout(*FData, R.X1, R.X2, Ascending));
+  return R;
+}
+
+// ============================================================== overlay
+
+namespace {
+// Room between the read-out's text and its box, and the box and the frame.
+constexpr std::int32_t BoxPadding = 3;
+}  // namespace
+
+void TIndicator::DrawOverlay(TCanvas& C) const {
+  if (!FMeasureCursors) return;
+  const TRect& G = FGraphicRect;
+  if (G.Left >= G.Right || G.Top >= G.Bottom) return;
+  C.Pen().Color = FMeasureColor;
+  C.Pen().Style = psSolid;
+  C.Pen().Mode = pmCopy;
+  C.Pen().Width = 1;
+  for (int I = 0; I < 2; ++I) {
+    const std::int32_t X = WorldToScreen(DPoint(FMeasure[I], FOriginY)).X;
+    if (X < G.Left || X >= G.Right) continue;
+    C.MoveTo(X, G.Top);
+    C.LineTo(X, G.Bottom);
+  }
+  for (int I = 2; I < 4; ++I) {
+    const std::int32_t Y = WorldToScreen(DPoint(FOriginX, FMeasure[I])).Y;
+    if (Y < G.Top || Y >= G.Bottom) continue;
+    C.MoveTo(G.Left, Y);
+    C.LineTo(G.Right, Y);
+  }
+  if (!FMeasureBox) return;
+
+  // The read-out in the top left corner of the graphic area, clipped to it.
+  const std::vector<std::string> Lines = MeasureReadoutLines(MeasureValues());
+  C.Font().Assign(FGridFont.get());
+  C.Font().SetColor(FMeasureColor);
+  std::int32_t TextW = 0;
+  std::int32_t TextH = 0;
+  std::vector<std::int32_t> Heights;
+  for (const std::string& L : Lines) {
+    TextW = std::max(TextW, C.TextWidth(L));
+    Heights.push_back(C.TextHeight(L));
+    TextH += Heights.back();
+  }
+  const TRect Box{G.Left + BoxPadding, G.Top + BoxPadding,
+                  std::min(G.Right, G.Left + 3 * BoxPadding + TextW),
+                  std::min(G.Bottom, G.Top + 3 * BoxPadding + TextH)};
+  if (Box.Left >= Box.Right || Box.Top >= Box.Bottom) return;
+  C.Brush().Style = bsSolid;
+  C.Brush().Color = FBackground;
+  C.Rectangle(Box);
+  C.Brush().Style = bsClear;
+  const TRect Inside{Box.Left + 1, Box.Top + 1, Box.Right - 1, Box.Bottom - 1};
+  std::int32_t Y = Box.Top + BoxPadding;
+  for (std::size_t I = 0; I < Lines.size(); ++I) {
+    C.TextRect(Inside, Box.Left + BoxPadding, Y, Lines[I]);
+    Y += Heights[I];
+  }
+}
+
+void ComposePicture(const TBitmap& Bitmap, TBitmap& Into, const std::function<void(TCanvas&)>& DrawOverlays) {
+  if (Into.Width() != Bitmap.Width() || Into.Height() != Bitmap.Height()) Into.SetSize(Bitmap.Width(), Bitmap.Height());
+  std::memcpy(Into.Bits(), Bitmap.Bits(),
+              static_cast<std::size_t>(Bitmap.Width()) * static_cast<std::size_t>(Bitmap.Height()) * 4);
+  if (DrawOverlays) DrawOverlays(Into.Canvas());
+}
+
+void TOffscreenScope::Picture(TBitmap& Into) {
+  ComposePicture(Bitmap(), Into, [this](TCanvas& C) {
+    if (FIndicator) FIndicator->DrawOverlay(C);
+  });
+}
+
+// ================================================ hit test and dragging
+
+namespace {
+// How far from a cursor line a press still takes it, in pixels.
+constexpr std::int64_t CatchPixels = 4;
+}  // namespace
+
+int TIndicator::MeasureCursorAt(const TPoint& P) const {
+  if (!FMeasureCursors || !PtInGraphicRect(P)) return -1;
+  int Best = -1;
+  std::int64_t BestDistance = CatchPixels + 1;
+  for (int I = 0; I < 4; ++I) {
+    const TPoint S = I < 2 ? WorldToScreen(DPoint(FMeasure[I], FOriginY)) : WorldToScreen(DPoint(FOriginX, FMeasure[I]));
+    const std::int64_t D = I < 2 ? std::llabs(std::int64_t{P.X} - S.X) : std::llabs(std::int64_t{P.Y} - S.Y);
+    if (D < BestDistance) {
+      Best = I;
+      BestDistance = D;
+    }
+  }
+  return Best;
+}
+
+void TIndicator::CursorsDown(int X, int Y) {
+  FDragCursor = InShift(FDownShift, ssLeft) ? MeasureCursorAt(TPoint{X, Y}) : -1;
+}
+
+void TIndicator::CursorsMove(int X, int Y) {
+  if (FDragCursor < 0) return;
+  FMovePoint = TPoint{X, Y};
+  const TDPoint W = ScreenToWorld(FMovePoint);
+  SetMeasure(FDragCursor, FDragCursor < 2 ? W[0] : W[1]);
+}
+
+void TIndicator::CursorsUp(int X, int Y) { CursorsMove(X, Y); }
+
+}  // namespace quorvadel

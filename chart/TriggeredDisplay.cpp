@@ -1,0 +1,246 @@
+// The triggered display of a panel: the fed points of the source channel go
+// to a TTrigger (Trigger.hpp); each complete sweep becomes the window, drawn
+// once from the stored points, with markers at the trigger level and at the
+// sweep's trigger instant.
+//
+// Contents
+//   1. Wiring and events
+//   2. Settings
+//   3. Feeding: FeedTriggered, ShowPendingSweep
+//   4. Markers
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <span>
+
+#include "chart/Scope.hpp"
+
+namespace quorvadel {
+
+// ================================================== wiring and events
+
+void TIndicator::WireTrigger() {
+  FTrigger.OnTrigger = [this](const TSweep& /*Sweep*/) { RaisePanelEvent(OnTriggered, peTriggered); };
+  // Shown when the feed call under way ends: a batch that completes several
+  // sweeps draws only the last.
+  FTrigger.OnSweep = [this](const TSweep& Sweep) { FPendingSweep = Sweep; };
+  FTrigger.OnStateChange = [this](TTriggerState State) {
+    if (State == trArmed) RaisePanelEvent(OnArmed, peArmed);
+  };
+}
+
+void TIndicator::RaisePanelEvent(const TNotifyEvent& Hook, TPanelEvent Event) {
+  if (Hook) Hook(this);
+  if (FScope != nullptr) FScope->NotePanelEvent(*this, Event);
+}
+
+void TIndicator::AssignTriggerAndCursors(const TIndicator& S) {
+  FSetTriggerSource(S.TriggerSource());
+  FSetTriggerSlope(S.TriggerSlope());
+  FSetTriggerLevel(S.TriggerLevel());
+  FSetTriggerHysteresis(S.TriggerHysteresis());
+  FSetTriggerMode(S.TriggerMode());
+  FSetPreTrigger(S.PreTrigger());
+  FSetTriggerHoldoff(S.TriggerHoldoff());
+  FSetTriggerAutoTimeout(S.FTriggerAutoTimeout);
+  FSetSweepWidth(S.FSweepWidth);
+  FSetTriggerColor(S.FTriggerColor);
+  FSetTriggerOn(S.FTriggerOn);
+  FSetMeasureColor(S.FMeasureColor);
+  FSetMeasureBox(S.FMeasureBox);
+  SetMeasurePositions(S.FMeasure[0], S.FMeasure[1], S.FMeasure[2], S.FMeasure[3]);
+  FSetMeasureCursors(S.FMeasureCursors);
+}
+
+// ============================================================ settings
+
+void TIndicator::FSetTriggerOn(bool Value) {
+  if (Value == FTriggerOn) return;
+  FTriggerOn = Value;
+  FPendingSweep.reset();
+  FShownSweep.reset();
+  if (Value) {
+    // Sweeps start from the points fed from now on.
+    FTrigger.Reset();
+    SyncTriggerWidths();
+    UpdateOwnerView();
+    RaisePanelEvent(OnArmed, peArmed);
+    return;
+  }
+  // Back to the live view at the leading edge.
+  const int Axis = FOrientation == doLeftToRight ? 0 : 1;
+  if (FHasFinite[Axis]) {
+    ResumeFollowing();
+  } else {
+    UpdateOwnerView();
+  }
+}
+
+void TIndicator::FSetTriggerSource(std::int32_t Value) { FTrigger.SetSource(Value); }
+
+void TIndicator::FSetTriggerSlope(TTriggerSlope Value) { FTrigger.SetSlope(Value); }
+
+void TIndicator::FSetTriggerLevel(double Value) {
+  if (Value == FTrigger.Level()) return;
+  FTrigger.SetLevel(Value);
+  if (FTriggerOn) UpdateOwnerView();
+}
+
+void TIndicator::FSetTriggerHysteresis(double Value) { FTrigger.SetHysteresis(Value); }
+
+void TIndicator::FSetTriggerMode(TTriggerMode Value) { FTrigger.SetMode(Value); }
+
+void TIndicator::FSetPreTrigger(double Value) { FTrigger.SetPreTrigger(Value); }
+
+void TIndicator::FSetTriggerHoldoff(double Value) { FTrigger.SetHoldoff(Value); }
+
+void TIndicator::FSetTriggerAutoTimeout(double Value) {
+  if (!(Value >= 0) || !std::isfinite(Value)) return;
+  FTriggerAutoTimeout = Value;
+  SyncTriggerWidths();
+}
+
+void TIndicator::FSetSweepWidth(double Value) {
+  if (!(Value >= 0) || !std::isfinite(Value)) return;
+  FSweepWidth = Value;
+  SyncTriggerWidths();
+}
+
+void TIndicator::FSetTriggerColor(TColor Value) {
+  if (Value == FTriggerColor) return;
+  FTriggerColor = Value;
+  if (FTriggerOn) UpdateOwnerView();
+}
+
+void TIndicator::ArmTrigger() {
+  // The trigger raises OnArmed itself when it was not armed before.
+  const bool WasArmed = FTrigger.State() == trArmed;
+  FTrigger.Arm();
+  FPendingSweep.reset();
+  if (WasArmed) RaisePanelEvent(OnArmed, peArmed);
+}
+
+void TIndicator::SyncTriggerWidths() {
+  const double Window = FOrientation == doLeftToRight ? FWorldWidth : FWorldHeight;
+  const double Sweep = FSweepWidth > 0 ? FSweepWidth : Window;
+  if (Sweep != FTrigger.SweepWidth()) FTrigger.SetSweepWidth(Sweep);
+  const double Auto = FTriggerAutoTimeout > 0 ? FTriggerAutoTimeout : Sweep;
+  if (Auto != FTrigger.AutoTimeout()) FTrigger.SetAutoTimeout(Auto);
+}
+
+// ============================================================= feeding
+
+void TIndicator::FeedTriggered(const TDPoint& P) {
+  StoreFedPoint(P);
+  const int Axis = FOrientation == doLeftToRight ? 0 : 1;
+  const int ValueAxis = 1 - Axis;
+  // The value range widens as in the live view; the shown sweep is drawn
+  // again on the new scale.
+  if (FAutoScale && std::isfinite(P[ValueAxis])) {
+    if (Axis == 0) {
+      if (P[1] > FWorldTop) {
+        FSetWorldTop(P[1]);
+      } else if (P[1] < FWorldBottom) {
+        FSetWorldBottom(P[1]);
+      }
+    } else {
+      if (P[0] > FWorldRight) {
+        FSetWorldRight(P[0]);
+      } else if (P[0] < FWorldLeft) {
+        FSetWorldLeft(P[0]);
+      }
+    }
+  }
+  // A zoom along the time axis changes a window-wide sweep from the next on.
+  if (FSweepWidth == 0 || FTriggerAutoTimeout == 0) SyncTriggerWidths();
+  // The live trace is channel 0.
+  const double Value = P[ValueAxis];
+  FTrigger.FeedSample(P[Axis], std::span<const double>(&Value, 1));
+  FFirstPoint = false;
+  FLastPoint = P;
+  for (int A = 0; A < 2; ++A) {
+    if (std::isfinite(P[A])) {
+      FLastFinite[A] = P[A];
+      FHasFinite[A] = true;
+    }
+  }
+}
+
+void TIndicator::ShowPendingSweep() {
+  if (!FPendingSweep) return;
+  const TSweep S = *FPendingSweep;
+  FPendingSweep.reset();
+  // A handler may have switched the display off meanwhile.
+  if (!FTriggerOn) return;
+  FShownSweep = S;
+  const double Width = S.Right - S.Left;
+  const bool Usable = std::isnormal(Width) && Width > 0;
+  if (FOrientation == doLeftToRight) {
+    FOriginX = S.Left;
+    if (Usable && Width != FWorldWidth) {
+      FWorldWidth = Width;
+      SetBounds(FBoundsRect);
+    }
+  } else {
+    // Time runs up the window: the sweep's end at the top.
+    FOriginY = S.Right;
+    if (Usable && Width != FWorldHeight) {
+      FWorldHeight = Width;
+      SetBounds(FBoundsRect);
+    }
+  }
+  Draw();
+}
+
+// ============================================================= markers
+
+namespace {
+// Length in pixels of each marker tick.
+constexpr std::int32_t TickLength = 6;
+}  // namespace
+
+// A tick at each end of the trigger level's row (its column, top to
+// bottom) and of the shown sweep's instant, inside the graphic area.
+void TIndicator::DrawTriggerMarkers() {
+  if (FBitmapCanvas == nullptr) return;
+  const TRect& G = FGraphicRect;
+  if (G.Left >= G.Right || G.Top >= G.Bottom) return;
+  TCanvas& C = *FBitmapCanvas;
+  C.Pen().Color = FTriggerColor;
+  C.Pen().Style = psSolid;
+  C.Pen().Mode = pmCopy;
+  C.Pen().Width = 1;
+  const std::int32_t Len = std::min({TickLength, G.Right - G.Left, G.Bottom - G.Top});
+  auto Row = [&](std::int32_t Y) {
+    if (Y < G.Top || Y >= G.Bottom) return;
+    C.MoveTo(G.Left, Y);
+    C.LineTo(G.Left + Len, Y);
+    C.MoveTo(G.Right - Len, Y);
+    C.LineTo(G.Right, Y);
+  };
+  auto Column = [&](std::int32_t X) {
+    if (X < G.Left || X >= G.Right) return;
+    C.MoveTo(X, G.Top);
+    C.LineTo(X, G.Top + Len);
+    C.MoveTo(X, G.Bottom - Len);
+    C.LineTo(X, G.Bottom);
+  };
+  const double Level = FTrigger.Level();
+  const bool LeftToRight = FOrientation == doLeftToRight;
+  if (LeftToRight) {
+    Row(WorldToScreen(DPoint(FOriginX, Level)).Y);
+  } else {
+    Column(WorldToScreen(DPoint(Level, FOriginY)).X);
+  }
+  if (!FShownSweep) return;
+  // The instant lies in the window by construction; a pre-trigger of 1 puts
+  // it on the far edge, drawn on the last pixel inside.
+  const double T = FShownSweep->Trigger;
+  if (LeftToRight) {
+    Column(std::clamp(WorldToScreen(DPoint(T, 0)).X, G.Left, G.Right - 1));
+  } else {
+    Row(std::clamp(WorldToScreen(DPoint(0, T)).Y, G.Top, G.Bottom - 1));
+  }
+}
+
+}  // namespace quorvadel

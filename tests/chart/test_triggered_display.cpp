@@ -1,0 +1,342 @@
+// The panel's triggered display and measurement cursors: sweeps aligned to
+// the pixel, the modes, no redraw before a sweep is complete, the off switch
+// against the plain feed, the events, the properties; cursor read-outs for
+// known data, dragging, and the overlay that leaves the bitmap alone.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <numbers>
+#include <vector>
+
+#include "chart/Properties.hpp"
+#include "chart/Scope.hpp"
+#include "platform/Bitmap.hpp"
+
+using namespace quorvadel;
+
+namespace {
+
+// Graphic area 200 x 100 pixels from (11, 11); x 0 .. 100, y -1 .. 1.
+constexpr std::int32_t kMargin = 10, kAreaW = 200, kAreaH = 100;
+constexpr double kPeriod = 40;
+
+void Prepare(TOffscreenScope& S) {
+  S.BeginUpdate();
+  S.SetBounds(kAreaW + 2 * kMargin + 2, kAreaH + 2 * kMargin + 2);
+  TIndicator& I = S.Indicator();
+  I.FSetMARGIN_LEFT(kMargin);
+  I.FSetMARGIN_RIGHT(kMargin);
+  I.FSetMARGIN_TOP(kMargin);
+  I.FSetMARGIN_BOTTOM(kMargin);
+  I.FSetLabels(false);
+  I.SetWorldWidth(DPoint(0, 100));
+  I.SetWorldHeight(DPoint(-1, 1));
+  S.EndUpdate();
+}
+
+// A sine of kPeriod, sampled every Step from x = From to To: rising zeros
+// at whole periods.
+void FeedSine(TIndicator& I, double From, double To, double Step = 0.37) {
+  std::vector<double> X, Y;
+  for (double T = From; T < To; T += Step) {
+    X.push_back(T);
+    Y.push_back(0.9 * std::sin(2 * std::numbers::pi * T / kPeriod));
+  }
+  I.AddPoints(X, Y);
+}
+
+bool SamePixels(TBitmap& A, TBitmap& B) {
+  return A.Width() == B.Width() && A.Height() == B.Height() &&
+         std::memcmp(A.Bits(), B.Bits(), static_cast<std::size_t>(A.Width()) * A.Height() * 4) == 0;
+}
+
+void CopyPixels(TBitmap& From, TBitmap& Into) {
+  Into.SetSize(From.Width(), From.Height());
+  std::memcpy(Into.Bits(), From.Bits(), static_cast<std::size_t>(From.Width()) * From.Height() * 4);
+}
+
+void TriggerOn(TIndicator& I, TTriggerMode Mode, double Pre) {
+  I.FSetTriggerLevel(0);
+  I.FSetTriggerHysteresis(0.1);
+  I.FSetTriggerMode(Mode);
+  I.FSetPreTrigger(Pre);
+  I.FSetTriggerOn(true);
+}
+
+// ======================================================= sweep alignment
+
+class SweepAlignment : public ::testing::TestWithParam<double> {};
+
+// The window is the sweep; the trigger instant's column is the pre-trigger
+// position, and the instant marker sits there.
+TEST_P(SweepAlignment, TriggerInstantSitsAtThePreTriggerColumn) {
+  const double Pre = GetParam();
+  TOffscreenScope S;
+  Prepare(S);
+  TIndicator& I = S.Indicator();
+  TriggerOn(I, tmNormal, Pre);
+  FeedSine(I, 0, 400);
+  ASSERT_TRUE(I.ShownSweep().has_value());
+  const TSweep Sweep = *I.ShownSweep();
+  EXPECT_FALSE(Sweep.Forced);
+  // A rising zero of the sine, within the linear interpolation's error.
+  EXPECT_NEAR(Sweep.Trigger, std::round(Sweep.Trigger / kPeriod) * kPeriod, 0.01);
+  EXPECT_DOUBLE_EQ(I.ShownLeft(), Sweep.Left);
+  EXPECT_NEAR(I.ShownRight(), Sweep.Right, 1e-9);
+  const TRect& G = I.GraphicRect();
+  const std::int32_t Expected = std::min(G.Left + static_cast<std::int32_t>(std::lround(Pre * kAreaW)), G.Right - 1);
+  EXPECT_EQ(std::min(I.WorldToScreen(DPoint(Sweep.Trigger, 0)).X, G.Right - 1), Expected);
+  TBitmap& B = S.Bitmap();
+  EXPECT_EQ(B.GetPixel(Expected, G.Top), I.TriggerColor());
+  EXPECT_EQ(B.GetPixel(Expected, G.Bottom - 1), I.TriggerColor());
+  // The level marker: row of y = 0 at both sides.
+  const std::int32_t LevelRow = I.WorldToScreen(DPoint(0, 0)).Y;
+  EXPECT_EQ(B.GetPixel(G.Left, LevelRow), I.TriggerColor());
+  EXPECT_EQ(B.GetPixel(G.Right - 1, LevelRow), I.TriggerColor());
+}
+
+INSTANTIATE_TEST_SUITE_P(Fractions, SweepAlignment, ::testing::Values(0.0, 0.25, 0.5, 0.8, 1.0));
+
+// ================================================================ modes
+
+TEST(TriggeredDisplay, NormalModeWaitsForASignalThatNeverCrosses) {
+  TOffscreenScope S;
+  Prepare(S);
+  TIndicator& I = S.Indicator();
+  TriggerOn(I, tmNormal, 0.5);
+  I.FSetTriggerLevel(2);  // above the sine
+  FeedSine(I, 0, 1000);
+  EXPECT_FALSE(I.ShownSweep().has_value());
+  EXPECT_EQ(I.Trigger().State(), trArmed);
+  // Stored for the sweeps, although StoreData is off.
+  EXPECT_GT(I.Data().Count(), 2000);
+}
+
+TEST(TriggeredDisplay, AutoModeRunsFreeWithoutCrossings) {
+  TOffscreenScope S;
+  Prepare(S);
+  TIndicator& I = S.Indicator();
+  TriggerOn(I, tmAuto, 0.5);
+  I.FSetTriggerLevel(2);
+  FeedSine(I, 0, 1000);
+  ASSERT_TRUE(I.ShownSweep().has_value());
+  EXPECT_TRUE(I.ShownSweep()->Forced);
+}
+
+TEST(TriggeredDisplay, SingleModeFreezesUntilArmed) {
+  TOffscreenScope S;
+  Prepare(S);
+  TIndicator& I = S.Indicator();
+  TriggerOn(I, tmSingle, 0.5);
+  int Armed = 0;
+  I.OnArmed = [&Armed](TPersistent*) { ++Armed; };
+  FeedSine(I, 0, 200);
+  ASSERT_TRUE(I.ShownSweep().has_value());
+  const TSweep First = *I.ShownSweep();
+  EXPECT_EQ(I.Trigger().State(), trStopped);
+  TBitmap Before;
+  CopyPixels(S.Bitmap(), Before);
+  FeedSine(I, 200, 600);
+  EXPECT_EQ(I.ShownSweep()->Trigger, First.Trigger);
+  EXPECT_TRUE(SamePixels(S.Bitmap(), Before));
+  I.ArmTrigger();
+  EXPECT_EQ(Armed, 1);
+  FeedSine(I, 600, 800);
+  ASSERT_TRUE(I.ShownSweep().has_value());
+  EXPECT_GT(I.ShownSweep()->Trigger, 590);
+  EXPECT_EQ(I.Trigger().State(), trStopped);
+}
+
+// A sweep still filling changes no pixel; its completion redraws once.
+TEST(TriggeredDisplay, NoRedrawBeforeTheSweepIsComplete) {
+  TOffscreenScope S;
+  Prepare(S);
+  TIndicator& I = S.Indicator();
+  TriggerOn(I, tmNormal, 0.25);
+  FeedSine(I, 0, 140);  // the first sweep: trigger at 40, window 15 .. 115
+  ASSERT_TRUE(I.ShownSweep().has_value());
+  const TSweep First = *I.ShownSweep();
+  TBitmap Before;
+  CopyPixels(S.Bitmap(), Before);
+  // The next sweep triggers at 120 and ends at 195: point by point up to it.
+  double T = 140;
+  for (; T < 194; T += 0.37) {
+    I.AddPoint(DPoint(T, 0.9 * std::sin(2 * std::numbers::pi * T / kPeriod)));
+    ASSERT_EQ(I.ShownSweep()->Trigger, First.Trigger) << "at x " << T;
+  }
+  EXPECT_TRUE(SamePixels(S.Bitmap(), Before));
+  ASSERT_TRUE(I.Trigger().Sweep().has_value());
+  for (; T < 197; T += 0.37) I.AddPoint(DPoint(T, 0.9 * std::sin(2 * std::numbers::pi * T / kPeriod)));
+  EXPECT_NEAR(I.ShownSweep()->Trigger, 120, 0.01);
+  EXPECT_FALSE(SamePixels(S.Bitmap(), Before));
+}
+
+// A batch that completes several sweeps shows only its last.
+TEST(TriggeredDisplay, ABatchShowsItsLastSweep) {
+  TOffscreenScope S;
+  Prepare(S);
+  TIndicator& I = S.Indicator();
+  TriggerOn(I, tmNormal, 0.5);
+  int Triggered = 0;
+  I.OnTriggered = [&Triggered](TPersistent*) { ++Triggered; };
+  FeedSine(I, 0, 1000);
+  EXPECT_GT(I.Trigger().SweepCount(), 3u);
+  EXPECT_EQ(I.ShownSweep()->Trigger, I.Trigger().LastSweep()->Trigger);
+  EXPECT_GE(Triggered, static_cast<int>(I.Trigger().SweepCount()));
+}
+
+// ============================================================ off switch
+
+// Trigger settings changed but off: the same pixels, store and window as a
+// panel that never heard of it.
+TEST(TriggeredDisplay, OffDrawsAsThePlainFeed) {
+  for (const bool Slide : {false, true}) {
+    TOffscreenScope Plain, Switched;
+    Prepare(Plain);
+    Prepare(Switched);
+    for (TOffscreenScope* S : {&Plain, &Switched}) {
+      S->Indicator().FSetSlide(Slide);
+      S->Indicator().SetStoreData(true);
+    }
+    TIndicator& I = Switched.Indicator();
+    I.FSetTriggerLevel(0.3);
+    I.FSetTriggerMode(tmSingle);
+    I.FSetSweepWidth(17);
+    I.FSetTriggerOn(true);
+    I.FSetTriggerOn(false);
+    Plain.Draw();
+    FeedSine(Plain.Indicator(), 0, 300);
+    FeedSine(I, 0, 300);
+    EXPECT_TRUE(SamePixels(Plain.Bitmap(), Switched.Bitmap())) << "slide " << Slide;
+    EXPECT_EQ(Plain.Indicator().Data().Count(), I.Data().Count());
+    EXPECT_EQ(Plain.Indicator().ShownLeft(), I.ShownLeft());
+  }
+}
+
+// ============================================================ properties
+
+TEST(TriggeredDisplay, PublishedByName) {
+  TOffscreenScope S;
+  TIndicator& I = S.Indicator();
+  EXPECT_TRUE(SetIndicatorProperty(I, "TriggerMode", std::string("tmSingle")));
+  EXPECT_TRUE(SetIndicatorProperty(I, "TriggerSlope", std::string("tsFalling")));
+  EXPECT_TRUE(SetIndicatorProperty(I, "TriggerLevel", std::string("0.25")));
+  EXPECT_TRUE(SetIndicatorProperty(I, "PreTrigger", 0.1));
+  EXPECT_TRUE(SetIndicatorProperty(I, "SweepWidth", 5.0));
+  EXPECT_TRUE(SetIndicatorProperty(I, "TriggerOn", true));
+  EXPECT_TRUE(SetIndicatorProperty(I, "MeasureX2", 3.5));
+  EXPECT_FALSE(SetIndicatorProperty(I, "TriggerMode", std::string("tmSometimes")));
+  EXPECT_EQ(I.TriggerMode(), tmSingle);
+  EXPECT_EQ(I.TriggerSlope(), tsFalling);
+  EXPECT_EQ(I.TriggerLevel(), 0.25);
+  EXPECT_EQ(I.PreTrigger(), 0.1);
+  EXPECT_EQ(I.SweepWidth(), 5.0);
+  EXPECT_TRUE(I.TriggerOn());
+  EXPECT_EQ(I.MeasureX2(), 3.5);
+  EXPECT_EQ(std::get<std::string>(*GetIndicatorProperty(I, "TriggerMode")), "tmSingle");
+}
+
+// ============================================================== cursors
+
+// y = 2x from 0 to 10, cursors at x 2 and 7, y -0.5 and 0.5.
+TEST(MeasureCursors, ReadOutOfKnownData) {
+  TOffscreenScope S;
+  Prepare(S);
+  TIndicator& I = S.Indicator();
+  I.SetStoreData(true);
+  for (int K = 0; K <= 10; ++K) I.AddPoint(DPoint(K, 2.0 * K));
+  I.SetMeasurePositions(2, 7, -0.5, 0.5);
+  const TMeasureReadout R = I.MeasureValues();
+  EXPECT_EQ(R.Deltas.DX, 5);
+  EXPECT_EQ(R.Deltas.DY, 1);
+  ASSERT_TRUE(R.Deltas.InverseDX.has_value());
+  EXPECT_DOUBLE_EQ(*R.Deltas.InverseDX, 0.2);
+  ASSERT_EQ(R.Channels.size(), 1u);
+  EXPECT_EQ(R.Channels[0].Y1, 4);
+  EXPECT_EQ(R.Channels[0].Y2, 14);
+  EXPECT_EQ(R.Channels[0].DY, 10);
+  // Beyond the data: no value.
+  I.FSetMeasureX2(50);
+  EXPECT_FALSE(I.MeasureValues().Channels[0].Y2.has_value());
+  const std::vector<std::string> Lines = MeasureReadoutLines(I.MeasureValues());
+  ASSERT_EQ(Lines.size(), 3u);
+  EXPECT_EQ(Lines[0], "x1 2  x2 50  dx 48  1/dx 0.02083");
+  EXPECT_EQ(Lines[2], "ch0 4  -  d -");
+}
+
+// Cursors live in the overlay only: the bitmap is that of a panel without
+// them, with or without sliding; the picture shows them at their pixels.
+TEST(MeasureCursors, OverlayLeavesTheBitmapAlone) {
+  TOffscreenScope Plain, Measured;
+  for (TOffscreenScope* S : {&Plain, &Measured}) {
+    Prepare(*S);
+    S->Indicator().FSetSlide(true);
+  }
+  TIndicator& I = Measured.Indicator();
+  I.SetMeasurePositions(30, 60, -0.5, 0.25);
+  I.FSetMeasureCursors(true);
+  I.FSetMeasureBox(false);
+  FeedSine(Plain.Indicator(), 0, 250);
+  FeedSine(I, 0, 250);
+  EXPECT_TRUE(SamePixels(Plain.Bitmap(), Measured.Bitmap()));
+  TBitmap Shown;
+  Measured.Picture(Shown);
+  const TRect& G = I.GraphicRect();
+  const TColor C = I.MeasureColor();
+  // x 30 and 60 are out of the slid window now; the horizontal ones show.
+  const std::int32_t Row1 = I.WorldToScreen(DPoint(0, -0.5)).Y;
+  const std::int32_t Row2 = I.WorldToScreen(DPoint(0, 0.25)).Y;
+  for (std::int32_t X = G.Left; X < G.Right; ++X) {
+    ASSERT_EQ(Shown.GetPixel(X, Row1), C) << X;
+    ASSERT_EQ(Shown.GetPixel(X, Row2), C) << X;
+  }
+  I.SetMeasurePositions(I.ShownLeft() + 25, I.ShownLeft() + 50, -0.5, 0.25);
+  Measured.Picture(Shown);
+  const std::int32_t Col = G.Left + 50;  // 25 units, 2 pixels each
+  for (std::int32_t Y = G.Top; Y < G.Bottom; ++Y) ASSERT_EQ(Shown.GetPixel(Col, Y), C) << Y;
+  // Off: the picture is the bitmap.
+  I.FSetMeasureCursors(false);
+  Measured.Picture(Shown);
+  EXPECT_TRUE(SamePixels(Shown, Measured.Bitmap()));
+}
+
+TEST(MeasureCursors, DraggedInCursorMode) {
+  TOffscreenScope S;
+  Prepare(S);
+  TIndicator& I = S.Indicator();
+  I.FSetMouseMode(mmCursors);
+  I.SetMeasurePositions(25, 75, -0.5, 0.5);
+  I.FSetMeasureCursors(true);
+  int Moved = 0;
+  I.OnCursorsMoved = [&Moved](TPersistent*) { ++Moved; };
+  const TRect& G = I.GraphicRect();
+  const std::int32_t X1 = I.WorldToScreen(DPoint(25, 0)).X;
+  const std::int32_t Y = G.Top + 10;
+  // Three pixels off the line still takes it.
+  I.MouseDown(mbLeft, Shift(ssLeft), X1 + 3, Y);
+  I.MouseMove(Shift(ssLeft), X1 + 20, Y);
+  I.MouseMove(Shift(ssLeft), X1 + 40, Y);
+  I.MouseUp(mbLeft, 0, X1 + 40, Y);
+  EXPECT_DOUBLE_EQ(I.MeasureX1(), I.ScreenToWorld(TPoint{X1 + 40, Y})[0]);
+  EXPECT_EQ(I.MeasureX2(), 75);
+  EXPECT_EQ(Moved, 2);
+  // A horizontal one, by its row.
+  const std::int32_t RowY2 = I.WorldToScreen(DPoint(0, 0.5)).Y;
+  I.MouseDown(mbLeft, Shift(ssLeft), G.Left + 100, RowY2 - 2);
+  I.MouseMove(Shift(ssLeft), G.Left + 100, RowY2 + 30);
+  I.MouseUp(mbLeft, 0, G.Left + 100, RowY2 + 30);
+  EXPECT_DOUBLE_EQ(I.MeasureY2(), I.ScreenToWorld(TPoint{0, RowY2 + 30})[1]);
+  // Far from every cursor: nothing moves.
+  const double Before[4] = {I.MeasureX1(), I.MeasureX2(), I.MeasureY1(), I.MeasureY2()};
+  I.MouseDown(mbLeft, Shift(ssLeft), G.Left + 125, G.Top + 5);
+  I.MouseMove(Shift(ssLeft), G.Left + 160, G.Top + 40);
+  I.MouseUp(mbLeft, 0, G.Left + 160, G.Top + 40);
+  EXPECT_EQ(I.MeasureX1(), Before[0]);
+  EXPECT_EQ(I.MeasureX2(), Before[1]);
+  EXPECT_EQ(I.MeasureY1(), Before[2]);
+  EXPECT_EQ(I.MeasureY2(), Before[3]);
+}
+
+}  // namespace
