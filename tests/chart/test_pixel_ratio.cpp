@@ -39,7 +39,7 @@ int CountInColumn(TBitmap& B, int X, int Top, int Bottom, TColor Color) {
   return N;
 }
 
-// A scope with a horizontal trace at y = 0.5 across the window, a caption,
+// A scope with a horizontal trace at y = 0.5 across most of the window, a caption,
 // a mark and an extra polyline: every kind of length the panel scales.
 void BuildScene(TOffscreenScope& S) {
   S.FUpdating = true;
@@ -48,13 +48,14 @@ void BuildScene(TOffscreenScope& S) {
   I.FSetCaption("Hg scope");
   I.FSetUnitsY("V");
   I.SetStoreData(true);
-  I.AddPoint(DPoint(-10, 0.5));
-  I.AddPoint(DPoint(10, 0.5));
+  // Ends inside the clip box (the graphic area less the pen width).
+  I.AddPoint(DPoint(-9, 0.5));
+  I.AddPoint(DPoint(9, 0.5));
   I.AddMark(2, "m");
   TGraphPline* Extra = I.Plines().Add();
   Extra->SetWidth(3);
-  Extra->Pline().Add(DPoint(-5, -0.5));
-  Extra->Pline().Add(DPoint(5, -0.5));
+  Extra->Pline().AddVertex({-5.0, -0.5});
+  Extra->Pline().AddVertex({5.0, -0.5});
   S.FUpdating = false;
   S.Draw();
 }
