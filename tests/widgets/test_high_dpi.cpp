@@ -106,11 +106,12 @@ TEST(HighDpi, WindowShowsTheBitmapOneToOne) {
   const QPixmap Grabbed = S.grab();
   EXPECT_DOUBLE_EQ(Grabbed.devicePixelRatio(), S.PixelRatio());
   EXPECT_TRUE(ShowsBitmapOneToOne(AsRGB32(Grabbed), S.Bitmap()));
-  // A fed segment reaches the window through the changed area alone.
+  // After a fed segment too (the offscreen platform's window grab comes
+  // back in logical pixels, so the widget is grabbed again).
   S.Indicator().AddPoint(DPoint(-5, 0.5));
   S.Indicator().AddPoint(DPoint(5, -0.5));
   S.Refresh();
-  EXPECT_TRUE(ShowsBitmapOneToOne(WindowPicture(S), S.Bitmap()));
+  EXPECT_TRUE(ShowsBitmapOneToOne(AsRGB32(S.grab()), S.Bitmap()));
 }
 
 // The host's hooks and signals get logical positions, the panel bitmap
