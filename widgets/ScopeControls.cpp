@@ -107,7 +107,11 @@ void TBufferedControl::SetBounds(int Left, int Top, int Width, int Height) {
   FBitmap.SetWidth(BitmapWidth);
   setGeometry(Left, Top, Width, Height);
   if (NewBitmap) FScreenFresh = false;
-  if (FPixelRatio != Old) PixelRatioChanged(Old);
+  if (FPixelRatio != Old) {
+    // The cursor's image and hot spot follow the ratio too.
+    if (FReady) SetCursor(FCursor);
+    PixelRatioChanged(Old);
+  }
   if (Resized) {
     if (OnResize) OnResize(this);
     emit resized();
@@ -245,7 +249,7 @@ void TBufferedControl::FSetBackground(TColor Value) {
 
 void TBufferedControl::SetCursor(TCursor Value) {
   FCursor = Value;
-  if (const QCursor* Shape = QtCursor(Value)) {
+  if (const QCursor* Shape = QtCursor(Value, FPixelRatio)) {
     setCursor(*Shape);
   } else {
     unsetCursor();

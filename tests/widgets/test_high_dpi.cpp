@@ -6,13 +6,16 @@
 #include <QSignalSpy>
 #include <QtGlobal>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
 #include "QtTestUtil.hpp"
 #include "chart/PixelRatio.hpp"
 #include "chart/Scope.hpp"
+#include "widgets/detail/QtCursor.hpp"
 
 using namespace quorvadel;
 using namespace quorvadel::testing;
@@ -185,4 +188,46 @@ TEST(HighDpi, ScopeListPlacesPanelsInLogicalPixels) {
   Release(L, Qt::LeftButton, QPoint(250, 150));
   TIndicator* Outside = nullptr;
   EXPECT_THROW(L.PlacePanel(*Outside, Rect(0, 0, 1, 1)), Exception);
+}
+
+// Cursor images are enlarged to the ratio, their hot spot with them: the
+// device pixel under the centre of the image's hot pixel.
+TEST(HighDpi, CursorsFollowTheRatio) {
+  TCursorImage Image;
+  Image.AndMask.fill(0xFFFFFFFFu);
+  // Row 0, from the left: black, white, transparent, inverted.
+  Image.AndMask[0] = 0x3FFFFFFFu;
+  Image.XorMask[0] = 0x50000000u;
+  Image.HotX = 3;
+  Image.HotY = 4;
+  const QImage Plain = CursorMasks(Image).Bitmap.toImage().convertToFormat(QImage::Format_RGB32);
+  const QImage PlainMask = CursorMasks(Image).Mask.toImage().convertToFormat(QImage::Format_RGB32);
+  struct TCase {
+    double Ratio;
+    int Side;
+    QPoint Hot;
+  };
+  for (const TCase& C : {TCase{1, 32, {3, 4}}, TCase{1.5, 48, {5, 6}}, TCase{2, 64, {7, 9}}}) {
+    const TQtCursorMasks Masks = CursorMasks(Image, C.Ratio);
+    EXPECT_EQ(Masks.Bitmap.size(), QSize(C.Side, C.Side)) << C.Ratio;
+    EXPECT_EQ(CursorHotSpot(Image, C.Ratio), C.Hot) << C.Ratio;
+    EXPECT_EQ(MakeQCursor(Image, C.Ratio).hotSpot(), C.Hot) << C.Ratio;
+    const QImage Bits = Masks.Bitmap.toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage Mask = Masks.Mask.toImage().convertToFormat(QImage::Format_RGB32);
+    // Every device pixel shows the image's pixel under its centre.
+    for (int Y = 0; Y < C.Side; Y += 3) {
+      for (int X = 0; X < C.Side; ++X) {
+        const int SX = static_cast<int>((X + 0.5) / C.Ratio), SY = static_cast<int>((Y + 0.5) / C.Ratio);
+        ASSERT_EQ(Bits.pixel(X, Y), Plain.pixel(SX, SY)) << C.Ratio << " " << X << "," << Y;
+        ASSERT_EQ(Mask.pixel(X, Y), PlainMask.pixel(SX, SY)) << C.Ratio << " " << X << "," << Y;
+      }
+    }
+  }
+  // The control picks the cursor of its ratio.
+  TScope S;
+  S.SetCursor(crHand);
+  const QCursor* Expected = QtCursor(crHand, S.PixelRatio());
+  ASSERT_NE(Expected, nullptr);
+  EXPECT_EQ(S.cursor().hotSpot(), Expected->hotSpot());
+  EXPECT_EQ(S.cursor().bitmap().size(), Expected->bitmap().size());
 }
