@@ -154,7 +154,8 @@ public:
   QSize sizeHint() const override;
 
 public slots:
-  /// Writes what the control shows as a PNG file. A file that cannot be
+  /// Writes what the control shows as a PNG file, in bitmap pixels (at a
+  /// device pixel ratio of 2, twice the logical size). A file that cannot be
   /// written is reported through errorOccurred and qWarning; returns
   /// whether the file was written.
   bool saveToPNG(const QString& FileName);
