@@ -113,9 +113,10 @@ void TIndicator::DrawGrid(const TRect& Rect, bool FullWidth, bool FullHeight) {
 
   C.Pen().Style = psSolid;
   C.Pen().Mode = pmCopy;
-  C.Pen().Width = 1;
+  // Lengths in the picture are logical pixels: Px gives bitmap pixels.
+  C.Pen().Width = Px(1);
   C.Brush().Style = bsClear;
-  C.Font().Assign(FGridFont.get());
+  AssignScaledFont(C, *FGridFont);
 
   const TPoint O = WorldToScreen(DPoint(0, 0));
   const bool HAxisShown = RT < O.Y && O.Y < RB;
@@ -140,6 +141,8 @@ void TIndicator::DrawGrid(const TRect& Rect, bool FullWidth, bool FullHeight) {
     C.Pen().Color = FGridColor;
     // A scrolled picture would break a dash pattern at every strip seam.
     C.Pen().Style = FSlide ? psSolid : FGridLineStyle;
+    // A styled pattern is defined per pixel: such lines stay one pixel wide.
+    if (C.Pen().Style != psSolid) C.Pen().Width = 1;
   } else {
     C.Pen().Color = FAxisColor;
   }
@@ -151,8 +154,8 @@ void TIndicator::DrawGrid(const TRect& Rect, bool FullWidth, bool FullHeight) {
       Line(P.X, RT + 1, P.X, RB);
       return;
     }
-    if (FullHeight && !LeftToRight) Line(P.X, RT - 2, P.X, RT - 4);
-    if (HAxisShown) Line(P.X, std::int64_t{O.Y} - 2, P.X, std::int64_t{O.Y} + 3);
+    if (FullHeight && !LeftToRight) Line(P.X, RT - Px(2), P.X, RT - Px(4));
+    if (HAxisShown) Line(P.X, std::int64_t{O.Y} - Px(2), P.X, std::int64_t{O.Y} + Px(3));
   });
 
   ForEachGridValue(StartY, FGridStepY, W2[1], W1[1], NoRounding, [&](double Y) {
@@ -162,13 +165,14 @@ void TIndicator::DrawGrid(const TRect& Rect, bool FullWidth, bool FullHeight) {
       Line(RR - 1, P.Y, RL, P.Y);
       return;
     }
-    if (FullWidth && LeftToRight) Line(RL - 2, P.Y, RL - 4, P.Y);
-    if (VAxisShown) Line(std::int64_t{O.X} - 2, P.Y, std::int64_t{O.X} + 3, P.Y);
+    if (FullWidth && LeftToRight) Line(RL - Px(2), P.Y, RL - Px(4), P.Y);
+    if (VAxisShown) Line(std::int64_t{O.X} - Px(2), P.Y, std::int64_t{O.X} + Px(3), P.Y);
   });
 
   // --- axes through the world origin
   C.Pen().Color = FAxisColor;
   C.Pen().Style = psSolid;
+  C.Pen().Width = Px(1);
   if (VAxisShown) Line(O.X, RT + 1, O.X, RB);
   if (HAxisShown) Line(RL + 1, O.Y, RR, O.Y);
 
@@ -201,16 +205,16 @@ void TIndicator::DrawGrid(const TRect& Rect, bool FullWidth, bool FullHeight) {
         if (LeftToRight) {
           // Right-aligned left of the line when sliding (new labels appear
           // at the right edge) and for 0 (clear of the vertical axis).
-          At.Left = (FSlide || X == 0.0) ? P.X - TW - 1 : P.X - TW / 2;
-          At.Top = FFullGrid ? std::int64_t{G.Top} + 2 : std::int64_t{O.Y} - TH - 2;
+          At.Left = (FSlide || X == 0.0) ? P.X - TW - Px(1) : P.X - TW / 2;
+          At.Top = FFullGrid ? std::int64_t{G.Top} + Px(2) : std::int64_t{O.Y} - TH - Px(2);
         } else if (HAxisShown && BesideAxis) {
           if (X == 0.0) return false;
           At.Left = P.X - TW / 2;
-          At.Top = std::int64_t{O.Y} - TH - 2;
+          At.Top = std::int64_t{O.Y} - TH - Px(2);
         } else {
           At.Clip = &FBoundsRect;
           At.Left = P.X - TW / 2;
-          At.Top = std::int64_t{G.Top} - TH - 2;
+          At.Top = std::int64_t{G.Top} - TH - Px(2);
         }
         return true;
       });
@@ -224,20 +228,20 @@ void TIndicator::DrawGrid(const TRect& Rect, bool FullWidth, bool FullHeight) {
         if (LeftToRight) {
           if (VAxisShown && BesideAxis) {
             if (Y == 0.0) return false;
-            At.Left = std::int64_t{O.X} + 2;
+            At.Left = std::int64_t{O.X} + Px(2);
             At.Top = P.Y - TH / 2;
           } else {
             // In the left margin, clear of the ticks when there are ticks.
             At.Clip = &FBoundsRect;
-            At.Left = std::int64_t{G.Left} - TW - (FFullGrid ? 2 : 5);
+            At.Left = std::int64_t{G.Left} - TW - Px(FFullGrid ? 2 : 5);
             At.Top = P.Y - TH / 2;
           }
         } else if (FFullGrid) {
-          At.Left = std::int64_t{G.Left} + 2;
+          At.Left = std::int64_t{G.Left} + Px(2);
           At.Top = FSlide ? std::int64_t{P.Y} : P.Y - TH / 2;
         } else {
-          At.Left = std::int64_t{O.X} - TW - 2;
-          At.Top = FSlide ? std::int64_t{P.Y} : P.Y - TH - 2;
+          At.Left = std::int64_t{O.X} - TW - Px(2);
+          At.Top = FSlide ? std::int64_t{P.Y} : P.Y - TH - Px(2);
         }
         return true;
       });

@@ -98,15 +98,16 @@ TIndicator::TIndicator(const TRect& Bounds, TColor GraphicColor, TColor Backgrou
   SetBounds(Bounds);
 
   FGraphicColor = GraphicColor;
-  FGraphicWidth = 1;
+  FLogical.GraphicWidth = 1;
   FBackground = Background;
   FAxisColor = AxisColor;
   FGridColor = GetHalfColor(AxisColor);
 
-  FMARGIN_LEFT = 35;
-  FMARGIN_RIGHT = 5;
-  FMARGIN_TOP = 15;
-  FMARGIN_BOTTOM = 5;
+  FLogical.MarginLeft = 35;
+  FLogical.MarginRight = 5;
+  FLogical.MarginTop = 15;
+  FLogical.MarginBottom = 5;
+  ApplyPixelRatio();
 
   FSetLabels(true);
   FOutPlineCut = true;
@@ -145,7 +146,7 @@ void TIndicator::Assign(const TPersistent* Source) {
   FTag = S->FTag;
   FSetBackground(S->FBackground);
   FSetGraphicColor(S->FGraphicColor);
-  FSetGraphicWidth(S->FGraphicWidth);
+  FSetGraphicWidth(S->FLogical.GraphicWidth);
   FSetMarkColor(S->FMarkColor);
   FSetAxisColor(S->FAxisColor);
   FSetGridColor(S->FGridColor);
@@ -205,9 +206,10 @@ void TIndicator::FSetGridFont(const TFont& Value) { FGridFont->Assign(&Value); }
 // The caption takes a 10-pixel band above the graphic area.
 void TIndicator::FSetCaption(const std::string& Value) {
   if (Value == FCaption) return;
-  if (Value.empty() && !FCaption.empty()) FMARGIN_TOP = ShiftMargin(FMARGIN_TOP, -10);
-  if (!Value.empty() && FCaption.empty()) FMARGIN_TOP = ShiftMargin(FMARGIN_TOP, 10);
+  if (Value.empty() && !FCaption.empty()) FLogical.MarginTop = ShiftMargin(FLogical.MarginTop, -10);
+  if (!Value.empty() && FCaption.empty()) FLogical.MarginTop = ShiftMargin(FLogical.MarginTop, 10);
   FCaption = Value;
+  ApplyPixelRatio();
   SetBounds(FBoundsRect);
   UpdateOwnerView();
 }
@@ -238,8 +240,9 @@ void TIndicator::FSetGraphicColor(TColor Value) {
 
 // A pen narrower than one pixel draws nothing: such widths are ignored.
 void TIndicator::FSetGraphicWidth(std::int32_t Value) {
-  if (Value == FGraphicWidth || Value <= 0) return;
-  FGraphicWidth = Value;
+  if (Value == FLogical.GraphicWidth || Value <= 0) return;
+  FLogical.GraphicWidth = Value;
+  FGraphicWidth = Px(Value);
   UpdateOwnerView();
 }
 
@@ -323,12 +326,13 @@ void TIndicator::FSetOrientation(TDataOrientation Value) {
   if (Value == FOrientation) return;
   FOrientation = Value;
   if (Value == doLeftToRight) {
-    FMARGIN_LEFT = ShiftMargin(FMARGIN_LEFT, 30);
-    FMARGIN_TOP = ShiftMargin(FMARGIN_TOP, -10);
+    FLogical.MarginLeft = ShiftMargin(FLogical.MarginLeft, 30);
+    FLogical.MarginTop = ShiftMargin(FLogical.MarginTop, -10);
   } else {
-    FMARGIN_LEFT = ShiftMargin(FMARGIN_LEFT, -30);
-    FMARGIN_TOP = ShiftMargin(FMARGIN_TOP, 10);
+    FLogical.MarginLeft = ShiftMargin(FLogical.MarginLeft, -30);
+    FLogical.MarginTop = ShiftMargin(FLogical.MarginTop, 10);
   }
+  ApplyPixelRatio();
   SetBounds(FBoundsRect);
   UpdateOwnerView();
 }

@@ -112,7 +112,7 @@ void TIndicator::DrawOverlay(TCanvas& C) const {
   C.Pen().Color = FMeasureColor;
   C.Pen().Style = psSolid;
   C.Pen().Mode = pmCopy;
-  C.Pen().Width = 1;
+  C.Pen().Width = Px(1);
   for (int I = 0; I < 2; ++I) {
     const std::int32_t X = WorldToScreen(DPoint(FMeasure[I], FOriginY)).X;
     if (X < G.Left || X >= G.Right) continue;
@@ -129,7 +129,7 @@ void TIndicator::DrawOverlay(TCanvas& C) const {
 
   // The read-out in the top left corner of the graphic area, clipped to it.
   const std::vector<std::string> Lines = MeasureReadoutLines(MeasureValues());
-  C.Font().Assign(FGridFont.get());
+  AssignScaledFont(C, *FGridFont);
   C.Font().SetColor(FMeasureColor);
   std::int32_t TextW = 0;
   std::int32_t TextH = 0;
@@ -139,18 +139,20 @@ void TIndicator::DrawOverlay(TCanvas& C) const {
     Heights.push_back(C.TextHeight(L));
     TextH += Heights.back();
   }
-  const TRect Box{G.Left + BoxPadding, G.Top + BoxPadding,
-                  std::min(G.Right, G.Left + 3 * BoxPadding + TextW),
-                  std::min(G.Bottom, G.Top + 3 * BoxPadding + TextH)};
+  const std::int32_t Pad = Px(BoxPadding);
+  const TRect Box{G.Left + Pad, G.Top + Pad, std::min(G.Right, G.Left + 3 * Pad + TextW),
+                  std::min(G.Bottom, G.Top + 3 * Pad + TextH)};
   if (Box.Left >= Box.Right || Box.Top >= Box.Bottom) return;
   C.Brush().Style = bsSolid;
   C.Brush().Color = FBackground;
+  // The box's outline is one pixel: its inside starts right within it.
+  C.Pen().Width = 1;
   C.Rectangle(Box);
   C.Brush().Style = bsClear;
   const TRect Inside{Box.Left + 1, Box.Top + 1, Box.Right - 1, Box.Bottom - 1};
-  std::int32_t Y = Box.Top + BoxPadding;
+  std::int32_t Y = Box.Top + Pad;
   for (std::size_t I = 0; I < Lines.size(); ++I) {
-    C.TextRect(Inside, Box.Left + BoxPadding, Y, Lines[I]);
+    C.TextRect(Inside, Box.Left + Pad, Y, Lines[I]);
     Y += Heights[I];
   }
 }

@@ -1,6 +1,7 @@
 // TOffscreenScope: the single-panel scope without a window. It follows the
 // control's construction, resize, draw and update-lock rules, so charts can
 // be rendered and checked headless.
+#include "chart/PixelRatio.hpp"
 #include "chart/Scope.hpp"
 
 namespace quorvadel {
@@ -29,10 +30,19 @@ void TOffscreenScope::SetBounds(std::int32_t Width, std::int32_t Height) {
   if (Width < MinSide) Width = MinSide;
   if (Height < MinSide) Height = MinSide;
   SettlePanels();
-  FBitmap.SetHeight(Height);
-  FBitmap.SetWidth(Width);
-  if (FIndicator) FIndicator->SetBounds(Rect(0, 0, Width, Height));
+  FLogicalWidth = Width;
+  FLogicalHeight = Height;
+  const double Ratio = FIndicator ? FIndicator->PixelRatio() : 1.0;
+  FBitmap.SetHeight(ScaledLength(Height, Ratio));
+  FBitmap.SetWidth(ScaledLength(Width, Ratio));
+  if (FIndicator) FIndicator->SetBounds(Rect(0, 0, FBitmap.Width(), FBitmap.Height()));
   if (FReady && !FUpdating) Draw();
+}
+
+void TOffscreenScope::SetPixelRatio(double Ratio) {
+  if (UsablePixelRatio(Ratio) == FIndicator->PixelRatio()) return;
+  FIndicator->SetPixelRatio(Ratio);
+  SetBounds(FLogicalWidth, FLogicalHeight);
 }
 
 void TOffscreenScope::Draw() {

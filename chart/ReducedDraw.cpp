@@ -47,11 +47,12 @@ public:
         FRows(Panel.Orientation() == doTopToBottom), FWide(FCanvas.Pen().Width > 1) {
     // DrawLine's box: the bounds less the margins, shrunk by the pen width.
     const TRect& B = Panel.BoundsRect();
-    const std::int64_t W = Panel.GraphicWidth();
-    FLeft = std::int64_t{B.Left} + Panel.MARGIN_LEFT() + W;
-    FTop = std::int64_t{B.Top} + Panel.MARGIN_TOP() + W;
-    FRight = std::int64_t{B.Right} - Panel.MARGIN_RIGHT() - W + 1;
-    FBottom = std::int64_t{B.Bottom} - Panel.MARGIN_BOTTOM() - W;
+    // Published lengths are logical: Px gives them in bitmap pixels.
+    const std::int64_t W = Panel.Px(Panel.GraphicWidth());
+    FLeft = std::int64_t{B.Left} + Panel.Px(Panel.MARGIN_LEFT()) + W;
+    FTop = std::int64_t{B.Top} + Panel.Px(Panel.MARGIN_TOP()) + W;
+    FRight = std::int64_t{B.Right} - Panel.Px(Panel.MARGIN_RIGHT()) - W + 1;
+    FBottom = std::int64_t{B.Bottom} - Panel.Px(Panel.MARGIN_BOTTOM()) - W;
   }
 
   // The coordinate across the data axis of a world value on that axis.

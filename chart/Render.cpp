@@ -125,8 +125,8 @@ void TIndicator::Draw() {
   if (FillUntouched(Frame)) C.Brush().Style = bsClear;
   C.Rectangle(Frame.Left, Frame.Top, Frame.Right, Frame.Bottom);
   C.Brush().Style = bsClear;
-  C.Font().Assign(FFont.get());
-  if (!FCaption.empty()) NoteTextInk(C.TextOut(SaturateInt32(FrameLeft), SaturateInt32(std::int64_t{FBoundsRect.Top} + 2), FCaption));
+  AssignScaledFont(C, *FFont);
+  if (!FCaption.empty()) NoteTextInk(C.TextOut(SaturateInt32(FrameLeft), SaturateInt32(std::int64_t{FBoundsRect.Top} + Px(2)), FCaption));
   DrawGrid(FBoundsRect, true, true);
   DrawMarks();
   DrawPline(FData.get(), FGraphicColor, FGraphicWidth, FDrawType);
@@ -158,7 +158,7 @@ void TIndicator::DrawPoint(const TDPoint& P, TColor Color) {
   const TPoint S = WorldToScreen(P);
   if (S.X >= FGraphicRect.Left && S.X <= FGraphicRect.Right && S.Y >= FGraphicRect.Top &&
       S.Y <= FGraphicRect.Bottom)
-    FBitmapCanvas->SetPixel(S.X, S.Y, Color);
+    SetPointPixels(S, Color);
 }
 
 void TIndicator::DrawLine(const TPoint& P1, const TPoint& P2) {
@@ -246,7 +246,7 @@ void TIndicator::DrawPline(TPline* Pline, TColor Color, std::int32_t Width, TDra
   };
   // Points [First, End): every point (the reference), or each pixel once.
   auto Points = [&](std::int32_t First, std::int32_t End) {
-    if (!Reference) {
+    if (!Reference && FPixelRatio == 1) {
       detail::DrawPointsReduced(*this, L, First, End, Color);
       return;
     }
@@ -317,7 +317,7 @@ void TIndicator::DrawPlines() {
   const std::int32_t Count = FPlines->Count();
   for (std::int32_t I = 0; I < Count; ++I) {
     TGraphPline* Item = FPlines->Items(I);
-    DrawPline(&Item->Pline(), Item->Color(), Item->Width(), FDrawType);
+    DrawPline(&Item->Pline(), Item->Color(), Px(Item->Width()), FDrawType);
   }
 }
 
@@ -340,7 +340,10 @@ void TIndicator::DrawMarks() {
 
   C.Pen().Color = FMarkColor;
   const TPenStyle SavedStyle = C.Pen().Style;
+  const std::int32_t SavedWidth = C.Pen().Width;
   C.Pen().Style = psDot;
+  // The dots are a per-pixel pattern: one pixel wide at every ratio.
+  C.Pen().Width = 1;
   C.Font().SetColor(FMarkColor);
   const std::int64_t Left = std::int64_t{FBoundsRect.Left} + FMARGIN_LEFT;
   const std::int64_t Top = std::int64_t{FBoundsRect.Top} + FMARGIN_TOP;
@@ -358,17 +361,18 @@ void TIndicator::DrawMarks() {
       const TPoint P = WorldToScreen(DPoint(Position(I), 0));
       C.MoveTo(P.X, SaturateInt32(Top + 1));
       C.LineTo(P.X, SaturateInt32(Bottom - 1));
-      const std::int64_t TextX = P.X - TW - 2;
-      if (TextX > LastX) C.TextRect(FGraphicRect, SaturateInt32(TextX), SaturateInt32(Bottom - TH - 2), T);
+      const std::int64_t TextX = P.X - TW - Px(2);
+      if (TextX > LastX) C.TextRect(FGraphicRect, SaturateInt32(TextX), SaturateInt32(Bottom - TH - Px(2)), T);
       LastX = P.X;
     } else {
       const TPoint P = WorldToScreen(DPoint(0, Position(I)));
       C.MoveTo(SaturateInt32(Left + 1), P.Y);
       C.LineTo(SaturateInt32(Right - 1), P.Y);
-      C.TextRect(FGraphicRect, SaturateInt32(Right - TW - 2), SaturateInt32(std::int64_t{P.Y} + 2), T);
+      C.TextRect(FGraphicRect, SaturateInt32(Right - TW - Px(2)), SaturateInt32(std::int64_t{P.Y} + Px(2)), T);
     }
   }
   C.Pen().Style = SavedStyle;
+  C.Pen().Width = SavedWidth;
 }
 
 }  // namespace quorvadel

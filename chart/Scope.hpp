@@ -264,8 +264,8 @@ public:
   void FSetBackground(TColor Value);
   TColor GraphicColor() const { return FGraphicColor; }
   void FSetGraphicColor(TColor Value);
-  /// The fed trace's pen width in pixels; values below 1 are ignored.
-  std::int32_t GraphicWidth() const { return FGraphicWidth; }
+  /// The fed trace's pen width in logical pixels; values below 1 are ignored.
+  std::int32_t GraphicWidth() const { return FLogical.GraphicWidth; }
   void FSetGraphicWidth(std::int32_t Value);
   TColor MarkColor() const { return FMarkColor; }
   void FSetMarkColor(TColor Value);
@@ -329,15 +329,15 @@ public:
   double ShownRight() const { return FOriginX + FWorldWidth; }
   double ShownTop() const { return FOriginY; }
   double ShownBottom() const { return FOriginY - FWorldHeight; }
-  /// Pixels between the panel's edges and its graphic area (room for the
-  /// caption, units and labels); a caption or orientation change moves them.
-  std::int32_t MARGIN_LEFT() const { return FMARGIN_LEFT; }
+  /// Logical pixels between the panel's edges and its graphic area (room for
+  /// the caption, units and labels); a caption or orientation change moves them.
+  std::int32_t MARGIN_LEFT() const { return FLogical.MarginLeft; }
   void FSetMARGIN_LEFT(std::int32_t Value);
-  std::int32_t MARGIN_RIGHT() const { return FMARGIN_RIGHT; }
+  std::int32_t MARGIN_RIGHT() const { return FLogical.MarginRight; }
   void FSetMARGIN_RIGHT(std::int32_t Value);
-  std::int32_t MARGIN_TOP() const { return FMARGIN_TOP; }
+  std::int32_t MARGIN_TOP() const { return FLogical.MarginTop; }
   void FSetMARGIN_TOP(std::int32_t Value);
-  std::int32_t MARGIN_BOTTOM() const { return FMARGIN_BOTTOM; }
+  std::int32_t MARGIN_BOTTOM() const { return FLogical.MarginBottom; }
   void FSetMARGIN_BOTTOM(std::int32_t Value);
   /// Published last, so that stored forms keep their earlier order
   /// (StoredData.cpp). The most points StoreData keeps; 0: no limit of its
@@ -450,6 +450,17 @@ public:
   int MeasureCursorAt(const TPoint& P) const;
   /// A cursor moved (a drag, a setter).
   TNotifyEvent OnCursorsMoved;
+
+  /// --- high-DPI (PixelRatio.cpp; the rules in chart/PixelRatio.hpp)
+  /// Bitmap pixels per logical pixel of the owner's bitmap, 1 by default.
+  /// Bounds, mapping, mouse positions and ScaleX are in bitmap pixels; the
+  /// published lengths (margins, GraphicWidth, font sizes) stay logical and
+  /// are drawn Ratio times larger. The owner sets it, then the bounds in its
+  /// resized bitmap, then redraws; this lays out again but draws nothing.
+  double PixelRatio() const { return FPixelRatio; }
+  void SetPixelRatio(double Value);
+  /// A length in logical pixels, in bitmap pixels at this panel's ratio.
+  std::int32_t Px(std::int32_t Length) const;
 
   /// Pixels per world unit along x; the host advances time by 1 / ScaleX.
   double ScaleX() const { return FScaleX; }
@@ -663,6 +674,27 @@ private:
   /// (a press without a drag runs no up handler); a host's own lock is kept.
   bool FPressLocked = false;
 
+  // (PixelRatio.cpp) The published lengths, in logical pixels. FMARGIN_*
+  // and FGraphicWidth hold them in bitmap pixels (Px), which is what the
+  // layout and drawing read; ApplyPixelRatio derives them after a change
+  // (the caller lays out again).
+  struct TLogicalLengths {
+    std::int32_t MarginLeft = 0;
+    std::int32_t MarginRight = 0;
+    std::int32_t MarginTop = 0;
+    std::int32_t MarginBottom = 0;
+    std::int32_t GraphicWidth = 0;
+  };
+  TLogicalLengths FLogical;
+  double FPixelRatio = 1;
+  void ApplyPixelRatio();
+  // Puts Font on Canvas with its height in bitmap pixels.
+  void AssignScaledFont(TCanvas& Canvas, const TFont& Font) const;
+  // A point of the data at S: one pixel at ratio 1, else a square of
+  // Px(1) pixels centred as a pen of that width is, within the graphic
+  // area's test of DrawPoint.
+  void SetPointPixels(const TPoint& S, TColor Color);
+
   std::int32_t FMARGIN_LEFT = 0;
   std::int32_t FMARGIN_RIGHT = 0;
   std::int32_t FMARGIN_TOP = 0;
@@ -795,10 +827,15 @@ public:
   TOffscreenScope();
   ~TOffscreenScope() override;
 
-  /// Sizes below 50 become 50; redraws unless locked.
+  /// Sizes below 50 become 50; redraws unless locked. Logical pixels: the
+  /// bitmap has PixelRatio() times as many (chart/PixelRatio.hpp).
   void SetBounds(std::int32_t Width, std::int32_t Height);
-  std::int32_t Width() const { return FBitmap.Width(); }
-  std::int32_t Height() const { return FBitmap.Height(); }
+  std::int32_t Width() const { return FLogicalWidth; }
+  std::int32_t Height() const { return FLogicalHeight; }
+  /// Renders at Ratio bitmap pixels per logical pixel (a PNG at 2x): the
+  /// bitmap and the panel are sized again and redrawn unless locked.
+  double PixelRatio() const { return FIndicator->PixelRatio(); }
+  void SetPixelRatio(double Ratio);
 
   void Draw() override;
   TColor Background() const { return FBackground; }
@@ -833,6 +870,8 @@ private:
   TColor FBackground = clBlack;
   std::unique_ptr<TIndicator> FIndicator;
   int FDrawCount = 0;
+  std::int32_t FLogicalWidth = 0;
+  std::int32_t FLogicalHeight = 0;
 };
 
 }  // namespace quorvadel

@@ -209,8 +209,8 @@ void TIndicator::DrawTriggerMarkers() {
   C.Pen().Color = FTriggerColor;
   C.Pen().Style = psSolid;
   C.Pen().Mode = pmCopy;
-  C.Pen().Width = 1;
-  const std::int32_t Len = std::min({TickLength, G.Right - G.Left, G.Bottom - G.Top});
+  C.Pen().Width = Px(1);
+  const std::int32_t Len = std::min({Px(TickLength), G.Right - G.Left, G.Bottom - G.Top});
   auto Row = [&](std::int32_t Y) {
     if (Y < G.Top || Y >= G.Bottom) return;
     C.MoveTo(G.Left, Y);

@@ -117,15 +117,15 @@ void TIndicator::SetBounds(const TRect& R) {
     }
   }
 
-  FGridStepX = GridStep(FWorldWidth, FScaleX, 100, 40);
+  FGridStepX = GridStep(FWorldWidth, FScaleX, Px(100), Px(40));
   if (FTimeAxis != taNone) {
     // Time labels are wider than most numbers: at most one per
     // TimeLabelSpacing pixels. A window no time step fits keeps the number
     // step.
-    const double Step = TimeGridStep(FWorldWidth, std::max(FWidth, 0) / TimeLabelSpacing + 1);
+    const double Step = TimeGridStep(FWorldWidth, std::max(FWidth, 0) / Px(TimeLabelSpacing) + 1);
     if (Step > 0) FGridStepX = Step;
   }
-  FGridStepY = GridStep(FWorldHeight, FScaleY, 50, 15);
+  FGridStepY = GridStep(FWorldHeight, FScaleY, Px(50), Px(15));
 
   FGraphicRect.Left = SaturateInt32(std::int64_t{R.Left} + (std::int64_t{FMARGIN_LEFT} + 1));
   FGraphicRect.Top = SaturateInt32(std::int64_t{R.Top} + (std::int64_t{FMARGIN_TOP} + 1));
@@ -276,25 +276,29 @@ void TIndicator::FSetWorldBottom(double Value) {
 
 // Margins are stored without a test: setting one always lays out and redraws.
 void TIndicator::FSetMARGIN_LEFT(std::int32_t Value) {
-  FMARGIN_LEFT = Value;
+  FLogical.MarginLeft = Value;
+  ApplyPixelRatio();
   SetBounds(FBoundsRect);
   UpdateOwnerView();
 }
 
 void TIndicator::FSetMARGIN_RIGHT(std::int32_t Value) {
-  FMARGIN_RIGHT = Value;
+  FLogical.MarginRight = Value;
+  ApplyPixelRatio();
   SetBounds(FBoundsRect);
   UpdateOwnerView();
 }
 
 void TIndicator::FSetMARGIN_TOP(std::int32_t Value) {
-  FMARGIN_TOP = Value;
+  FLogical.MarginTop = Value;
+  ApplyPixelRatio();
   SetBounds(FBoundsRect);
   UpdateOwnerView();
 }
 
 void TIndicator::FSetMARGIN_BOTTOM(std::int32_t Value) {
-  FMARGIN_BOTTOM = Value;
+  FLogical.MarginBottom = Value;
+  ApplyPixelRatio();
   SetBounds(FBoundsRect);
   UpdateOwnerView();
 }

@@ -2,11 +2,16 @@
 #include "widgets/detail/QtCursor.hpp"
 
 #include <QCoreApplication>
+#include <QImage>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <utility>
+
+#include "chart/PixelRatio.hpp"
 
 namespace quorvadel {
 
@@ -27,9 +32,26 @@ QBitmap MonoBitmap(const std::array<std::uint32_t, Side>& Rows) {
   return QBitmap::fromData(QSize(Side, Side), Bytes.data(), QImage::Format_Mono);
 }
 
-// Per id: the image the cursor was built from, so a changed table entry is
-// noticed, and the cursor.
-using TCache = std::map<TCursor, std::pair<const TCursorImage*, QCursor>>;
+// The image's pixel under device pixel D of an image Ratio times larger.
+int SourcePixel(int D, double Ratio) { return std::min(Side - 1, static_cast<int>(std::floor((D + 0.5) / Ratio))); }
+
+// A mask enlarged to Device x Device pixels, each pixel from the image's
+// pixel under its centre (whole ratios: blocks of Ratio x Ratio).
+QBitmap ScaledMono(const QBitmap& Mask, int Device, double Ratio) {
+  const QImage Source = Mask.toImage().convertToFormat(QImage::Format_Mono);
+  QImage Scaled(Device, Device, QImage::Format_Mono);
+  Scaled.setColorTable(Source.colorTable());
+  for (int Y = 0; Y < Device; ++Y) {
+    for (int X = 0; X < Device; ++X) {
+      Scaled.setPixel(X, Y, static_cast<uint>(Source.pixelIndex(SourcePixel(X, Ratio), SourcePixel(Y, Ratio))));
+    }
+  }
+  return QBitmap::fromImage(Scaled);
+}
+
+// Per id and ratio: the image the cursor was built from, so a changed table
+// entry is noticed, and the cursor.
+using TCache = std::map<std::pair<TCursor, double>, std::pair<const TCursorImage*, QCursor>>;
 
 TCache& Cache() {
   static TCache Cursors;
@@ -57,25 +79,42 @@ TQtCursorMasks CursorMasks(const TCursorImage& Image) {
   return TQtCursorMasks{MonoBitmap(Bits), MonoBitmap(Mask)};
 }
 
-QCursor MakeQCursor(const TCursorImage& Image) {
-  const TQtCursorMasks Masks = CursorMasks(Image);
-  return QCursor(Masks.Bitmap, Masks.Mask, Image.HotX, Image.HotY);
+TQtCursorMasks CursorMasks(const TCursorImage& Image, double Ratio) {
+  TQtCursorMasks Masks = CursorMasks(Image);
+  Ratio = UsablePixelRatio(Ratio);
+  if (Ratio == 1) return Masks;
+  const int Device = ScaledLength(Side, Ratio);
+  return TQtCursorMasks{ScaledMono(Masks.Bitmap, Device, Ratio), ScaledMono(Masks.Mask, Device, Ratio)};
 }
 
-const QCursor* QtCursor(TCursor Id) {
+// The centre of the hot pixel, enlarged: the device pixel under it.
+QPoint CursorHotSpot(const TCursorImage& Image, double Ratio) {
+  Ratio = UsablePixelRatio(Ratio);
+  return QPoint(static_cast<int>(std::floor((Image.HotX + 0.5) * Ratio)),
+                static_cast<int>(std::floor((Image.HotY + 0.5) * Ratio)));
+}
+
+QCursor MakeQCursor(const TCursorImage& Image, double Ratio) {
+  const TQtCursorMasks Masks = CursorMasks(Image, Ratio);
+  const QPoint Hot = CursorHotSpot(Image, Ratio);
+  return QCursor(Masks.Bitmap, Masks.Mask, Hot.x(), Hot.y());
+}
+
+const QCursor* QtCursor(TCursor Id, double Ratio) {
   const TCursorImage* Image = ScreenCursors().Get(Id);
   TCache& Cursors = Cache();
+  const std::pair<TCursor, double> Key{Id, UsablePixelRatio(Ratio)};
   if (Image == nullptr) {
-    Cursors.erase(Id);
+    std::erase_if(Cursors, [Id](const auto& Entry) { return Entry.first.first == Id; });
     return nullptr;
   }
   if (!CleanupRegistered) {
     qAddPostRoutine(DropCache);
     CleanupRegistered = true;
   }
-  auto It = Cursors.find(Id);
+  auto It = Cursors.find(Key);
   if (It == Cursors.end() || It->second.first != Image) {
-    It = Cursors.insert_or_assign(Id, std::make_pair(Image, MakeQCursor(*Image))).first;
+    It = Cursors.insert_or_assign(Key, std::make_pair(Image, MakeQCursor(*Image, Key.second))).first;
   }
   return &It->second.second;
 }

@@ -246,7 +246,8 @@ QSize TScopeList::sizeHint() const {
   int Right = MinSide;
   int Bottom = MinSide;
   for (std::int32_t I = 0; I < FIndicators->Count(); ++I) {
-    const TRect& R = FIndicators->Items(I)->BoundsRect();
+    // Panels are placed in bitmap pixels; hints are logical.
+    const TRect R = LogicalRect(FIndicators->Items(I)->BoundsRect());
     Right = std::max({Right, R.Left, R.Right});
     Bottom = std::max({Bottom, R.Top, R.Bottom});
   }

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "chart/PixelRatio.hpp"
 #include "widgets/detail/QtCursor.hpp"
 
 namespace quorvadel {
@@ -93,13 +94,25 @@ TBufferedControl::~TBufferedControl() = default;
 void TBufferedControl::SetBounds(int Left, int Top, int Width, int Height) {
   Width = std::max(Width, MinSide);
   Height = std::max(Height, MinSide);
-  const bool Resized = Width != FBitmap.Width() || Height != FBitmap.Height();
-  if (Resized) SettlePanels();
-  FBitmap.SetHeight(Height);
-  FBitmap.SetWidth(Width);
+  const double Old = FPixelRatio;
+  FPixelRatio = ScreenPixelRatio();
+  // The host sees logical sizes: a new ratio alone is no resize.
+  const bool Resized = QSize(Width, Height) != FLogicalSize;
+  FLogicalSize = QSize(Width, Height);
+  const int BitmapWidth = ScaledLength(Width, FPixelRatio);
+  const int BitmapHeight = ScaledLength(Height, FPixelRatio);
+  const bool NewBitmap = BitmapWidth != FBitmap.Width() || BitmapHeight != FBitmap.Height();
+  if (NewBitmap) SettlePanels();
+  FBitmap.SetHeight(BitmapHeight);
+  FBitmap.SetWidth(BitmapWidth);
   setGeometry(Left, Top, Width, Height);
+  if (NewBitmap) FScreenFresh = false;
+  if (FPixelRatio != Old) {
+    // The cursor's image and hot spot follow the ratio too.
+    if (FReady) SetCursor(FCursor);
+    PixelRatioChanged(Old);
+  }
   if (Resized) {
-    FScreenFresh = false;
     if (OnResize) OnResize(this);
     emit resized();
   }
@@ -109,7 +122,7 @@ void TBufferedControl::SetBounds(int Left, int Top, int Width, int Height) {
 // bitmap and the panels follow the same way.
 void TBufferedControl::resizeEvent(QResizeEvent* Event) {
   const QSize Size = Event->size();
-  if (Size.width() != FBitmap.Width() || Size.height() != FBitmap.Height()) {
+  if (Size != FLogicalSize || ScreenPixelRatio() != FPixelRatio) {
     Guarded("resizeEvent", [&] { SetBounds(Left(), Top(), Size.width(), Size.height()); });
   }
 }
@@ -120,8 +133,11 @@ void TBufferedControl::paintEvent(QPaintEvent* Event) {
   FSincePaint.restart();
   QPainter Painter(this);
   Painter.setCompositionMode(QPainter::CompositionMode_Source);
+  // Painted in bitmap pixels, one to one onto the device's: Qt does not
+  // enlarge the bitmap (HighDpi.cpp).
+  if (FPixelRatio != 1) Painter.scale(1 / FPixelRatio, 1 / FPixelRatio);
   // Only the area Qt asks for: after a feed step that is the changed area.
-  const QRect Area = Event->rect();
+  const QRect Area = BitmapArea(Event->rect());
   if (FPaintingScreen) {
     Painter.drawImage(Area.topLeft(), ImageOver(Shown), Area);
     return;
@@ -188,7 +204,7 @@ void TBufferedControl::ShowChanged() {
     update();
     return;
   }
-  if (R.Left < R.Right && R.Top < R.Bottom) update(QRect(R.Left, R.Top, R.Width(), R.Height()));
+  if (R.Left < R.Right && R.Top < R.Bottom) update(WindowArea(R));
 }
 
 void TBufferedControl::Refresh() {
@@ -198,7 +214,7 @@ void TBufferedControl::Refresh() {
   if (R.Empty()) {
     repaint();
   } else {
-    repaint(QRect(R.Left, R.Top, R.Width(), R.Height()));
+    repaint(WindowArea(R));
   }
 }
 
@@ -233,7 +249,7 @@ void TBufferedControl::FSetBackground(TColor Value) {
 
 void TBufferedControl::SetCursor(TCursor Value) {
   FCursor = Value;
-  if (const QCursor* Shape = QtCursor(Value)) {
+  if (const QCursor* Shape = QtCursor(Value, FPixelRatio)) {
     setCursor(*Shape);
   } else {
     unsetCursor();
@@ -307,7 +323,8 @@ void TBufferedControl::mouseReleaseEvent(QMouseEvent* Event) {
 // ================================================================ TScope
 
 TScope::TScope(QWidget* Parent) : TBufferedControl(Parent) {
-  FIndicator = std::make_unique<TIndicator>(Rect(0, 0, Width(), Height()), clBlue, clBlack, clRed);
+  FIndicator = std::make_unique<TIndicator>(Rect(0, 0, Bitmap().Width(), Bitmap().Height()), clBlue, clBlack, clRed);
+  FIndicator->SetPixelRatio(PixelRatio());
   FIndicator->SetOwner(this, &BitmapCanvas(), &ScreenCanvas());
   FIndicator->SetWorldWidth(DPoint(-10, 10));
   FIndicator->SetWorldHeight(DPoint(-1, 1));
@@ -333,7 +350,7 @@ TScope::~TScope() { FIndicator.reset(); }
 
 void TScope::SetBounds(int Left, int Top, int Width, int Height) {
   TBufferedControl::SetBounds(Left, Top, Width, Height);
-  if (FIndicator) FIndicator->SetBounds(Rect(0, 0, this->Width(), this->Height()));
+  if (FIndicator) FIndicator->SetBounds(Rect(0, 0, Bitmap().Width(), Bitmap().Height()));
   if (Ready() && !FUpdating) Draw();
 }
 
@@ -344,24 +361,28 @@ void TScope::Draw() {
   NoteSizeHint();
 }
 
-// Presses on the margins, caption and labels stay with the host.
+// Presses on the margins, caption and labels stay with the host. The host
+// sees logical positions, the panel bitmap pixels.
 void TScope::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   TBufferedControl::MouseDown(Button, Shift, X, Y);
-  if (!FIndicator->PtInGraphicRect(Point(X, Y))) return;
+  const TPoint P = BitmapPoint(X, Y);
+  if (!FIndicator->PtInGraphicRect(P)) return;
   PrepareScreen();
-  FIndicator->MouseDown(Button, Shift, X, Y);
+  FIndicator->MouseDown(Button, Shift, P.X, P.Y);
 }
 
 void TScope::MouseMove(TShiftState Shift, int X, int Y) {
   TBufferedControl::MouseMove(Shift, X, Y);
   if (FIndicator->PressedInside()) PrepareScreen();
-  FIndicator->MouseMove(Shift, X, Y);
+  const TPoint P = BitmapPoint(X, Y);
+  FIndicator->MouseMove(Shift, P.X, P.Y);
 }
 
 void TScope::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
   TBufferedControl::MouseUp(Button, Shift, X, Y);
   if (FIndicator->PressedInside()) PrepareScreen();
-  FIndicator->MouseUp(Button, Shift, X, Y);
+  const TPoint P = BitmapPoint(X, Y);
+  FIndicator->MouseUp(Button, Shift, P.X, P.Y);
 }
 
 void TScope::Click() {

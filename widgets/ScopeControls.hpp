@@ -63,8 +63,9 @@ public:
   TBufferedControl(const TBufferedControl&) = delete;
   TBufferedControl& operator=(const TBufferedControl&) = delete;
 
-  /// Sides below 50 become 50; the bitmap follows the size. Draws nothing
-  /// here; the chart controls redraw after it.
+  /// Sides below 50 become 50; the bitmap follows the size (and the device
+  /// pixel ratio, see PixelRatio). Draws nothing here; the chart controls
+  /// redraw after it.
   virtual void SetBounds(int Left, int Top, int Width, int Height);
   int Left() const { return geometry().x(); }
   int Top() const { return geometry().y(); }
@@ -95,6 +96,25 @@ public:
   void setBackground(const QColor& Value);
 
   bool Ready() const { return FReady; }
+
+  /// --- high-DPI (HighDpi.cpp; the rounding rules in chart/PixelRatio.hpp)
+  /// The device pixel ratio the bitmap is rendered at: Qt's for the
+  /// control's screen, taken on every SetBounds and when the control moves
+  /// to another screen. The bitmap has that many pixels per logical pixel
+  /// (at 1.5, ScaledLength's rounding) and is painted 1:1 onto the device,
+  /// so lines and text are drawn at the screen's resolution, not enlarged.
+  /// Logical pixels, as everywhere in Qt: Width(), Height(), SetBounds, the
+  /// size hints, and the positions the mouse hooks and signals carry. Bitmap
+  /// pixels: Bitmap(), Screen(), the canvases, and the panels' bounds,
+  /// graphic areas and mapping (a host placing panels of a TScopeList by
+  /// TIndicator::SetBounds passes ScaledRect(R, PixelRatio()), or uses
+  /// TScopeList::PlacePanel).
+  double PixelRatio() const { return FPixelRatio; }
+  /// A position of the control in bitmap pixels, and a rectangle of the
+  /// bitmap in logical pixels (rounded to the nearest).
+  TPoint BitmapPoint(int X, int Y) const;
+  TRect LogicalRect(const TRect& R) const;
+
   /// The whole picture: graphic areas held while sliding are settled first.
   TBitmap& Bitmap() {
     SettlePanels();
@@ -134,7 +154,8 @@ public:
   QSize sizeHint() const override;
 
 public slots:
-  /// Writes what the control shows as a PNG file. A file that cannot be
+  /// Writes what the control shows as a PNG file, in bitmap pixels (at a
+  /// device pixel ratio of 2, twice the logical size). A file that cannot be
   /// written is reported through errorOccurred and qWarning; returns
   /// whether the file was written.
   bool saveToPNG(const QString& FileName);
@@ -192,6 +213,13 @@ protected:
   /// rubber band on it; copying only then keeps every paint one blit.
   void PrepareScreen();
 
+  /// The ratio changed from Old (the bitmap has its new size already): the
+  /// chart controls give it to their panels and place them again.
+  virtual void PixelRatioChanged(double /*Old*/) {}
+  /// Qt moved the control to a screen of another ratio: lay out again.
+  void FollowPixelRatio();
+  bool event(QEvent* Event) override;
+
   /// Draw of the chart controls: the owner's render (RenderOwnerBitmap) with
   /// the control's background, then the result shown at once.
   void Render(const std::function<void()>& DrawPanels);
@@ -213,6 +241,15 @@ private:
   /// The bitmap's changed area became non-empty: paint it at the next frame.
   void ScheduleFrame();
   void ShowChanged();
+
+  /// Qt's device pixel ratio of the control, made usable.
+  double ScreenPixelRatio() const;
+  /// A rectangle of the window (logical) as the bitmap pixels it covers, and
+  /// a rectangle of the bitmap as the window area that shows it.
+  QRect BitmapArea(const QRect& Logical) const;
+  QRect WindowArea(const TRect& Bitmap) const;
+  double FPixelRatio = 1;
+  QSize FLogicalSize;
 
   /// Fires once per frame while the bitmap has changes to show.
   QTimer* FFrameTimer = nullptr;
@@ -448,6 +485,7 @@ protected:
   void CancelGestures() override;
   bool HasOverlays() const override;
   void DrawOverlays(TCanvas& Canvas) override;
+  void PixelRatioChanged(double Old) override;
 
 protected:
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
@@ -488,7 +526,9 @@ public:
   TIndicatorList& operator=(const TIndicatorList&) = delete;
 
   /// Appends the panel and hands it the control and its canvases; the list
-  /// owns it from now on. Returns it.
+  /// owns it from now on. Returns it. Its bounds are taken as logical pixels
+  /// of the control: at a device pixel ratio other than 1 it gets the ratio
+  /// and its bounds in bitmap pixels (ScaledRect).
   TIndicator* AddIndicator(std::unique_ptr<TIndicator> Indicator);
   /// Frees every panel, first to last, and empties the list.
   void FreeAll();
@@ -530,6 +570,11 @@ public:
   void Draw() override;
 
   TIndicatorList& Indicators() { return *FIndicators; }
+  /// Gives Panel (one of this list's) the rectangle R in logical pixels of
+  /// the control: its bounds become R in bitmap pixels (HighDpi.cpp), and
+  /// it is placed the same way again when the ratio changes. Redraws when
+  /// ready and not locked.
+  void PlacePanel(TIndicator& Panel, const TRect& R);
   /// The panel that took the last press inside its graphic area, while it
   /// is in the list.
   TIndicator* CurrentIndicator() const { return FCurrentIndicator; }
@@ -564,6 +609,7 @@ protected:
   void CancelGestures() override;
   bool HasOverlays() const override;
   void DrawOverlays(TCanvas& Canvas) override;
+  void PixelRatioChanged(double Old) override;
 
 protected:
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;

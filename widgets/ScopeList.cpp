@@ -8,6 +8,7 @@
 
 #include <QTimer>
 
+#include "chart/PixelRatio.hpp"
 #include "widgets/ScopeControls.hpp"
 #include "platform/Collections.hpp"
 
@@ -23,6 +24,10 @@ TIndicator* TIndicatorList::AddIndicator(std::unique_ptr<TIndicator> Indicator) 
   if (!Indicator) throw EListError("TIndicatorList.AddIndicator: no indicator");
   TIndicator* Added = Indicator.get();
   FItems.push_back(std::move(Indicator));
+  if (FScope->PixelRatio() != 1 || Added->PixelRatio() != 1) {
+    Added->SetPixelRatio(FScope->PixelRatio());
+    Added->SetBounds(ScaledRect(Added->BoundsRect(), FScope->PixelRatio()));
+  }
   Added->SetOwner(FScope, FBitmapCanvas, &FScope->ScreenCanvas());
   return Added;
 }
@@ -169,8 +174,10 @@ void TScopeList::Draw() {
 
 // The first panel in the list whose graphic area holds the point takes the
 // press, also where a later panel is drawn over it.
-void TScopeList::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  TBufferedControl::MouseDown(Button, Shift, X, Y);
+void TScopeList::MouseDown(TMouseButton Button, TShiftState Shift, int LogicalX, int LogicalY) {
+  TBufferedControl::MouseDown(Button, Shift, LogicalX, LogicalY);
+  // The host saw logical positions; the panels take bitmap pixels.
+  const auto [X, Y] = BitmapPoint(LogicalX, LogicalY);
   TIndicator* Taker = nullptr;
   for (std::int32_t I = 0; I < FIndicators->Count(); ++I) {
     TIndicator* Panel = FIndicators->Items(I);
@@ -197,8 +204,9 @@ void TScopeList::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
 }
 
 // A move goes to the panel under the pointer, not to the one pressed.
-void TScopeList::MouseMove(TShiftState Shift, int X, int Y) {
-  TBufferedControl::MouseMove(Shift, X, Y);
+void TScopeList::MouseMove(TShiftState Shift, int LogicalX, int LogicalY) {
+  TBufferedControl::MouseMove(Shift, LogicalX, LogicalY);
+  const auto [X, Y] = BitmapPoint(LogicalX, LogicalY);
   for (std::int32_t I = 0; I < FIndicators->Count(); ++I) {
     TIndicator* Panel = FIndicators->Items(I);
     if (Panel->PtInGraphicRect(Point(X, Y))) {
@@ -211,9 +219,10 @@ void TScopeList::MouseMove(TShiftState Shift, int X, int Y) {
 }
 
 // The release goes to the pressed panel wherever the pointer is.
-void TScopeList::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  TBufferedControl::MouseUp(Button, Shift, X, Y);
+void TScopeList::MouseUp(TMouseButton Button, TShiftState Shift, int LogicalX, int LogicalY) {
+  TBufferedControl::MouseUp(Button, Shift, LogicalX, LogicalY);
   if (FCurrentIndicator == nullptr) return;
+  const auto [X, Y] = BitmapPoint(LogicalX, LogicalY);
   if (FCurrentIndicator->PressedInside()) PrepareScreen();
   FCurrentIndicator->MouseUp(Button, Shift, X, Y);
 }

@@ -16,12 +16,20 @@ struct TQtCursorMasks {
   QBitmap Mask;
 };
 TQtCursorMasks CursorMasks(const TCursorImage& Image);
+// At a device pixel ratio: the masks enlarged to ScaledLength(32, Ratio)
+// device pixels, each from the image's pixel under its centre (Qt's
+// platform plugins show a bitmap cursor's pixels as they are).
+TQtCursorMasks CursorMasks(const TCursorImage& Image, double Ratio);
+// The hot spot in those device pixels: the one under the centre of the
+// image's hot pixel (the hot pixel itself at ratio 1).
+QPoint CursorHotSpot(const TCursorImage& Image, double Ratio);
 
-// The image as a Qt cursor with its hot spot.
-QCursor MakeQCursor(const TCursorImage& Image);
+// The image as a Qt cursor with its hot spot, at a device pixel ratio.
+QCursor MakeQCursor(const TCursorImage& Image, double Ratio = 1);
 
-// The Qt cursor for the table entry under Id, built once per entry and kept
-// until the application object goes; nullptr for the default cursor.
-const QCursor* QtCursor(TCursor Id);
+// The Qt cursor for the table entry under Id at Ratio, built once per entry
+// and ratio and kept until the application object goes; nullptr for the
+// default cursor.
+const QCursor* QtCursor(TCursor Id, double Ratio = 1);
 
 }  // namespace quorvadel
