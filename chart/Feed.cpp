@@ -59,7 +59,7 @@ void TIndicator::AddPoint(const TDPoint& P) {
         // right after a gap could not move the window (no distance from a
         // gap); it was not panned away, so the next point still follows,
         // catching up from the edge.
-        if (FOriginX + FWorldWidth + 5 / FScaleX > L) {
+        if (FOriginX + FWorldWidth + Px(5) / FScaleX > L) {
           SlideWorld(P[0] - L);
         } else if (EdgeAfterGap) {
           SlideWorld(P[0] - (FOriginX + FWorldWidth));
@@ -164,7 +164,7 @@ void TIndicator::AddPoints(std::span<const double> X, std::span<const double> Y)
 // previous point: a gap point alone is no reason to report a change.
 bool TIndicator::FollowsLiveEdge() const {
   if (!FSlide || FEdgeAfterGap || FTriggerOn) return true;
-  if (FOrientation == doLeftToRight) return FOriginX + FWorldWidth + 5 / FScaleX > FLastFinite[0];
+  if (FOrientation == doLeftToRight) return FOriginX + FWorldWidth + Px(5) / FScaleX > FLastFinite[0];
   return FLastFinite[1] < FOriginY;
 }
 

@@ -342,8 +342,9 @@ void TIndicator::DrawMarks() {
   const TPenStyle SavedStyle = C.Pen().Style;
   const std::int32_t SavedWidth = C.Pen().Width;
   C.Pen().Style = psDot;
-  // The dots are a per-pixel pattern: one pixel wide at every ratio.
-  C.Pen().Width = 1;
+  // The dots are a per-pixel pattern: one pixel wide at every ratio above
+  // 1. At 1 the pen keeps the width it has, as it always did.
+  if (FPixelRatio != 1) C.Pen().Width = 1;
   C.Font().SetColor(FMarkColor);
   const std::int64_t Left = std::int64_t{FBoundsRect.Left} + FMARGIN_LEFT;
   const std::int64_t Top = std::int64_t{FBoundsRect.Top} + FMARGIN_TOP;
