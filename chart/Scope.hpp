@@ -432,7 +432,8 @@ public:
   TGraphPlines& Plines() { return *FPlines; }
   void FSetPlines(const TGraphPlines& Value);
   ///@}
-  /// The panel's size in pixels (set by its owner's layout).
+  /// The graphic area's width and height in bitmap pixels (set by the
+  /// layout, SetBounds).
   ///@{
   std::int32_t Width() const { return FWidth; }
   std::int32_t Height() const { return FHeight; }
@@ -652,8 +653,10 @@ public:
   /// published lengths (margins, GraphicWidth, font sizes) stay logical and
   /// are drawn Ratio times larger. The owner sets it, then the bounds in its
   /// resized bitmap, then redraws; this lays out again but draws nothing.
+  ///@{
   double PixelRatio() const { return FPixelRatio; }
   void SetPixelRatio(double Value);
+  ///@}
   /// A length in logical pixels, in bitmap pixels at this panel's ratio.
   std::int32_t Px(std::int32_t Length) const;
 
