@@ -48,16 +48,26 @@ class TIndicator;
 
 /// mmCursors: the left button drags the nearest measurement cursor.
 enum TMouseMode : std::uint8_t { mmNothing, mmPan, mmScale, mmScaleX, mmScaleY, mmCursors };
+/// Where the feed advances: along x, new points entering at the right edge
+/// (the default), or along y, new points entering at the top edge and the
+/// picture moving down.
 enum TDataOrientation : std::uint8_t { doLeftToRight, doTopToBottom };
+/// The fed trace as lines between successive points or as single pixels.
 enum TDrawType : std::uint8_t { dtLines, dtPoints };
 
+/// Cursor ids of the mouse modes (the cursor table maps them to shapes):
+/// open and closed hand for panning, the rubber band, the two-axis and
+/// one-axis stretch.
+///@{
 constexpr TCursor crHand = 1;
 constexpr TCursor crHandHold = 2;
 constexpr TCursor crZoom = 3;
 constexpr TCursor crScale = 4;
 constexpr TCursor crScaleX = 5;
 constexpr TCursor crScaleY = 6;
+///@}
 
+/// The point (X, Y) in world units, as AddPoint takes it.
 inline TDPoint DPoint(double X, double Y) { return TDPoint{{X, Y}}; }
 
 /// Each of red, green and blue halved (rounded down); the top byte kept.
@@ -90,15 +100,20 @@ public:
   virtual void UpdateView() {
     if (!FUpdating) Draw();
   }
+  /// Locks the view: UpdateView draws nothing until EndUpdate.
   virtual void BeginUpdate() { FUpdating = true; }
+  /// Unlocks the view and draws once, if it was locked.
   virtual void EndUpdate() {
     if (FUpdating) {
       FUpdating = false;
       Draw();
     }
   }
+  /// The cursor id shown over the owner (crDefault, crHand, ...).
+  ///@{
   virtual TCursor Cursor() const { return FCursor; }
   virtual void SetCursor(TCursor Value) { FCursor = Value; }
+  ///@}
   /// Something was drawn on the screen canvas (the zoom rubber band): show
   /// it now, without rendering the panels again. A later paint of the
   /// bitmap replaces it.
@@ -112,8 +127,10 @@ public:
 
   /// The single-panel scope's own events; owners with several panels have
   /// none and return nullptr.
+  ///@{
   virtual TNotifyEvent* ScopeOnAfterPan() { return nullptr; }
   virtual TNotifyEvent* ScopeOnAfterScale() { return nullptr; }
+  ///@}
 
   /// Told of each event a panel raises, right after the panel's own hook
   /// ran, whether a hook is set or not (the Qt controls raise their signals
@@ -127,6 +144,8 @@ public:
   /// ScopeOnAfterScale) are raised, right after them, whether set or not.
   virtual void NoteScopeEvent(TIndicator& /*Panel*/, TPanelEvent /*Event*/) {}
 
+  /// The update lock (BeginUpdate, EndUpdate); panels set and clear it around
+  /// a gesture.
   bool FUpdating = false;
   /// Set while the owner's Draw renders the panels over its fresh fill of
   /// the whole bitmap: no panel has earlier pixels to restore then.
@@ -143,18 +162,30 @@ public:
   // (ForEachHeldArea) and settles them back into the bitmap (SettlePanels)
   // before anything else reads or draws on it. Off, every slide copies the
   // area within the bitmap. Both give the same pixels.
+  /// Whether sliding panels may hold their graphic areas apart (see above);
+  /// switching it off settles every held area into the bitmap.
+  ///@{
   bool HoldsScrollAreas() const { return FHoldsScrollAreas; }
   void SetHoldsScrollAreas(bool Value);
+  ///@}
+  /// Copies every held graphic area back into the bitmap; the next slide
+  /// holds it again.
   void SettlePanels();
+  /// A graphic area held apart from the bitmap: where it goes and its pixels
+  /// (0xFFRRGGBB, owned by the panel: read them before it draws again).
   struct THeldArea {
-    TRect Area;                    // in the bitmap
-    const std::uint32_t* Pixels;  // the area's top-left pixel
-    std::int64_t Stride;          // pixels from one row to the next
+    TRect Area;                    ///< in the bitmap
+    const std::uint32_t* Pixels;  ///< the area's top-left pixel
+    std::int64_t Stride;          ///< pixels from one row to the next
   };
+  /// Calls Visit for each panel's held area, for the paint that composes
+  /// them over the bitmap.
   void ForEachHeldArea(const std::function<void(const THeldArea&)>& Visit) const;
 
 protected:
+  /// What Cursor returns; SetCursor's store.
   TCursor FCursor = crDefault;
+  /// What HoldsScrollAreas returns.
   bool FHoldsScrollAreas = false;
 
 private:
@@ -184,6 +215,8 @@ struct TStoreIndexAccess;
 /// One extra polyline of a panel, drawn in its own colour and pen width.
 class TGraphPline : public TCollectionItem {
 public:
+  /// A new item at the end of Collection (TGraphPlines::Add makes them):
+  /// aqua, one pixel wide, no vertices.
   explicit TGraphPline(TCollection* Collection);
   ~TGraphPline() override;
 
@@ -192,13 +225,22 @@ public:
   /// The colour as a signed decimal number.
   std::string GetDisplayName() const override;
 
+  /// The line colour (0x00BBGGRR); seen at the panel's next Draw.
+  ///@{
   TColor Color() const { return FColor; }
   void SetColor(TColor Value) { FColor = Value; }
+  ///@}
+  /// The pen width in pixels; seen at the panel's next Draw.
+  ///@{
   std::int32_t Width() const { return FWidth; }
   void SetWidth(std::int32_t Value) { FWidth = Value; }
-  /// The vertices (x, y); the host fills them.
+  ///@}
+  /// The vertices (x, y) in world units; the host fills them and draws
+  /// (Draw, DrawPlines) when done.
+  ///@{
   TPline& Pline() { return *FPline; }
   const TPline& Pline() const { return *FPline; }
+  ///@}
 
 private:
   TColor FColor = clAqua;
@@ -206,8 +248,11 @@ private:
   std::int32_t FWidth = 1;
 };
 
+/// A panel's extra polylines (TIndicator::Plines), drawn over the fed data
+/// in collection order. Add() appends a TGraphPline owned by the collection.
 class TGraphPlines : public TCollectionOf<TGraphPline> {
 public:
+  /// Owner: the panel, which owns the collection.
   explicit TGraphPlines(TIndicator* Owner);
   std::string ClassName() const override { return "TGraphPlines"; }
   TPersistent* GetOwner() const override;
@@ -220,6 +265,16 @@ private:
 
 // ========================================================= TIndicator
 
+/// One chart panel: a world window mapped onto a graphic area inside the
+/// panel's margins, its grid, labels, caption and units, the fed live trace
+/// and its store, marks and extra polylines. It draws into its owner's
+/// bitmap (TIndicatorOwner).
+///
+/// Setters named FSet... store the value and, when it changed, redraw the
+/// whole panel through the owner (TIndicatorOwner::UpdateView, so not while
+/// the owner is locked); each setter's comment says where it does more or
+/// less. Colours are TColor (0x00BBGGRR), positions world units unless
+/// pixels are named.
 class TIndicator : public TPersistent {
 public:
   /// GraphicColor, Background, AxisColor; GridColor is derived from AxisColor.
@@ -231,9 +286,15 @@ public:
 
   // --- owner wiring: the owner stores itself and its two canvases
   //     (Indicator.cpp)
+  /// Called by the owner when it takes the panel (its list, TOffscreenScope):
+  /// the owner and its bitmap's and screen's canvases, none owned by the
+  /// panel. Draws nothing.
   void SetOwner(TIndicatorOwner* Scope, TCanvas* BitmapCanvas, TCanvas* ScreenCanvas);
+  /// The owner given by SetOwner; null before.
   TIndicatorOwner* Owner() const { return FScope; }
+  /// Has the owner redraw (TIndicatorOwner::UpdateView); nothing without an owner.
   void UpdateOwnerView();
+  /// The owned fonts' change hook: redraws through the owner.
   void FontChanged(TPersistent* Sender);
 
   // --- published properties, in declaration order: the setters in
@@ -241,78 +302,152 @@ public:
   //     WorldWindow.cpp; the property table by name in Properties.hpp
   /// What a drag does: nothing (mmNothing, the default: the mouse is the
   /// host's), pan, rubber-band zoom, or stretch one axis.
+  ///@{
   TMouseMode MouseMode() const { return FMouseMode; }
   void FSetMouseMode(TMouseMode Value);
+  ///@}
   /// The caption's, the units' and the marks' font; owned by the panel, a
   /// change redraws.
+  ///@{
   TFont& Font() { return *FFont; }
   void FSetFont(const TFont& Value);
-  /// The grid labels' font; owned by the panel.
+  ///@}
+  /// The grid labels' font; owned by the panel, a change redraws.
+  ///@{
   TFont& GridFont() { return *FGridFont; }
   void FSetGridFont(const TFont& Value);
+  ///@}
+  /// The text above the graphic area (UTF-8). Setting the first caption moves
+  /// the top margin down by 10 pixels, clearing it moves it back; the panel
+  /// is laid out again.
+  ///@{
   const std::string& Caption() const { return FCaption; }
   void FSetCaption(const std::string& Value);
+  ///@}
+  /// The units' names shown at the x and y axes (UTF-8); empty: none.
+  ///@{
   const std::string& UnitsX() const { return FUnitsX; }
   void FSetUnitsX(const std::string& Value);
   const std::string& UnitsY() const { return FUnitsY; }
   void FSetUnitsY(const std::string& Value);
+  ///@}
   /// A number for the host; the panel never reads it.
+  ///@{
   std::int32_t Tag() const { return FTag; }
   void SetTag(std::int32_t Value) { FTag = Value; }
+  ///@}
   /// The graphic area's fill (the control around it has its own).
+  ///@{
   TColor Background() const { return FBackground; }
   void FSetBackground(TColor Value);
+  ///@}
+  /// The fed trace's colour.
+  ///@{
   TColor GraphicColor() const { return FGraphicColor; }
   void FSetGraphicColor(TColor Value);
+  ///@}
   /// The fed trace's pen width in logical pixels; values below 1 are ignored.
+  ///@{
   std::int32_t GraphicWidth() const { return FLogical.GraphicWidth; }
   void FSetGraphicWidth(std::int32_t Value);
+  ///@}
+  /// The marks' colour (AddMark): their lines and texts.
+  ///@{
   TColor MarkColor() const { return FMarkColor; }
   void FSetMarkColor(TColor Value);
+  ///@}
+  /// The axes, the ticks and the frame of the graphic area.
+  ///@{
   TColor AxisColor() const { return FAxisColor; }
   void FSetAxisColor(TColor Value);
+  ///@}
+  /// The grid lines (FullGrid) and the grid labels.
+  ///@{
   TColor GridColor() const { return FGridColor; }
   void FSetGridColor(TColor Value);
+  ///@}
   /// Grid lines across the graphic area in GridColor and GridLineStyle
   /// (solid while sliding); otherwise ticks on the axes in AxisColor.
+  ///@{
   bool FullGrid() const { return FFullGrid; }
   void FSetFullGrid(bool Value);
+  ///@}
+  /// The full grid's pen style (psSolid, psDot, ...).
+  ///@{
   TPenStyle GridLineStyle() const { return FGridLineStyle; }
   void FSetGridLineStyle(TPenStyle Value);
+  ///@}
+  /// Numbers (or times) at the grid steps in the margins.
+  ///@{
   bool Labels() const { return FLabels; }
   void FSetLabels(bool Value);
+  ///@}
   /// At the leading edge, scroll the picture (only the new strip is
   /// painted); otherwise jump a page (the default).
+  ///@{
   bool Slide() const { return FSlide; }
   void FSetSlide(bool Value);
+  ///@}
   /// Keep the fed points, so that pans, zooms and resizes draw them again
   /// (HistoryLimit bounds the store).
+  ///@{
   bool StoreData() const { return FStoreData; }
   void SetStoreData(bool Value) { FStoreData = Value; }
+  ///@}
+  /// One scale for both axes (a world unit is as many pixels along x as along
+  /// y): the axis with more pixels widens its window around its centre. A
+  /// change lays the window out again; a stretch of one axis by the mouse
+  /// switches it off.
+  ///@{
   bool Uniform() const { return FUniform; }
   void FSetUniform(bool Value);
+  ///@}
   /// Draw only the visible stretch of a polyline (on by default);
   /// otherwise every vertex goes to the clipped line drawing.
+  ///@{
   bool OutPlineCut() const { return FOutPlineCut; }
   void SetOutPlineCut(bool Value) { FOutPlineCut = Value; }
-  /// Widen the value range to take in each fed point.
+  ///@}
+  /// Widen the value range to take in each fed point. Setting it draws
+  /// nothing.
+  ///@{
   bool AutoScale() const { return FAutoScale; }
   void FSetAutoScale(bool Value);
+  ///@}
   /// Fed points joined by lines, or drawn as single pixels.
+  ///@{
   TDrawType DrawType() const { return FDrawType; }
   void FSetDrawType(TDrawType Value);
+  ///@}
+  /// Where time runs (TDataOrientation). A change moves the y labels' room:
+  /// left to right has 30 more pixels of left margin, top to bottom 10 more
+  /// of top margin instead; the panel is laid out again.
+  ///@{
   TDataOrientation Orientation() const { return FOrientation; }
   void FSetOrientation(TDataOrientation Value);
+  ///@}
   /// Extra series drawn over the fed data (`Plines().Add()`); owned by
   /// the panel.
+  ///@{
   TGraphPlines& Plines() { return *FPlines; }
   void FSetPlines(const TGraphPlines& Value);
-  /// The panel's size in pixels (set by its owner's layout).
+  ///@}
+  /// The graphic area's width and height in bitmap pixels (set by the
+  /// layout, SetBounds).
+  ///@{
   std::int32_t Width() const { return FWidth; }
   std::int32_t Height() const { return FHeight; }
+  ///@}
   /// The window's extent in world units along x and y.
+  ///@{
   double WorldWidth() const { return FWorldWidth; }
   double WorldHeight() const { return FWorldHeight; }
+  ///@}
+  /// The window's edges as set (by these setters, a pan or zoom, AutoScale).
+  /// A setter rebuilds the window from the new edge and the stored opposite
+  /// one (swapped if they cross; equal edges keep the previous extent),
+  /// raises OnAfterScale and redraws.
+  ///@{
   double WorldLeft() const { return FWorldLeft; }
   void FSetWorldLeft(double Value);
   double WorldRight() const { return FWorldRight; }
@@ -321,16 +456,21 @@ public:
   void FSetWorldTop(double Value);
   double WorldBottom() const { return FWorldBottom; }
   void FSetWorldBottom(double Value);
+  ///@}
   /// The window actually shown: left and right, bottom and top of the
   /// graphic area in world units. The four edges above keep the values they
   /// were given (by their setters, a pan or zoom gesture, AutoScale) while
   /// the feed slides the view or jumps a page; these follow the view.
+  ///@{
   double ShownLeft() const { return FOriginX; }
   double ShownRight() const { return FOriginX + FWorldWidth; }
   double ShownTop() const { return FOriginY; }
   double ShownBottom() const { return FOriginY - FWorldHeight; }
+  ///@}
   /// Logical pixels between the panel's edges and its graphic area (room for
   /// the caption, units and labels); a caption or orientation change moves them.
+  /// A setter lays the panel out and redraws, even for an unchanged value.
+  ///@{
   std::int32_t MARGIN_LEFT() const { return FLogical.MarginLeft; }
   void FSetMARGIN_LEFT(std::int32_t Value);
   std::int32_t MARGIN_RIGHT() const { return FLogical.MarginRight; }
@@ -339,29 +479,42 @@ public:
   void FSetMARGIN_TOP(std::int32_t Value);
   std::int32_t MARGIN_BOTTOM() const { return FLogical.MarginBottom; }
   void FSetMARGIN_BOTTOM(std::int32_t Value);
+  ///@}
   /// Published last, so that stored forms keep their earlier order
   /// (StoredData.cpp). The most points StoreData keeps; 0: no limit of its
   /// own (the store's size limit still holds). When the store is full, the
   /// oldest max(1, HistoryLimit / 8) points go at once, so the store holds
   /// the newest points, at most HistoryLimit of them. A lower limit drops
   /// the oldest surplus at once; no redraw. Negative values are ignored.
+  ///@{
   std::int32_t HistoryLimit() const { return FHistoryLimit; }
   void FSetHistoryLimit(std::int32_t Value);
+  ///@}
   /// Time labels along x (TimeAxis.hpp), off (taNone) by default: x is then
   /// seconds since TimeStart (seconds since 1970-01-01 UTC, shown in UTC),
   /// the grid steps are time-like and fall on whole steps of the clock, and
   /// the labels read as the time of day or as elapsed time, without UnitsX.
   /// A new value lays the window out again and redraws.
+  ///@{
   TTimeAxis TimeAxis() const { return FTimeAxis; }
   void FSetTimeAxis(TTimeAxis Value);
-  /// NaN and infinite values are ignored.
+  ///@}
+  /// The time of x = 0 for the time axis, in seconds since 1970-01-01 UTC.
+  /// NaN and infinite values are ignored; redraws only with taTimeOfDay.
+  ///@{
   double TimeStart() const { return FTimeStart; }
   void FSetTimeStart(double Value);
-  /// The triggered display and the measurement cursors follow TimeStart in
-  /// the table: TriggerOn ... TriggerColor, MeasureCursors ... MeasureY2
-  /// (the sections below).
+  ///@}
+  // The triggered display and the measurement cursors follow TimeStart in
+  // the table: TriggerOn ... TriggerColor, MeasureCursors ... MeasureY2
+  // (the sections below).
+  /// Raised with the panel as sender when a pan gesture ends (OnAfterPan) and
+  /// when the window's extent changed (OnAfterScale: a zoom, a stretch, an edge
+  /// setter, SetWorldZone).
+  ///@{
   TNotifyEvent OnAfterPan;
   TNotifyEvent OnAfterScale;
+  ///@}
 
   /// --- triggered display (TriggeredDisplay.cpp). Off by default: the panel
   /// draws as without it. On, the fed points go to a trigger (Trigger.hpp)
@@ -372,33 +525,62 @@ public:
   /// per AddPoints batch however many sweeps it completed). The old sweep
   /// stays until then. Slide, jump and the follow state rest while it is on;
   /// switching it off puts the newest point on the leading edge again.
+  ///@{
   bool TriggerOn() const { return FTriggerOn; }
   void FSetTriggerOn(bool Value);
+  ///@}
   /// The channel whose values trigger (0: the live trace).
+  ///@{
   std::int32_t TriggerSource() const { return FTrigger.Source(); }
   void FSetTriggerSource(std::int32_t Value);
+  ///@}
+  /// Which crossings of TriggerLevel trigger: rising, falling or either.
+  ///@{
   TTriggerSlope TriggerSlope() const { return FTrigger.Slope(); }
   void FSetTriggerSlope(TTriggerSlope Value);
+  ///@}
+  /// The level a crossing passes, in y units; the level marker follows it.
+  ///@{
   double TriggerLevel() const { return FTrigger.Level(); }
   void FSetTriggerLevel(double Value);
+  ///@}
+  /// How far in y the signal must go back past the level before it may cross
+  /// again (noise rejection), >= 0.
+  ///@{
   double TriggerHysteresis() const { return FTrigger.Hysteresis(); }
   void FSetTriggerHysteresis(double Value);
+  ///@}
+  /// Auto (free run after TriggerAutoTimeout without a crossing), normal (wait
+  /// for a crossing) or single (one sweep, then ArmTrigger).
+  ///@{
   TTriggerMode TriggerMode() const { return FTrigger.Mode(); }
   void FSetTriggerMode(TTriggerMode Value);
+  ///@}
   /// The part of the sweep before the trigger instant, 0 .. 1.
+  ///@{
   double PreTrigger() const { return FTrigger.PreTrigger(); }
   void FSetPreTrigger(double Value);
+  ///@}
+  /// The least x from one trigger instant to the next, >= 0.
+  ///@{
   double TriggerHoldoff() const { return FTrigger.Holdoff(); }
   void FSetTriggerHoldoff(double Value);
+  ///@}
   /// Auto mode's wait for a crossing, in x; 0 (the default): one sweep width.
+  ///@{
   double TriggerAutoTimeout() const { return FTriggerAutoTimeout; }
   void FSetTriggerAutoTimeout(double Value);
+  ///@}
   /// A sweep's width in x; 0 (the default): the window's width.
+  ///@{
   double SweepWidth() const { return FSweepWidth; }
   void FSetSweepWidth(double Value);
+  ///@}
   /// The markers at the trigger level and at the shown sweep's instant.
+  ///@{
   TColor TriggerColor() const { return FTriggerColor; }
   void FSetTriggerColor(TColor Value);
+  ///@}
   /// Waits for a new trigger from the newest point on (single mode: the
   /// next sweep); raises OnArmed.
   void ArmTrigger();
@@ -408,8 +590,10 @@ public:
   const std::optional<TSweep>& ShownSweep() const { return FShownSweep; }
   /// A sweep began (Trigger().Sweep() is it), and the trigger was armed
   /// (switched on, ArmTrigger, or ready again after a sweep).
+  ///@{
   TNotifyEvent OnTriggered;
   TNotifyEvent OnArmed;
+  ///@}
 
   /// --- measurement cursors (MeasureCursors.cpp). Two vertical cursors at
   /// x = MeasureX1, MeasureX2 and two horizontal ones at y = MeasureY1,
@@ -418,14 +602,25 @@ public:
   /// copy of the picture, which the controls show and the headless owner
   /// gives as Picture(); a sliding picture cannot smear them. The user drags
   /// them in mmCursors; the host sets and reads them here.
+  ///@{
   bool MeasureCursors() const { return FMeasureCursors; }
   /// On with both x (or both y) equal, they are spread to a quarter and three
   /// quarters of the shown window.
   void FSetMeasureCursors(bool Value);
+  ///@}
+  /// The read-out box beside the cursors (on by default).
+  ///@{
   bool MeasureBox() const { return FMeasureBox; }
   void FSetMeasureBox(bool Value);
+  ///@}
+  /// The cursors' and the read-out's colour (yellow by default).
+  ///@{
   TColor MeasureColor() const { return FMeasureColor; }
   void FSetMeasureColor(TColor Value);
+  ///@}
+  /// The cursors' positions in world units; a change raises OnCursorsMoved
+  /// and shows the overlay again (the bitmap is not redrawn).
+  ///@{
   double MeasureX1() const { return FMeasure[0]; }
   void FSetMeasureX1(double Value);
   double MeasureX2() const { return FMeasure[1]; }
@@ -434,6 +629,7 @@ public:
   void FSetMeasureY1(double Value);
   double MeasureY2() const { return FMeasure[3]; }
   void FSetMeasureY2(double Value);
+  ///@}
   /// All four at once, one OnCursorsMoved; NaN and infinite values keep the
   /// position they would replace.
   void SetMeasurePositions(double X1, double X2, double Y1, double Y2);
@@ -457,8 +653,10 @@ public:
   /// published lengths (margins, GraphicWidth, font sizes) stay logical and
   /// are drawn Ratio times larger. The owner sets it, then the bounds in its
   /// resized bitmap, then redraws; this lays out again but draws nothing.
+  ///@{
   double PixelRatio() const { return FPixelRatio; }
   void SetPixelRatio(double Value);
+  ///@}
   /// A length in logical pixels, in bitmap pixels at this panel's ratio.
   std::int32_t Px(std::int32_t Length) const;
 
@@ -466,26 +664,63 @@ public:
   double ScaleX() const { return FScaleX; }
 
   // --- world window and mapping (WorldWindow.cpp)
+  /// Places the panel at R (pixels of the owner's bitmap) and lays it out:
+  /// graphic area, scales and grid steps; draws nothing.
   void SetBounds(const TRect& R);
+  /// Makes the stored edges (WorldLeft, ...) the shown window's and lays the
+  /// panel out again; draws nothing.
   void UpdateProps();
+  /// World units to pixels of the owner's bitmap and back (rounded half to
+  /// even; pixels far outside are clamped).
+  ///@{
   TPoint WorldToScreen(const TDPoint& P) const;
   TDPoint ScreenToWorld(const TPoint& P) const;
+  ///@}
+  /// Pixels of the owner's bitmap to pixels relative to the graphic area's
+  /// corner (less the frame) and back.
+  ///@{
   TPoint ScopeToIndicator(const TPoint& P) const;
   TPoint IndicatorToScope(const TPoint& P) const;
+  ///@}
+  /// Sets the window's x range (P[0] .. P[1], in either order) or y range,
+  /// lays the panel out and raises OnAfterScale; draws nothing. An empty or
+  /// unusable range keeps the previous extent.
+  ///@{
   void SetWorldWidth(const TDPoint& P);
   void SetWorldHeight(const TDPoint& P);
+  ///@}
+  /// Sets both ranges from the corners P1 and P2 (Uniform: the zone's centre
+  /// and the panel's aspect); raises OnAfterScale; draws nothing.
   void SetWorldZone(const TDPoint& P1, const TDPoint& P2);
 
   // --- rendering (Render.cpp; DrawGrid in Grid.cpp)
+  /// Renders the whole panel into the owner's bitmap: background, grid,
+  /// labels, caption, stored data, extra polylines and marks. Does not show
+  /// it; the owner's Draw does.
   void Draw();
+  /// One pixel at P if it falls inside the graphic area.
   void DrawPoint(const TDPoint& P, TColor Color);
+  /// A line between two bitmap pixels with the canvas's pen, clipped to the
+  /// graphic area less the trace's width.
   void DrawLine(const TPoint& P1, const TPoint& P2);
+  /// Draws the extra polylines (Plines) in their colours and widths.
   void DrawPlines();
+  /// Draws Pline's vertices (world units) in the graphic area, as lines or
+  /// points, with Width in pixels.
   void DrawPline(TPline* Pline, TColor Color, std::int32_t Width, TDrawType DrawType);
+  /// Draws the marks (AddMark) that fall inside the window.
   void DrawMarks();
+  /// The grid (or ticks) and labels within Rect, in pixels of the bitmap.
+  /// FullWidth (FullHeight): Rect's left and right (top and bottom) sides are
+  /// the panel's own borders, and the margins are taken off them; otherwise
+  /// they bound a strip of the graphic area (a slide's new strip).
   void DrawGrid(const TRect& Rect, bool FullWidth, bool FullHeight);
 
   // --- live feed and marks (Feed.cpp; ClearData in StoredData.cpp)
+  /// Feeds one point: stored (StoreData), drawn from the previous point in
+  /// GraphicColor, and the window slides or jumps a page at the leading edge
+  /// (Slide). A NaN or infinite coordinate is a gap in the trace. Draws
+  /// incrementally into the bitmap; the control shows it with the next frame.
   void AddPoint(const TDPoint& P);
   /// AddPoint for each point in order: the same pixels, stored data, window
   /// and events, with the store grown once per batch. The points must not
@@ -513,9 +748,18 @@ public:
   /// ClearData: a pan that takes the leading point out of view is reported
   /// with the next point fed (ClearData alone changes nothing here).
   TNotifyEvent OnFollowChanged;
+  /// Moves the window along the feed's axis by Distance world units or by
+  /// Pixels, scrolling the graphic area's picture (only the new strip is
+  /// painted clear). Negative or tiny moves do nothing.
+  ///@{
   void SlideWorld(double Distance);
   void SlideScreen(std::int32_t Pixels);
+  ///@}
+  /// A mark at Position along the feed's axis (x left to right, y top to
+  /// bottom): a line across the graphic area in MarkColor with Text beside
+  /// it, drawn from the next Draw on.
   void AddMark(double Position, const std::string& Text);
+  /// Removes every mark; seen at the next Draw.
   void ClearMarks();
   /// Empties the stored points, which otherwise grow for the life of the panel.
   void ClearData();
@@ -523,10 +767,14 @@ public:
   // --- mouse interaction (Mouse.cpp). The owner forwards presses inside
   // the graphic area only, and every move and release; Click (left button,
   // not a double click) comes before the MouseUp of the same press.
+  /// The owner's mouse events, in pixels of the owner's bitmap; MouseMode
+  /// decides what they do.
+  ///@{
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
   void MouseMove(TShiftState Shift, int X, int Y);
   void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
   void Click();
+  ///@}
   /// Ends a press in progress without its release: no handler runs and no
   /// event is raised, and an update lock the press took is ended (with one
   /// redraw). For a panel that leaves its control mid-gesture.
@@ -538,31 +786,52 @@ public:
   /// The press in progress, for an owner that routes the mouse between
   /// panels: its buttons and keys, the last point a move reached, and
   /// whether a press inside the graphic area is still held.
+  ///@{
   TShiftState DownShift() const { return FDownShift; }
   const TPoint& MovePoint() const { return FMovePoint; }
   bool PressedInside() const { return FPressedInside; }
+  ///@}
 
   // --- read access for hosts
+  /// The panel's rectangle and its graphic area's (inside the frame), in pixels
+  /// of the owner's bitmap.
+  ///@{
   const TRect& BoundsRect() const { return FBoundsRect; }
   const TRect& GraphicRect() const { return FGraphicRect; }
+  ///@}
+  /// The world point at the graphic area's top-left corner: ShownLeft,
+  /// ShownTop.
+  ///@{
   double OriginX() const { return FOriginX; }
   double OriginY() const { return FOriginY; }
+  ///@}
+  /// Pixels per world unit along y.
   double ScaleY() const { return FScaleY; }
+  /// The grid's steps in world units, chosen at the last layout.
+  ///@{
   double GridStepX() const { return FGridStepX; }
   double GridStepY() const { return FGridStepY; }
+  ///@}
+  /// The last point fed, gaps included.
   const TDPoint& LastPoint() const { return FLastPoint; }
   /// The stored points. Writing through the non-const form is allowed; the
   /// next Draw then reads the points again to index them (O(n) once).
+  ///@{
   TPline& Data();
   const TPline& Data() const { return *FData; }
+  ///@}
+  /// The marks' positions and texts, index for index (AddMark appends to both).
+  ///@{
   TPline& MarkPositions() { return *FMarkPositions; }
   TStringList& MarkTexts() { return *FMarkTexts; }
+  ///@}
   /// The canvas of the owner's bitmap, showing the whole picture (a held
   /// graphic area is settled first).
   TCanvas* BitmapCanvas() const {
     const_cast<TIndicator*>(this)->SettleScroll();
     return FBitmapCanvas;
   }
+  /// The canvas over what the window shows (the rubber band is drawn on it).
   TCanvas* ScreenCanvas() const { return FScreenCanvas; }
 
   /// Puts a graphic area held while sliding back into the owner's bitmap;
@@ -830,19 +1099,26 @@ public:
   /// Sizes below 50 become 50; redraws unless locked. Logical pixels: the
   /// bitmap has PixelRatio() times as many (chart/PixelRatio.hpp).
   void SetBounds(std::int32_t Width, std::int32_t Height);
+  /// The picture's size in logical pixels.
+  ///@{
   std::int32_t Width() const { return FLogicalWidth; }
   std::int32_t Height() const { return FLogicalHeight; }
+  ///@}
   /// Renders at Ratio bitmap pixels per logical pixel (a PNG at 2x): the
   /// bitmap and the panel are sized again and redrawn unless locked.
+  ///@{
   double PixelRatio() const { return FIndicator->PixelRatio(); }
   void SetPixelRatio(double Ratio);
+  ///@}
 
   void Draw() override;
+  /// The fill around the panel (the panel's own is TIndicator::Background).
   TColor Background() const { return FBackground; }
   /// Stores the colour (also when unchanged) and redraws unless locked.
   void FSetBackground(TColor Value);
   std::optional<TColor> FillColor() const override { return FBackground; }
 
+  /// The panel, owned by the scope, over the whole bitmap.
   TIndicator& Indicator() { return *FIndicator; }
   /// The whole picture: graphic areas held while sliding are settled first.
   TBitmap& Bitmap() {
@@ -857,8 +1133,12 @@ public:
 
   TNotifyEvent* ScopeOnAfterPan() override { return &OnAfterPan; }
   TNotifyEvent* ScopeOnAfterScale() override { return &OnAfterScale; }
+  /// The scope's own after-pan and after-scale events, raised after the
+  /// panel's (not while the scope is locked, except at a gesture's end).
+  ///@{
   TNotifyEvent OnAfterPan;
   TNotifyEvent OnAfterScale;
+  ///@}
 
 private:
   TBitmap FBitmap;

@@ -59,7 +59,10 @@ namespace quorvadel {
 
 // ================================================================ types
 
+/// Which crossings of the level trigger: upwards, downwards, or both.
 enum TTriggerSlope : std::uint8_t { tsRising, tsFalling, tsEither };
+/// Auto: a forced sweep after AutoTimeout without a crossing (free run);
+/// normal: wait for a crossing however long; single: one sweep, then Arm.
 enum TTriggerMode : std::uint8_t { tmAuto, tmNormal, tmSingle };
 /// trArmed: waiting for a crossing (or, in auto mode, the timeout);
 /// trTriggered: a sweep started by a crossing runs; trAuto: a forced sweep
@@ -68,8 +71,11 @@ enum TTriggerState : std::uint8_t { trArmed, trTriggered, trAuto, trStopped };
 
 /// One sweep: its trigger instant and its window of x.
 struct TSweep {
+  /// The trigger instant, in x.
   double Trigger = 0;
+  /// The window's left edge, in x.
   double Left = 0;
+  /// The window's right edge, in x.
   double Right = 0;
   /// Started by auto mode's timeout, not by a crossing.
   bool Forced = false;
@@ -77,41 +83,62 @@ struct TSweep {
 
 // ============================================================= TTrigger
 
+/// The trigger the rules above describe, fed sample by sample; it owns no
+/// samples. One thread at a time.
 class TTrigger {
 public:
   // --- settings. Values that make no sense (NaN, a negative width) are
   //     ignored; the fraction is clamped to [0, 1].
-  // The channel fed through FeedSample; changing it starts the trace over.
+  /// The channel fed through FeedSample; changing it starts the trace over.
+  ///@{
   std::int32_t Source() const { return FSource; }
   void SetSource(std::int32_t Value);
+  ///@}
+  /// The slope that triggers (tsRising by default).
+  ///@{
   TTriggerSlope Slope() const { return FSlope; }
   void SetSlope(TTriggerSlope Value);
+  ///@}
+  ///@{
   TTriggerMode Mode() const { return FMode; }
   /// Leaving single mode while stopped arms the trigger.
   void SetMode(TTriggerMode Value);
+  ///@}
   /// A new level or hysteresis takes effect at the next sample; the arming
   /// is worked out again from the last sample.
+  ///@{
   double Level() const { return FLevel; }
   void SetLevel(double Value);
   double Hysteresis() const { return FHysteresis; }
   void SetHysteresis(double Value);
+  ///@}
   /// Width of a sweep's window in x (> 0), and the part of it before the
   /// trigger instant; both apply from the next sweep on.
+  ///@{
   double SweepWidth() const { return FSweepWidth; }
   void SetSweepWidth(double Value);
   double PreTrigger() const { return FPreTrigger; }
   void SetPreTrigger(double Value);
+  ///@}
   /// Least x from one trigger instant to the next (>= 0).
+  ///@{
   double Holdoff() const { return FHoldoff; }
   void SetHoldoff(double Value);
+  ///@}
   /// Auto mode's wait in x before a forced sweep (> 0).
+  ///@{
   double AutoTimeout() const { return FAutoTimeout; }
   void SetAutoTimeout(double Value);
+  ///@}
 
   // --- feeding
+  /// Feeds one sample (x, y), or each point of a span in order: crossings
+  /// found, sweeps begun and completed, events raised as they happen.
+  ///@{
   void Feed(double X, double Y);
   void Feed(const TDPoint& P) { Feed(P[0], P[1]); }
   void Feed(std::span<const TDPoint> Points);
+  ///@}
   /// Sample I is (X[I], Y[I]). Spans of different lengths raise Exception
   /// "TTrigger.Feed: X and Y differ in length" before anything changes.
   void Feed(std::span<const double> X, std::span<const double> Y);
@@ -120,28 +147,32 @@ public:
   void FeedSample(double X, std::span<const double> Values);
 
   // --- control
-  // Waits for a new trigger from the last sample's x on: leaves a stop,
-  // drops a sweep in progress, forgets the holdoff. The signal's arming
-  // (hysteresis) is kept.
+  /// Waits for a new trigger from the last sample's x on: leaves a stop,
+  /// drops a sweep in progress, forgets the holdoff. The signal's arming
+  /// (hysteresis) is kept.
   void Arm();
   /// Forgets every sample and sweep; the settings and handlers stay.
   void Reset();
 
   // --- state
+  /// Armed, triggered, auto (forced sweep) or stopped (TTriggerState).
   TTriggerState State() const { return FState; }
   /// The sweep in progress (trTriggered, trAuto).
   const std::optional<TSweep>& Sweep() const { return FSweep; }
   /// The last complete sweep, and how many there were since Reset.
+  ///@{
   const std::optional<TSweep>& LastSweep() const { return FLastSweep; }
   std::uint64_t SweepCount() const { return FSweepCount; }
+  ///@}
   /// Crossings found, whether or not they triggered.
   std::uint64_t CrossingCount() const { return FCrossingCount; }
 
   // --- events
-  // A sweep begins (its window is known; its samples are still to come).
+  /// A sweep begins (its window is known; its samples are still to come).
   std::function<void(const TSweep&)> OnTrigger;
   /// A sweep is complete: every sample of its window has been fed.
   std::function<void(const TSweep&)> OnSweep;
+  /// The state changed (State() is already the new one).
   std::function<void(TTriggerState)> OnStateChange;
 
 private:

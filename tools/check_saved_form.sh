@@ -6,7 +6,8 @@
 #   tools/check_saved_form.sh <form.ui> [build-dir]      (build-dir: build/default)
 #
 # One line per TScope and loader:
-#   <loader> <name> Caption=<text> MouseMode=<name> Orientation=<name> MARGIN_LEFT=<n> MARGIN_TOP=<n> ...
+#   <loader> <name> Caption=<text> MouseMode=<name> ... Font.Name=<text> ... MARGIN_BOTTOM=<n>
+# (the enumerations, the fonts, GraphicColor, WorldLeft and the margins)
 # "uic" is the form compiled with uic (setupUi + retranslateUi, as a program
 # built from the form runs it), "QUiLoader" the form loaded at run time. Exits
 # non-zero when the two disagree.
@@ -68,6 +69,8 @@ std::string Text(const TIndicator& I, const char* Name) {
   if (!V) return "?";
   if (const auto* S = std::get_if<std::string>(&*V)) return *S;
   if (const auto* N = std::get_if<std::int64_t>(&*V)) return std::to_string(*N);
+  if (const auto* D = std::get_if<double>(&*V)) return std::to_string(*D);
+  if (const auto* B = std::get_if<bool>(&*V)) return *B ? "true" : "false";
   return "?";
 }
 
@@ -75,8 +78,10 @@ std::vector<std::string> Describe(QWidget& Form) {
   std::vector<std::string> Result;
   for (TScope* Scope : Form.findChildren<TScope*>()) {
     std::string Line = Scope->objectName().toStdString();
-    for (const char* Name : {"Caption", "MouseMode", "Orientation", "MARGIN_LEFT", "MARGIN_TOP", "MARGIN_RIGHT",
-                             "MARGIN_BOTTOM"}) {
+    for (const char* Name : {"Caption", "MouseMode", "Orientation", "GridLineStyle", "DrawType", "TimeAxis",
+                             "Font.Name", "Font.Height", "Font.Style", "GridFont.Name", "GridFont.Height",
+                             "GridFont.Style", "GraphicColor", "WorldLeft", "MARGIN_LEFT", "MARGIN_TOP",
+                             "MARGIN_RIGHT", "MARGIN_BOTTOM"}) {
       Line += std::string(" ") + Name + "=" + Text(Scope->Indicator(), Name);
     }
     Result.push_back(Line);

@@ -11,13 +11,24 @@
 #   04-background.png          ... filtered to "Background"
 #   05-caption-edited.png      Indicator.Caption edited to "Hello"
 #   06-margins-after-caption.png   ... filtered to "MARGIN": the top margin the caption moved
-#   07-mousemode-typed.png     "mmFoo" typed into Indicator.MouseMode, before Return
-#   07-mousemode-refused.png   ... after Return: the panel's value is back
-#   08-orientation-edited.png  Indicator.Orientation edited to doTopToBottom
+#   07-mousemode-dropdown.png  the mouseMode drop-down open
+#   07-mousemode-picked.png    ... mmPan picked from it
+#   08-orientation-dropdown.png    the orientation drop-down open
+#   08-orientation-picked.png  ... doTopToBottom picked from it
 #   09-margins-after-orientation.png   ... filtered to "MARGIN" again
+#   10-fonts.png               ... filtered to "font": panelFont, gridFont and the
+#                              font entries left as dynamic properties
+#   11-panelfont-edited.png    panelFont unfolded, its point size edited to 10
 #   saved-form.ui              the form as Designer saved it (Ctrl+S)
 #   loaded.txt                 the saved form's panels as uic and QUiLoader build
 #                              them (tools/check_saved_form.sh)
+#   12-old-form-fonts.png      a form stored with "Indicator.*" entries for the
+#                              enumerations and fonts (tests/widgets/forms/
+#                              StoredScope.ui), opened in Designer: the panel
+#                              "Stored" filtered to "font"
+#   old-form-resaved.ui        that form after a window title edit and Ctrl+S
+#   old-form-values.txt        its panels as loaded before and after (identical
+#                              when Designer kept every value)
 #
 # Designer is driven with synthetic clicks and keys at fixed screen
 # positions; they hold for its default layout on a 1280x900 screen with the
@@ -161,16 +172,52 @@ edit caption Hello
 g shot "$out/05-caption-edited.png"
 filter margin
 g shot "$out/06-margins-after-caption.png"
-# A name the panel refuses must not stay in the editor (nor in the file).
-edit mousemode mmFoo 07-mousemode-typed.png
-g shot "$out/07-mousemode-refused.png"
-edit orientation doTopToBottom
-g shot "$out/08-orientation-edited.png"
+# Picks from the drop-down of the one enumerated property the filter leaves:
+# Steps entries below the current one. A click on the current row opens its
+# editor (after the double-click interval), Space its list (a click on the
+# arrow is taken by the editor's focus first). Down and Return pick from the
+# open list; should the list not have opened, they pick the same entry in
+# the editor itself.
+pick() {
+  filter "$1"
+  g click 1150 440
+  settle 0.5
+  g click 1150 440
+  settle 1.5
+  g key space
+  settle 1
+  g shot "$out/$3"
+  for ((i = 0; i < $2; ++i)); do g key Down; done
+  g key Return
+  settle 1
+}
+pick mousemode 1 07-mousemode-dropdown.png
+g shot "$out/07-mousemode-picked.png"
+pick orientation 1 08-orientation-dropdown.png
+g shot "$out/08-orientation-picked.png"
 filter margin
 g shot "$out/09-margins-after-orientation.png"
+filter font
+g shot "$out/10-fonts.png"
+# Unfolded, the font's rows are family, point size, bold, ...
+filter panelfont
+g click 779 440
+settle 0.5
+g click 1150 478
+settle 0.5
+g click 1150 478
+settle 1.5
+g key ctrl+a
+g type 10
+g key Return
+settle 1
+g shot "$out/11-panelfont-edited.png"
 g key ctrl+s
 settle 1.5
 cp "$work/form.ui" "$out/saved-form.ui"
+kill "$designer_pid" 2>/dev/null || true
+wait "$designer_pid" 2>/dev/null || true
+designer_pid=
 
 saved=$out/saved-form.ui
 if ! grep -q '<property name="Indicator.Caption" stdset="0">' "$saved"; then
@@ -180,12 +227,65 @@ fi
 if grep -A1 '<property name="Indicator\.' "$saved" | grep '<string' | grep -vq 'notr="true"'; then
   echo "warning: the saved form holds Indicator texts for translation" >&2
 fi
-if grep -q 'mmFoo' "$saved"; then
-  echo "warning: the saved form holds the refused MouseMode" >&2
+# The drop-downs and the font editor store Qt properties, and no entry of
+# the same name is stored beside them.
+for expected in '<enum>quorvadel::TScope::mmPan</enum>' '<enum>quorvadel::TScope::doTopToBottom</enum>' \
+  '<pointsize>10</pointsize>'; do
+  grep -qF "$expected" "$saved" || echo "warning: the saved form holds no $expected" >&2
+done
+if grep -Eq 'name="Indicator\.(MouseMode|Orientation|Font\.Name|Font\.Height|Font\.Style)"' "$saved"; then
+  echo "warning: the saved form holds entries that the typed properties edit" >&2
 fi
 if [[ -x $repo/tools/check_saved_form.sh ]]; then
   "$repo/tools/check_saved_form.sh" "$saved" "$build" > "$out/loaded.txt" 2> "$work/check.log" ||
     { echo "warning: loading the saved form failed or uic and QUiLoader disagree:" >&2; cat "$work/check.log" >&2; }
   cat "$out/loaded.txt"
+fi
+
+# A form stored before the typed properties: Designer hands its entries over
+# to them, and saving it must keep every value.
+old=$work/old-form.ui
+cp "$repo/tests/widgets/forms/StoredScope.ui" "$old"
+XDG_CONFIG_HOME=$work/config QT_PLUGIN_PATH=$build/plugins \
+  "$designer" -geometry 1280x900+0+0 "$old" > "$work/designer-old.log" 2>&1 &
+designer_pid=$!
+settle "${QUORVADEL_DESIGNER_WAIT:-6}"
+# The object inspector lists the form, then "Shifted", then "Stored".
+g click 831 168
+settle 1
+filter font
+g shot "$out/12-old-form-fonts.png"
+# Saving needs an edit: the form's window title, which no panel reads.
+g click 840 132
+settle 1
+filter windowtitle
+g click 1100 440
+settle 0.5
+g click 1100 440
+settle 1.5
+g key ctrl+a
+g type Old
+g key Return
+settle 1
+g key ctrl+s
+settle 1.5
+cp "$old" "$out/old-form-resaved.ui"
+if cmp -s "$old" "$repo/tests/widgets/forms/StoredScope.ui"; then
+  echo "warning: Designer did not save the old form; Designer's layout may differ from the one the clicks expect" >&2
+elif grep -Eq 'name="Indicator\.(MouseMode|Orientation|Font\.Name|Font\.Style)"' "$old"; then
+  echo "warning: the re-saved old form still holds entries that the typed properties edit" >&2
+fi
+if [[ -x $repo/tools/check_saved_form.sh ]]; then
+  before=$("$repo/tools/check_saved_form.sh" "$repo/tests/widgets/forms/StoredScope.ui" "$build" 2>/dev/null) ||
+    echo "warning: loading the old form failed" >&2
+  after=$("$repo/tools/check_saved_form.sh" "$old" "$build" 2>/dev/null) ||
+    echo "warning: loading the re-saved old form failed" >&2
+  { echo "# before"; echo "$before"; echo "# after"; echo "$after"; } > "$out/old-form-values.txt"
+  if [[ $before == "$after" ]]; then
+    echo "old form: every value kept"
+  else
+    echo "warning: the re-saved old form loads with other values:" >&2
+    diff <(echo "$before") <(echo "$after") >&2 || true
+  fi
 fi
 echo "screenshots in $out"

@@ -43,9 +43,13 @@ namespace quorvadel {
 
 class TBufferedControl;
 
+/// A control's hook without arguments (OnClick, OnResize).
 using TControlEvent = std::function<void(TBufferedControl* Sender)>;
+/// A control's mouse button hook: the button, the keys and buttons held, and
+/// the position in pixels of the control.
 using TMouseEvent =
     std::function<void(TBufferedControl* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
+/// A control's mouse move hook: the keys and buttons held and the position.
 using TMouseMoveEvent = std::function<void(TBufferedControl* Sender, TShiftState Shift, int X, int Y)>;
 
 // =================================================== TBufferedControl
@@ -67,10 +71,13 @@ public:
   /// pixel ratio, see PixelRatio). Draws nothing here; the chart controls
   /// redraw after it.
   virtual void SetBounds(int Left, int Top, int Width, int Height);
+  /// The control's place in its parent, in pixels.
+  ///@{
   int Left() const { return geometry().x(); }
   int Top() const { return geometry().y(); }
   int Width() const { return width(); }
   int Height() const { return height(); }
+  ///@}
 
   /// Renders into the bitmap and shows it at once; nothing to render here.
   void Draw() override {}
@@ -87,6 +94,7 @@ public:
   /// the frame is still painted when they outrun the panels.
   static constexpr std::chrono::milliseconds DrainBudget{10};
 
+  ///@{
   TColor Background() const { return FBackground; }
   std::optional<TColor> FillColor() const override { return FBackground; }
   /// Stores the colour, also when unchanged, and redraws unless locked.
@@ -94,7 +102,9 @@ public:
   /// Background as a Qt colour (system colours resolved).
   QColor background() const;
   void setBackground(const QColor& Value);
+  ///@}
 
+  /// Whether the control draws: false until its constructor is done.
   bool Ready() const { return FReady; }
 
   /// --- high-DPI (HighDpi.cpp; the rounding rules in chart/PixelRatio.hpp)
@@ -122,11 +132,17 @@ public:
   }
   /// What the window shows, as the rubber band last left it.
   const TBitmap& Screen() const { return FScreen; }
+  /// Canvases over the bitmap (the whole picture; held areas settled first)
+  /// and over the screen copy (what the window shows, for the rubber band).
+  /// Drawing on the bitmap's canvas outside Draw reaches the window with the
+  /// next frame.
+  ///@{
   TCanvas& BitmapCanvas() {
     SettlePanels();
     return FBitmap.Canvas();
   }
   TCanvas& ScreenCanvas() { return FScreen.Canvas(); }
+  ///@}
 
   /// What the window shows: the bitmap with the panels' overlays (their
   /// measurement cursors) drawn over a copy of it. saveToPNG writes this.
@@ -139,19 +155,25 @@ public:
   void SetCursor(TCursor Value) override;
   void ShowScreen() override;
 
+  /// The host's hooks, each raised before the Qt signal of the same name
+  /// (mouseDown, ...). Positions in pixels of the control.
+  ///@{
   TMouseEvent OnMouseDown;
   TMouseMoveEvent OnMouseMove;
   TMouseEvent OnMouseUp;
   TControlEvent OnClick;
   TControlEvent OnResize;
+  ///@}
 
   // --- Qt layer (QtLayer.cpp): signals beside the hooks above, layout
   //     hints, the exception boundary
 
   /// At least 50 x 50 (the smallest side SetBounds takes); the chart
   /// controls add their panels' needs.
+  ///@{
   QSize minimumSizeHint() const override;
   QSize sizeHint() const override;
+  ///@}
 
 public slots:
   /// Writes what the control shows as a PNG file, in bitmap pixels (at a
@@ -164,11 +186,13 @@ signals:
   /// Raised right after the hook of the same name (OnMouseDown, ...), with
   /// its arguments: the engine's button and shift state, pixels of the
   /// control.
+  ///@{
   void mouseDown(quorvadel::TMouseButton Button, quorvadel::TShiftState Shift, int X, int Y);
   void mouseMove(quorvadel::TShiftState Shift, int X, int Y);
   void mouseUp(quorvadel::TMouseButton Button, quorvadel::TShiftState Shift, int X, int Y);
   void clicked();
   void resized();
+  ///@}
   /// An exception stopped at one of the control's Qt handlers or slots (a
   /// hook or a receiver of a direct connection threw, a file could not be
   /// written): what it said. A gesture under way was cancelled; the control
@@ -197,17 +221,21 @@ protected:
   void NoteSizeHint();
   /// Whether a panel draws over the picture (TIndicator::HasOverlay), and
   /// the drawing of every such overlay onto a copy of the picture.
+  ///@{
   virtual bool HasOverlays() const { return false; }
   virtual void DrawOverlays(TCanvas& /*Canvas*/) {}
+  ///@}
 
   /// The platform's mouse handlers: each raises the host's event. Presses,
   /// moves and releases come in the platform's order; Click comes for a left
   /// press that was not a double click, released over the control, before
   /// its MouseUp.
+  ///@{
   virtual void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
   virtual void MouseMove(TShiftState Shift, int X, int Y);
   virtual void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
   virtual void Click();
+  ///@}
 
   /// The screen copy must match the window before an indicator draws the
   /// rubber band on it; copying only then keeps every paint one blit.
@@ -224,12 +252,17 @@ protected:
   /// the control's background, then the result shown at once.
   void Render(const std::function<void()>& DrawPanels);
 
+  /// Qt's handlers: the paint shows the bitmap (or the screen copy, with the
+  /// rubber band) and never renders; a resize lays out and redraws; mouse
+  /// events go to the handlers above, each inside Guarded.
+  ///@{
   void paintEvent(QPaintEvent* Event) override;
   void resizeEvent(QResizeEvent* Event) override;
   void mousePressEvent(QMouseEvent* Event) override;
   void mouseDoubleClickEvent(QMouseEvent* Event) override;
   void mouseMoveEvent(QMouseEvent* Event) override;
   void mouseReleaseEvent(QMouseEvent* Event) override;
+  ///@}
 
 private:
   /// The exception being handled, reported; see Guarded.
@@ -272,6 +305,10 @@ private:
 
 // ============================================================= TScope
 
+/// A chart control with one panel over its whole area: the panel's
+/// published properties as Qt properties, its events as Qt signals, feeding
+/// from other threads through feed queues, and the Designer entries of a
+/// stored form ("Indicator.*" entries).
 class TScope : public TBufferedControl {
   Q_OBJECT
   /// The panel's common published properties in Qt's types, for property
@@ -317,6 +354,7 @@ public:
   /// TDataOrientation, TTimeAxis): form files store "quorvadel::TScope::mmPan",
   /// which uic writes into code as it stands. Inside TScope and its subclasses
   /// these names hide the engine's; the panel's setters take the engine's.
+  ///@{
   enum MouseMode { mmNothing, mmPan, mmScale, mmScaleX, mmScaleY };
   Q_ENUM(MouseMode)
   enum PenStyle { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear, psInsideFrame };
@@ -327,6 +365,7 @@ public:
   Q_ENUM(Orientation)
   enum TimeAxis { taNone, taTimeOfDay, taElapsed };
   Q_ENUM(TimeAxis)
+  ///@}
 
   /// 100 x 100, one panel with blue data on black and red axes, window
   /// x -10 .. 10, y -1 .. 1; nothing drawn yet.
@@ -338,6 +377,7 @@ public:
   void SetBounds(int Left, int Top, int Width, int Height) override;
   void Draw() override;
 
+  /// The panel, owned by the control; its setters redraw the control.
   TIndicator& Indicator() { return *FIndicator; }
 
   /// Feeding from other threads: each producer pushes into its own
@@ -346,6 +386,8 @@ public:
   /// thread, and the new points reach the window with that frame. A queue
   /// destroyed while added leaves by itself.
   void AddFeedQueue(TFeedQueue& Queue);
+  /// Takes Queue out; its points not drained yet stay in it, its drops
+  /// stay counted in DroppedPoints.
   void RemoveFeedQueue(TFeedQueue& Queue);
   /// Points the producers' queues refused because they were full, also
   /// those of queues removed since.
@@ -381,23 +423,36 @@ public:
   std::function<void(const QByteArray& Name, bool Taken)> OnIndicatorRouted;
 
   /// Raised by the panel after its own events, with the panel as sender.
+  ///@{
   TNotifyEvent OnAfterPan;
   TNotifyEvent OnAfterScale;
+  ///@}
+  ///@{
   TNotifyEvent* ScopeOnAfterPan() override { return &OnAfterPan; }
   TNotifyEvent* ScopeOnAfterScale() override { return &OnAfterScale; }
+  ///@}
 
   // --- Qt layer (QtLayer.cpp): the panel's properties in Qt's types, each
   //     through the panel's setter (FSetCaption, ...), and signals
 
+  /// The panel's Caption, UnitsX and UnitsY as QString (UTF-8 in the panel).
+  ///@{
   QString caption() const;
   void setCaption(const QString& Value);
   QString unitsX() const;
   void setUnitsX(const QString& Value);
   QString unitsY() const;
   void setUnitsY(const QString& Value);
+  ///@}
   /// The panel's graphic area fill (the control's own fill is Background).
+  ///@{
   QColor panelBackground() const;
   void setPanelBackground(const QColor& Value);
+  ///@}
+  /// The panel's colours and the trace's width (pixels) in Qt's types, through
+  /// its setters (each redraws when changed). Qt colours are opaque RGB; the
+  /// panel's system colours come back resolved.
+  ///@{
   QColor graphicColor() const;
   void setGraphicColor(const QColor& Value);
   int graphicWidth() const;
@@ -408,17 +463,21 @@ public:
   void setAxisColor(const QColor& Value);
   QColor gridColor() const;
   void setGridColor(const QColor& Value);
+  ///@}
   /// The panel's Font (caption, units, marks) and its grid label font; the
   /// widget's own QWidget::font is not used by the chart. As with
   /// QWidget::setFont, only the attributes Value sets (QFont::resolveMask:
   /// family, size, bold, ...) change; the others keep the panel's. Colour
   /// and character set stay ("Indicator.Font.Color", ...).
+  ///@{
   QFont panelFont() const;
   void setPanelFont(const QFont& Value);
   QFont gridFont() const;
   void setGridFont(const QFont& Value);
+  ///@}
   /// The enumerated properties through the panel's setters. A value outside
   /// the enumeration changes nothing and is reported with qWarning.
+  ///@{
   MouseMode mouseMode() const;
   void setMouseMode(MouseMode Value);
   PenStyle gridLineStyle() const;
@@ -429,6 +488,9 @@ public:
   void setOrientation(Orientation Value);
   TimeAxis timeAxis() const;
   void setTimeAxis(TimeAxis Value);
+  ///@}
+  /// The panel's switches (FullGrid, Labels, Slide, AutoScale, StoreData).
+  ///@{
   bool fullGrid() const;
   void setFullGrid(bool Value);
   bool labels() const;
@@ -439,6 +501,10 @@ public:
   void setAutoScale(bool Value);
   bool storeData() const;
   void setStoreData(bool Value);
+  ///@}
+  /// The panel's stored window edges (WorldLeft, ...), in world units; a
+  /// setter raises afterScale and redraws.
+  ///@{
   double worldLeft() const;
   void setWorldLeft(double Value);
   double worldRight() const;
@@ -447,33 +513,46 @@ public:
   void setWorldBottom(double Value);
   double worldTop() const;
   void setWorldTop(double Value);
+  ///@}
   /// The window shown (TIndicator::ShownLeft, ...).
+  ///@{
   double shownLeft() const;
   double shownRight() const;
   double shownBottom() const;
   double shownTop() const;
+  ///@}
+  /// The panel's FollowsLiveEdge; followChanged tells when it changes.
   bool followsLiveEdge() const;
 
   /// Room for the panel's margins and frame around a graphic area of at
   /// least 16 x 16 (minimum) or 320 x 200 (preferred), never below 50 x 50.
+  ///@{
   QSize minimumSizeHint() const override;
   QSize sizeHint() const override;
+  ///@}
 
+  /// Raise the signals that follow the panel's and the control's hooks.
+  ///@{
   void NotePanelEvent(TIndicator& Panel, TPanelEvent Event) override;
   void NoteScopeEvent(TIndicator& Panel, TPanelEvent Event) override;
+  ///@}
 
 signals:
   /// Raised right after the hooks OnAfterPan and OnAfterScale of the
   /// control.
+  ///@{
   void afterPan();
   void afterScale();
+  ///@}
   /// Raised right after the panel's OnFollowChanged: whether the window
   /// follows the live edge now (TIndicator::FollowsLiveEdge).
   void followChanged(bool Following);
   /// Raised right after the panel's OnTriggered (a sweep began at Instant;
   /// Forced: auto mode's free run) and OnArmed.
+  ///@{
   void triggered(double Instant, bool Forced);
   void armed();
+  ///@}
   /// Raised right after the panel's OnCursorsMoved.
   void cursorsMoved();
 
@@ -482,17 +561,23 @@ public slots:
   void armTrigger();
 
 protected:
+  ///@{
   void CancelGestures() override;
   bool HasOverlays() const override;
   void DrawOverlays(TCanvas& Canvas) override;
   void PixelRatioChanged(double Old) override;
+  ///@}
 
 protected:
+  /// The control's mouse goes to its panel; event() routes a changed
+  /// "Indicator.<Name>" dynamic property to the panel.
+  ///@{
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void MouseMove(TShiftState Shift, int X, int Y) override;
   void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void Click() override;
   bool event(QEvent* Event) override;
+  ///@}
 
 private:
   void RouteIndicatorProperty(const QByteArray& Name);
@@ -520,6 +605,7 @@ class TScopeList;
 /// for the mouse in list order.
 class TIndicatorList {
 public:
+  /// An empty list of Scope's panels.
   explicit TIndicatorList(TBufferedControl* Scope);
   ~TIndicatorList();
   TIndicatorList(const TIndicatorList&) = delete;
@@ -535,12 +621,18 @@ public:
   /// Every panel renders itself into the control's bitmap, first to last.
   void Draw(TCanvas& Canvas);
 
+  /// The number of panels, the panel at Index (Exception when out of range),
+  /// and the index of a panel (-1 when not in the list).
+  ///@{
   std::int32_t Count() const { return static_cast<std::int32_t>(FItems.size()); }
   TIndicator* Items(std::int32_t Index) const;
   std::int32_t IndexOf(const TIndicator* Indicator) const;
+  ///@}
   /// Takes the entry out of the list without freeing the panel, which then
   /// belongs to the caller.
   [[nodiscard]] std::unique_ptr<TIndicator> Delete(std::int32_t Index);
+  /// Swaps two panels' places in the list (and so their drawing order);
+  /// Exception for an index out of range. Draws nothing.
   void Exchange(std::int32_t Index1, std::int32_t Index2);
 
 private:
@@ -562,6 +654,7 @@ class TScopeList : public TBufferedControl {
   Q_OBJECT
 
 public:
+  /// 100 x 100, no panels.
   explicit TScopeList(QWidget* Parent = nullptr);
   ~TScopeList() override;
 
@@ -569,6 +662,7 @@ public:
   void SetBounds(int Left, int Top, int Width, int Height) override;
   void Draw() override;
 
+  /// The panels, owned by the list.
   TIndicatorList& Indicators() { return *FIndicators; }
   /// Gives Panel (one of this list's) the rectangle R in logical pixels of
   /// the control: its bounds become R in bitmap pixels (HighDpi.cpp), and
@@ -583,6 +677,7 @@ public:
   /// drained into Panel (one of this list's) once per display frame. A panel
   /// leaving the list lets go of its queues; Exception for a panel not in it.
   void AddFeedQueue(TIndicator& Panel, TFeedQueue& Queue);
+  /// Takes Queue out, from whichever panel it feeds.
   void RemoveFeedQueue(TFeedQueue& Queue);
   /// Points the producers' queues refused, also those of queues that left
   /// with their panel.
@@ -592,30 +687,40 @@ public:
 
   /// Reaches the panels' rectangles (never below 50 x 50); 100 x 100
   /// without panels.
+  ///@{
   QSize sizeHint() const override;
   void NotePanelEvent(TIndicator& Panel, TPanelEvent Event) override;
+  ///@}
 
 signals:
   /// Raised right after the panel's own hook (OnAfterPan, OnAfterScale,
   /// OnFollowChanged), with the panel.
+  ///@{
   void afterPan(quorvadel::TIndicator* Panel);
   void afterScale(quorvadel::TIndicator* Panel);
   void followChanged(quorvadel::TIndicator* Panel, bool Following);
   void triggered(quorvadel::TIndicator* Panel, double Instant, bool Forced);
   void armed(quorvadel::TIndicator* Panel);
   void cursorsMoved(quorvadel::TIndicator* Panel);
+  ///@}
 
 protected:
+  ///@{
   void CancelGestures() override;
   bool HasOverlays() const override;
   void DrawOverlays(TCanvas& Canvas) override;
   void PixelRatioChanged(double Old) override;
+  ///@}
 
 protected:
+  /// A press goes to the panel whose graphic area it falls in; moves and
+  /// releases to the panel that took the press.
+  ///@{
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void MouseMove(TShiftState Shift, int X, int Y) override;
   void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void Click() override;
+  ///@}
 
 private:
   void IndicatorLeaving(TIndicator* Indicator);
