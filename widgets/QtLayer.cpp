@@ -124,6 +124,7 @@ namespace {
 
 // The engine's enumerations and TScope's mirror of them must not drift.
 static_assert(TScope::mmScaleY == static_cast<int>(quorvadel::mmScaleY));
+static_assert(TScope::mmCursors == static_cast<int>(quorvadel::mmCursors));
 static_assert(TScope::psInsideFrame == static_cast<int>(quorvadel::psInsideFrame));
 static_assert(TScope::dtPoints == static_cast<int>(quorvadel::dtPoints));
 static_assert(TScope::doTopToBottom == static_cast<int>(quorvadel::doTopToBottom));

@@ -355,7 +355,7 @@ public:
   /// which uic writes into code as it stands. Inside TScope and its subclasses
   /// these names hide the engine's; the panel's setters take the engine's.
   ///@{
-  enum MouseMode { mmNothing, mmPan, mmScale, mmScaleX, mmScaleY };
+  enum MouseMode { mmNothing, mmPan, mmScale, mmScaleX, mmScaleY, mmCursors };
   Q_ENUM(MouseMode)
   enum PenStyle { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear, psInsideFrame };
   Q_ENUM(PenStyle)
