@@ -258,7 +258,11 @@ void TIndicator::SlideScreen(std::int32_t Pixels) {
                  SaturateInt32(Y));
       C.Brush().Style = bsSolid;
       C.Brush().Color = FBackground;
-      C.PatBlt(SaturateInt32(X + Columns - W), SaturateInt32(Y), SaturateInt32(W), SaturateInt32(Rows));
+      if (Held) {
+        FScroll->FillStrip(W, ColorToPixel(FBackground));
+      } else {
+        C.PatBlt(SaturateInt32(X + Columns - W), SaturateInt32(Y), SaturateInt32(W), SaturateInt32(Rows));
+      }
     }
     if (UsableScale(FScaleX)) FOriginX += Pixels / FScaleX;
     if (Paint) {

@@ -67,6 +67,7 @@ public:
   /// bitmap; calls OnChanged when the area was empty before. It runs for
   /// every drawn segment, so it is a few comparisons.
   void NoteChanged(std::int64_t Left, std::int64_t Top, std::int64_t Right, std::int64_t Bottom) {
+    if (FOnNote != nullptr) FOnNote(FOnNoteContext, Left, Top, Right, Bottom);
     // Most often already inside (a redraw after a fill of the whole bitmap).
     if (Left >= FChanged.Left && Right <= FChanged.Right && Top >= FChanged.Top && Bottom <= FChanged.Bottom)
       return;
@@ -74,11 +75,22 @@ public:
   }
   /// The changed area stopped being empty: an owner schedules its repaint.
   std::function<void()> OnChanged;
+  /// Told of each rectangle given to NoteChanged as it is given, before the
+  /// pixels are drawn, for a holder that must know each one rather than
+  /// their union; nullptr (the default) for none.
+  using TNoteHook = void (*)(void* Context, std::int64_t Left, std::int64_t Top, std::int64_t Right,
+                             std::int64_t Bottom);
+  void SetNoteHook(TNoteHook Hook, void* Context) {
+    FOnNote = Hook;
+    FOnNoteContext = Context;
+  }
 
 private:
   void Widen(std::int64_t Left, std::int64_t Top, std::int64_t Right, std::int64_t Bottom);
   TRect FChanged;
   bool FAllChanged = false;
+  TNoteHook FOnNote = nullptr;
+  void* FOnNoteContext = nullptr;
   std::int32_t FWidth = 0;
   std::int32_t FHeight = 0;
   std::vector<std::uint32_t> FPixels;

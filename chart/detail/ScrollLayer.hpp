@@ -9,6 +9,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 
@@ -22,6 +23,12 @@ class TScrollLayer {
 public:
   // Takes Area (non-empty, inside Main) from Main. Vertical: the picture
   // moves down (a top-to-bottom feed), else left.
+  TScrollLayer() {
+    FBuffer.SetNoteHook(&TScrollLayer::NoteDrawn, this);
+  }
+  TScrollLayer(const TScrollLayer&) = delete;
+  TScrollLayer& operator=(const TScrollLayer&) = delete;
+
   void Start(const TBitmap& Main, const TRect& Area, bool Vertical) {
     FArea = Area;
     FVertical = Vertical;
@@ -38,6 +45,8 @@ public:
       std::memcpy(AreaRow(Row), Main.ScanLine(static_cast<std::int32_t>(Area.Top + Row)) + Area.Left,
                   static_cast<std::size_t>(Columns) * 4);
     FBuffer.TakeChanged();
+    FAheadEnd = FAheadStart = 0;
+    FStrayCount = 0;
     Place();
     FActive = true;
   }
@@ -53,6 +62,8 @@ public:
     const std::int64_t Length = FVertical ? FArea.Height() : FArea.Width();
     if (Pixels >= Length) {
       FOffset = FVertical ? FSpare : 0;
+      FAheadEnd = FAheadStart;
+      FStrayCount = 0;
     } else if (!FVertical) {
       if (FOffset + Pixels <= FSpare) {
         FOffset += Pixels;
@@ -64,6 +75,8 @@ public:
           std::memmove(R, R + FOffset + Pixels, Bytes);
         }
         FOffset = 0;
+        FAheadEnd = FAheadStart;  // the spare columns hold old pixels again
+        FStrayCount = 0;
       }
     } else if (FOffset - Pixels >= 0) {
       FOffset -= Pixels;
@@ -78,11 +91,36 @@ public:
     Place();
   }
 
+  // Fills the last Pixels columns of a left-moving area with Pixel, the
+  // strip a scroll left to paint. A column strip costs a store per row in
+  // another cache line; so the spare columns beyond the area are filled
+  // with it ahead, a row at a time, and later strips find their columns
+  // ready. Nothing draws on those columns in between: drawing beyond the
+  // area's right edge is painted over with Pixel again (TakeChanged sees
+  // it), as the strip fill would have done before those columns show.
+  void FillStrip(std::int64_t Pixels, std::uint32_t Pixel) {
+    RepairAhead();
+    const std::int64_t Right = FOffset + FArea.Width();
+    const std::int64_t Left = Right - std::min<std::int64_t>(Pixels, FArea.Width());
+    if (Pixel != FAheadPixel || Left < FAheadStart || Right > FAheadEnd) {
+      const std::int64_t End = FBuffer.Width();
+      for (std::int64_t Row = 0; Row < FArea.Height(); ++Row) {
+        std::uint32_t* R = FBuffer.ScanLine(static_cast<std::int32_t>(Row));
+        std::fill(R + Left, R + End, Pixel);
+      }
+      FAheadPixel = Pixel;
+      FAheadEnd = End;
+    }
+    // The strip is the area's now: what is ready starts after it.
+    FAheadStart = Right;
+  }
+
   // Draws on the buffer in the owner's bitmap coordinates.
   TCanvas& Canvas() { return FBuffer.Canvas(); }
 
   // What the canvas changed since the last call, in the owner's coordinates.
   TRect TakeChanged() {
+    RepairAhead();
     const TRect R = FBuffer.TakeChanged();
     if (R.Empty()) return R;
     const TPoint O = FBuffer.Canvas().Origin();
@@ -104,6 +142,43 @@ public:
   }
 
 private:
+  // Each rectangle the canvas may draw on, as it is noted and before it is
+  // drawn: the part on columns filled ahead is kept for RepairAhead. A
+  // changed area is a bound; per drawing call it stays a few pixels wide
+  // there, where the union of a strip's grid lines spans every row.
+  static void NoteDrawn(void* Context, std::int64_t Left, std::int64_t Top, std::int64_t Right, std::int64_t Bottom) {
+    auto& Self = *static_cast<TScrollLayer*>(Context);
+    Left = std::max(Left, Self.FAheadStart);
+    Right = std::min(Right, Self.FAheadEnd);
+    Top = std::max<std::int64_t>(Top, 0);
+    Bottom = std::min<std::int64_t>(Bottom, Self.FArea.Height());
+    if (Left >= Right || Top >= Bottom) return;
+    if (Self.FStrayCount < Self.FStrays.size()) {
+      Self.FStrays[Self.FStrayCount++] = {Left, Top, Right, Bottom};
+      return;
+    }
+    auto& Last = Self.FStrays.back();  // many: their union
+    Last = {std::min(Last[0], Left), std::min(Last[1], Top), std::max(Last[2], Right), std::max(Last[3], Bottom)};
+  }
+
+  // What was drawn on columns filled ahead gets the fill back, as the strip
+  // fill would have given it before those columns show.
+  void RepairAhead() {
+    // Drawing that changed the whole buffer notes nothing more per call.
+    if (FBuffer.AllChanged()) {
+      FStrays[0] = {FAheadStart, 0, FAheadEnd, FArea.Height()};
+      FStrayCount = 1;
+    }
+    for (std::size_t K = 0; K < FStrayCount; ++K) {
+      const auto& [Left, Top, Right, Bottom] = FStrays[K];
+      for (std::int64_t Row = Top; Row < Bottom; ++Row) {
+        std::uint32_t* R = FBuffer.ScanLine(static_cast<std::int32_t>(Row));
+        std::fill(R + Left, R + Right, FAheadPixel);
+      }
+    }
+    FStrayCount = 0;
+  }
+
   std::uint32_t* AreaRow(std::int64_t Row) {
     return FVertical ? FBuffer.ScanLine(static_cast<std::int32_t>(FOffset + Row))
                      : FBuffer.ScanLine(static_cast<std::int32_t>(Row)) + FOffset;
@@ -122,6 +197,14 @@ private:
   std::int64_t FSpare = 0;
   // Where the area starts in the buffer along the scroll axis.
   std::int64_t FOffset = 0;
+  // Buffer columns [FAheadStart, FAheadEnd), right of a left-moving area,
+  // hold FAheadPixel in every row (FillStrip).
+  std::int64_t FAheadStart = 0, FAheadEnd = 0;
+  std::uint32_t FAheadPixel = 0;
+  // Rectangles (left, top, right, bottom) drawn on there since the last
+  // RepairAhead.
+  std::array<std::array<std::int64_t, 4>, 64> FStrays{};
+  std::size_t FStrayCount = 0;
 };
 
 }  // namespace quorvadel::detail
