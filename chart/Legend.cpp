@@ -79,6 +79,8 @@ bool Meets(const TRect& A, const TRect& B) {
 
 }  // namespace
 
+TRect TIndicator::LegendRect() const { return FLegendLayout ? FLegendLayout->Box : TRect{}; }
+
 void TIndicator::DrawLegend() {
   FLegendLayout.reset();
   FLegendImage.reset();

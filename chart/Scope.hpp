@@ -526,6 +526,8 @@ public:
   bool Legend() const { return FLegend; }
   void FSetLegend(bool Value);
   ///@}
+  /// Where the last Draw put the legend (empty when it drew none).
+  TRect LegendRect() const;
   /// Raised with the panel as sender when a pan gesture ends (OnAfterPan) and
   /// when the window's extent changed (OnAfterScale: a zoom, a stretch, an edge
   /// setter, SetWorldZone).

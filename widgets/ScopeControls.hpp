@@ -384,8 +384,9 @@ public:
   /// TFeedQueue (chart/FeedQueue.hpp); the control drains every queue added
   /// here into the panel (AddPoints) once per display frame, on its own
   /// thread, and the new points reach the window with that frame. A queue
-  /// destroyed while added leaves by itself.
-  void AddFeedQueue(TFeedQueue& Queue);
+  /// destroyed while added leaves by itself. Channel: the panel's channel
+  /// the queue feeds (TFeedQueues::Add).
+  void AddFeedQueue(TFeedQueue& Queue, std::int32_t Channel = 0);
   /// Takes Queue out; its points not drained yet stay in it, its drops
   /// stay counted in DroppedPoints.
   void RemoveFeedQueue(TFeedQueue& Queue);
@@ -676,7 +677,7 @@ public:
   /// Feeding from other threads, panel by panel: as TScope's, each queue
   /// drained into Panel (one of this list's) once per display frame. A panel
   /// leaving the list lets go of its queues; Exception for a panel not in it.
-  void AddFeedQueue(TIndicator& Panel, TFeedQueue& Queue);
+  void AddFeedQueue(TIndicator& Panel, TFeedQueue& Queue, std::int32_t Channel = 0);
   /// Takes Queue out, from whichever panel it feeds.
   void RemoveFeedQueue(TFeedQueue& Queue);
   /// Points the producers' queues refused, also those of queues that left
