@@ -215,6 +215,18 @@ TIndicatorProperty CountProp(std::string_view Name, TIntGet Get, TIntSet Set) {
   return P;
 }
 
+// A count of at least one (channels): 0 is refused too.
+TIndicatorProperty PositiveCountProp(std::string_view Name, TIntGet Get, TIntSet Set) {
+  TIndicatorProperty P = CountProp(Name, Get, Set);
+  P.Set = [Set](TIndicator& I, const TPropValue& V) {
+    const auto Converted = ToInt32(V);
+    if (!Converted || *Converted < 1) return false;
+    (I.*Set)(*Converted);
+    return true;
+  };
+  return P;
+}
+
 TIndicatorProperty DoubleProp(std::string_view Name, TDoubleGet Get, TDoubleSet Set) {
   TIndicatorProperty P{Name, TPropKind::pkDouble, Set == nullptr, {}, nullptr, nullptr};
   P.Get = [Get](const TIndicator& I) -> std::optional<TPropValue> { return (I.*Get)(); };
@@ -338,6 +350,8 @@ std::vector<TIndicatorProperty> MakeTable() {
       DoubleProp("MeasureX2", &T::MeasureX2, &T::FSetMeasureX2),
       DoubleProp("MeasureY1", &T::MeasureY1, &T::FSetMeasureY1),
       DoubleProp("MeasureY2", &T::MeasureY2, &T::FSetMeasureY2),
+      PositiveCountProp("ChannelCount", &T::ChannelCount, &T::FSetChannelCount),
+      BoolProp("Legend", &T::Legend, &T::FSetLegend),
   };
 }
 
