@@ -43,6 +43,8 @@ void TIndicator::CheckChannel(std::int32_t Channel, const char* Where) const {
 }
 
 std::int32_t TIndicator::AddChannel(const std::string& Name, TColor Color) {
+  if (ChannelCount() >= MaxChannels)
+    throw Exception("TIndicator.AddChannel: a panel holds at most " + std::to_string(MaxChannels) + " channels");
   auto Ch = std::make_unique<detail::TChannel>();
   Ch->Name = Name;
   Ch->Color = Color;
@@ -54,9 +56,9 @@ std::int32_t TIndicator::AddChannel(const std::string& Name, TColor Color) {
   return ChannelCount() - 1;
 }
 
-// Counts below 1 are ignored.
+// Counts below 1 or above MaxChannels are ignored.
 void TIndicator::FSetChannelCount(std::int32_t Value) {
-  if (Value < 1 || Value == ChannelCount()) return;
+  if (Value < 1 || Value > MaxChannels || Value == ChannelCount()) return;
   if (Value < ChannelCount()) {
     FChannels.resize(static_cast<std::size_t>(Value));
     // The leader may be gone: channel 0 leads from its last point on.

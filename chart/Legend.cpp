@@ -169,6 +169,7 @@ bool TIndicator::LegendClick() {
   if (FLegendOver == Entry && Entry < ChannelCount()) {
     SetChannelVisible(Entry, !ChannelVisible(Entry));
     if (OnChannelToggled) OnChannelToggled(*this, Entry);
+    if (FScope != nullptr) FScope->NoteChannelToggled(*this, Entry);
   }
   return true;
 }

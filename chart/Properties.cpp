@@ -215,12 +215,12 @@ TIndicatorProperty CountProp(std::string_view Name, TIntGet Get, TIntSet Set) {
   return P;
 }
 
-// A count of at least one (channels): 0 is refused too.
-TIndicatorProperty PositiveCountProp(std::string_view Name, TIntGet Get, TIntSet Set) {
+// A count from 1 to Most (channels): the setter ignores the others.
+TIndicatorProperty BoundedCountProp(std::string_view Name, TIntGet Get, TIntSet Set, std::int32_t Most) {
   TIndicatorProperty P = CountProp(Name, Get, Set);
-  P.Set = [Set](TIndicator& I, const TPropValue& V) {
+  P.Set = [Set, Most](TIndicator& I, const TPropValue& V) {
     const auto Converted = ToInt32(V);
-    if (!Converted || *Converted < 1) return false;
+    if (!Converted || *Converted < 1 || *Converted > Most) return false;
     (I.*Set)(*Converted);
     return true;
   };
@@ -350,7 +350,7 @@ std::vector<TIndicatorProperty> MakeTable() {
       DoubleProp("MeasureX2", &T::MeasureX2, &T::FSetMeasureX2),
       DoubleProp("MeasureY1", &T::MeasureY1, &T::FSetMeasureY1),
       DoubleProp("MeasureY2", &T::MeasureY2, &T::FSetMeasureY2),
-      PositiveCountProp("ChannelCount", &T::ChannelCount, &T::FSetChannelCount),
+      BoundedCountProp("ChannelCount", &T::ChannelCount, &T::FSetChannelCount, T::MaxChannels),
       BoolProp("Legend", &T::Legend, &T::FSetLegend),
   };
 }

@@ -143,6 +143,9 @@ public:
   /// (its measurement cursors) changed: an owner that shows the picture
   /// shows it again there (TIndicator::DrawOverlay).
   virtual void OverlayChanged(TIndicator& /*Panel*/) {}
+  /// Told that a click on Panel's legend showed or hid Channel, right after
+  /// the panel's OnChannelToggled.
+  virtual void NoteChannelToggled(TIndicator& /*Panel*/, std::int32_t /*Channel*/) {}
   /// Told where the single-panel scope's own hooks (ScopeOnAfterPan,
   /// ScopeOnAfterScale) are raised, right after them, whether set or not.
   virtual void NoteScopeEvent(TIndicator& /*Panel*/, TPanelEvent /*Event*/) {}
@@ -519,6 +522,9 @@ public:
   std::int32_t ChannelCount() const;
   void FSetChannelCount(std::int32_t Value);
   ///@}
+  /// The most channels a panel takes: a stored form's count cannot make it
+  /// allocate without bound. Counts above are ignored.
+  static constexpr std::int32_t MaxChannels = 1024;
   /// A legend in the corner of the graphic area away from the leading edge
   /// (Legend.cpp): a swatch and the name of every channel; a left click on
   /// an entry shows or hides that channel. Off by default. Redraws.
@@ -792,7 +798,7 @@ public:
   // follow the newest data coordinate of any channel: a point behind it, of
   // another channel than the one that fed it, moves no window. A channel
   // index out of range raises Exception before anything changes.
-  // Appends a channel and returns its index.
+  // Appends a channel and returns its index; Exception at MaxChannels.
   std::int32_t AddChannel(const std::string& Name, TColor Color);
   const std::string& ChannelName(std::int32_t Channel) const;
   void SetChannelName(std::int32_t Channel, const std::string& Value);

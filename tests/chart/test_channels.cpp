@@ -344,6 +344,12 @@ TEST(ChannelErrors, BadChannelsAndSampleSizesAreRefusedBeforeAnyChange) {
   // Counts below one are ignored; a lower count drops the last channels.
   S.I.FSetChannelCount(0);
   EXPECT_EQ(S.I.ChannelCount(), 2);
+  S.I.FSetChannelCount(TIndicator::MaxChannels + 1);
+  EXPECT_EQ(S.I.ChannelCount(), 2);
+  S.I.FSetChannelCount(TIndicator::MaxChannels);
+  EXPECT_THROW_MSG(S.I.AddChannel("one more", clRed), Exception,
+                   "TIndicator.AddChannel: a panel holds at most 1024 channels");
+  S.I.FSetChannelCount(2);
   S.I.AddSample(1, {1, 2});
   S.I.FSetChannelCount(1);
   EXPECT_EQ(S.I.ChannelCount(), 1);

@@ -203,6 +203,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TRefusedCase{"EnumOrdinalTooLarge", "DrawType", Int(2)},
                       TRefusedCase{"EnumNegative", "Orientation", Int(-1)},
                       TRefusedCase{"NoChannels", "ChannelCount", Int(0)},
+                      TRefusedCase{"TooManyChannels", "ChannelCount", Int(TIndicator::MaxChannels + 1)},
                       TRefusedCase{"ColourUnknownName", "GraphicColor", Text("clNope")},
                       TRefusedCase{"ColourTooLarge", "GraphicColor", Int(0x100000000)},
                       TRefusedCase{"IntegerOutOfRange", "Tag", Int(std::int64_t{1} << 40)},
