@@ -326,6 +326,36 @@ TEST(ChannelReduction, ReducedDrawOfEveryChannelIsTheReference) {
   EXPECT_TRUE(SameBitmap(Reduced, S.S.Bitmap()));
 }
 
+// With the triggered display on, channel 0 feeds the trigger and a sweep's
+// Draw shows the other visible channels over the same stretch of x: the
+// sweep's picture of channel 1 is that of a panel whose channel 0 is fed
+// channel 1's points at the same sweep.
+TEST(ChannelTrigger, ASweepShowsEveryVisibleChannel) {
+  const TConfig C{doLeftToRight, dtLines, 1, false, false, false, false};
+  constexpr TColor Pink = RGB(0xF0, 0x30, 0x90);
+  TCountedScope S(C);
+  S.I.FSetChannelCount(2);
+  S.I.SetChannelColor(1, Pink);
+  S.I.SetWorldWidth(DPoint(0, 40));
+  S.I.FSetTriggerLevel(0);
+  S.I.FSetTriggerHysteresis(0.1);
+  S.I.FSetTriggerMode(tmNormal);
+  S.I.FSetTriggerOn(true);
+  auto Count = [&S](TColor Color) {
+    int N = 0;
+    TBitmap& B = S.S.Bitmap();
+    for (std::int32_t Y = 0; Y < B.Height(); ++Y)
+      for (std::int32_t X = 0; X < B.Width(); ++X) N += B.GetPixel(X, Y) == Color;
+    return N;
+  };
+  const int Before = Count(Pink);
+  for (int K = 0; K < 400; ++K) S.I.AddSample(0.25 * K, {std::sin(0.3 * K), -1.5 + 0.2 * std::cos(0.3 * K)});
+  EXPECT_EQ(S.I.ChannelData(1).Count(), 400);
+  EXPECT_GT(Count(Pink), Before + 20);
+  S.I.SetChannelVisible(1, false);
+  EXPECT_EQ(Count(Pink), Before);
+}
+
 // ----------------------------------------------------------- refusals
 
 TEST(ChannelErrors, BadChannelsAndSampleSizesAreRefusedBeforeAnyChange) {
