@@ -48,7 +48,7 @@ std::int32_t TIndicator::AddChannel(const std::string& Name, TColor Color) {
   auto Ch = std::make_unique<detail::TChannel>();
   Ch->Name = Name;
   Ch->Color = Color;
-  Ch->Width = FGraphicWidth;
+  Ch->Width = GraphicWidth();
   Ch->DrawType = FDrawType;
   Ch->Data = std::make_unique<TPline>(2);
   FChannels.push_back(std::move(Ch));
@@ -114,7 +114,7 @@ void TIndicator::SetChannelColor(std::int32_t Channel, TColor Value) {
 
 std::int32_t TIndicator::ChannelWidth(std::int32_t Channel) const {
   CheckChannel(Channel, "ChannelWidth");
-  return Channel == 0 ? FGraphicWidth : ChannelAt(Channel).Width;
+  return Channel == 0 ? GraphicWidth() : ChannelAt(Channel).Width;
 }
 
 void TIndicator::SetChannelWidth(std::int32_t Channel, std::int32_t Value) {
@@ -258,8 +258,9 @@ void TIndicator::DrawChannels() {
   for (std::size_t K = 1; K < FChannels.size(); ++K) {
     detail::TChannel& Ch = *FChannels[K];
     if (!Ch.Visible) continue;
-    const detail::TPenWidthFor Pen(FGraphicWidth, Ch.Width);
-    DrawPline(Ch.Data.get(), Ch.Color, Ch.Width, Ch.DrawType);
+    // Widths are logical pixels; the pen draws in the bitmap's.
+    const detail::TPenWidthFor Pen(FGraphicWidth, Px(Ch.Width));
+    DrawPline(Ch.Data.get(), Ch.Color, FGraphicWidth, Ch.DrawType);
   }
 }
 

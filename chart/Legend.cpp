@@ -86,7 +86,7 @@ void TIndicator::DrawLegend() {
   FLegendImage.reset();
   if (FBitmapCanvas == nullptr) return;
   TCanvas& C = *FBitmapCanvas;
-  C.Font().Assign(FGridFont.get());
+  AssignScaledFont(C, *FGridFont);
   std::vector<std::int32_t> Widths;
   std::int32_t Height = 0;
   for (std::int32_t K = 0; K < ChannelCount(); ++K) {
