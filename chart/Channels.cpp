@@ -258,7 +258,9 @@ void TIndicator::DrawChannels() {
   for (std::size_t K = 1; K < FChannels.size(); ++K) {
     detail::TChannel& Ch = *FChannels[K];
     if (!Ch.Visible) continue;
-    // Widths are logical pixels; the pen draws in the bitmap's.
+    // Widths are logical pixels; the pen draws in the bitmap's. The reduced
+    // lines read the logical width, DrawLine the bitmap's: both change.
+    const detail::TPenWidthFor Logical(FLogical.GraphicWidth, Ch.Width);
     const detail::TPenWidthFor Pen(FGraphicWidth, Px(Ch.Width));
     DrawPline(Ch.Data.get(), Ch.Color, FGraphicWidth, Ch.DrawType);
   }

@@ -135,6 +135,7 @@ void TIndicator::FeedPoint(std::int32_t Channel, const TDPoint& P) {
     const TColor Color = Channel == 0 ? FGraphicColor : Ch.Color;
     // DrawLine keeps a wide pen off the frame by the width of the pen it
     // draws with: this channel's, for the length of its segment.
+    const detail::TPenWidthFor Logical(FLogical.GraphicWidth, Channel == 0 ? FLogical.GraphicWidth : Ch.Width);
     const detail::TPenWidthFor Pen(FGraphicWidth, Channel == 0 ? FGraphicWidth : Px(Ch.Width));
     FBitmapCanvas->Pen().Color = Color;
     if ((Channel == 0 ? FDrawType : Ch.DrawType) == dtLines) {

@@ -790,47 +790,47 @@ public:
   /// Empties the stored points, which otherwise grow for the life of the panel.
   void ClearData();
 
-  // --- channels (Channels.cpp). Channel 0 is the panel's own trace: its
-  // points are Data(), its pen GraphicColor, GraphicWidth and DrawType, and
-  // AddPoint(P) feeds it. Every channel has its own stored points (with the
-  // same StoreData, HistoryLimit and index), pen and visibility; a hidden
-  // channel is still stored but neither drawn nor autoscaled. Slide and jump
-  // follow the newest data coordinate of any channel: a point behind it, of
-  // another channel than the one that fed it, moves no window. A channel
-  // index out of range raises Exception before anything changes.
-  // Appends a channel and returns its index; Exception at MaxChannels.
+  /// --- channels (Channels.cpp). Channel 0 is the panel's own trace: its
+  /// points are Data(), its pen GraphicColor, GraphicWidth and DrawType, and
+  /// AddPoint(P) feeds it. Every channel has its own stored points (with the
+  /// same StoreData, HistoryLimit and index), pen and visibility; a hidden
+  /// channel is still stored but neither drawn nor autoscaled. Slide and jump
+  /// follow the newest data coordinate of any channel: a point behind it, of
+  /// another channel than the one that fed it, moves no window. A channel
+  /// index out of range raises Exception before anything changes.
+  /// Appends a channel and returns its index; Exception at MaxChannels.
   std::int32_t AddChannel(const std::string& Name, TColor Color);
   const std::string& ChannelName(std::int32_t Channel) const;
   void SetChannelName(std::int32_t Channel, const std::string& Value);
-  // For channel 0 these are GraphicColor, GraphicWidth and DrawType.
+  /// For channel 0 these are GraphicColor, GraphicWidth and DrawType.
   TColor ChannelColor(std::int32_t Channel) const;
   void SetChannelColor(std::int32_t Channel, TColor Value);
-  // Widths below 1 are ignored.
+  /// Widths below 1 are ignored.
   std::int32_t ChannelWidth(std::int32_t Channel) const;
   void SetChannelWidth(std::int32_t Channel, std::int32_t Value);
   TDrawType ChannelDrawType(std::int32_t Channel) const;
   void SetChannelDrawType(std::int32_t Channel, TDrawType Value);
   bool ChannelVisible(std::int32_t Channel) const;
   void SetChannelVisible(std::int32_t Channel, bool Value);
-  // The channel's stored points (channel 0: Data()); writing through the
-  // non-const form has the effect it has on Data().
+  /// The channel's stored points (channel 0: Data()); writing through the
+  /// non-const form has the effect it has on Data().
   TPline& ChannelData(std::int32_t Channel);
   const TPline& ChannelData(std::int32_t Channel) const;
-  // AddPoint and AddPoints for one channel: the same road as channel 0's.
+  /// AddPoint and AddPoints for one channel: the same road as channel 0's.
   void AddPoint(std::int32_t Channel, const TDPoint& P);
   void AddPoints(std::int32_t Channel, std::span<const TDPoint> Points);
-  // One x for every channel: point (X, Values[K]) to channel K, in channel
-  // order, as AddPoint(K, ...) would. Values must hold ChannelCount()
-  // values, or Exception is raised before anything changes.
+  /// One x for every channel: point (X, Values[K]) to channel K, in channel
+  /// order, as AddPoint(K, ...) would. Values must hold ChannelCount()
+  /// values, or Exception is raised before anything changes.
   void AddSample(double X, std::span<const double> Values);
   void AddSample(double X, std::initializer_list<double> Values) {
     AddSample(X, std::span<const double>(Values.begin(), Values.size()));
   }
-  // A batch of samples: sample I is X[I] with the ChannelCount() values
-  // Values[I * ChannelCount() ...]; other lengths raise Exception before
-  // anything changes. The stores grow once per batch.
+  /// A batch of samples: sample I is X[I] with the ChannelCount() values
+  /// Values[I * ChannelCount() ...]; other lengths raise Exception before
+  /// anything changes. The stores grow once per batch.
   void AddSamples(std::span<const double> X, std::span<const double> Values);
-  // Raised after a click on the legend showed or hid a channel.
+  /// Raised after a click on the legend showed or hid a channel.
   std::function<void(TIndicator&, std::int32_t Channel)> OnChannelToggled;
 
   // --- mouse interaction (Mouse.cpp). The owner forwards presses inside

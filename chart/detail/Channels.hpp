@@ -28,8 +28,9 @@ struct TChannel {
   bool FirstPoint = true;
 };
 
-// Sets a panel's pen width (the field DrawLine and the reduced lines keep
-// the pen off the frame by) to a channel's for its lifetime.
+// Sets one of a panel's pen width fields (the logical one the reduced lines
+// keep the pen off the frame by, the bitmap one DrawLine does) to a
+// channel's for its lifetime.
 class TPenWidthFor {
 public:
   TPenWidthFor(std::int32_t& Field, std::int32_t Width) : FField(Field), FSaved(Field) { FField = Width; }

@@ -91,6 +91,7 @@ struct TBandCase {
   TDrawType Type;
   std::int32_t Width;
   bool Slide;
+  double Ratio = 1;  // bitmap pixels per logical pixel
 };
 
 class ChannelBands : public ::testing::TestWithParam<TBandCase> {};
@@ -109,6 +110,7 @@ TEST_P(ChannelBands, EachChannelDrawsWhatItDrawsAlone) {
   First.I.FSetDrawType(B.Type);
   Empty.I.SetChannelVisible(0, false);
   for (TCountedScope* S : {&Both, &Zero, &First, &Empty}) {
+    S->S.SetPixelRatio(B.Ratio);
     // Bands (0.5, 3.5) and (-1.5, -0.5) of a -2 .. 4 window.
     S->I.SetWorldHeight(C.O == doLeftToRight ? DPoint(-2, 4) : DPoint(-2, 4));
     S->I.SetWorldWidth(C.O == doLeftToRight ? DPoint(-3, 7) : DPoint(-2, 4));
@@ -161,12 +163,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, ChannelBands,
                                            TBandCase{doLeftToRight, dtLines, 3, true},
                                            TBandCase{doLeftToRight, dtPoints, 1, false},
                                            TBandCase{doTopToBottom, dtLines, 2, true},
-                                           TBandCase{doTopToBottom, dtLines, 1, false}),
+                                           TBandCase{doTopToBottom, dtLines, 1, false},
+                                           TBandCase{doLeftToRight, dtLines, 2, true, 2.0}),
                          [](const auto& Info) {
                            const TBandCase& B = Info.param;
                            return std::string(B.O == doLeftToRight ? "LeftToRight" : "TopToBottom") +
                                   (B.Type == dtLines ? "Lines" : "Points") + "W" + std::to_string(B.Width) +
-                                  (B.Slide ? "Slide" : "Jump");
+                                  (B.Slide ? "Slide" : "Jump") + (B.Ratio != 1 ? "Ratio2" : "");
                          });
 
 // Samples, as single calls and as batches, against the same points fed
