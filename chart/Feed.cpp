@@ -18,6 +18,8 @@
 #include <utility>
 
 #include "chart/Scope.hpp"
+#include "chart/detail/Channels.hpp"
+#include "chart/detail/Legend.hpp"
 #include "chart/detail/Numeric.hpp"
 #include "chart/detail/ScrollLayer.hpp"
 #include "platform/Exceptions.hpp"
@@ -27,22 +29,52 @@ namespace quorvadel {
 using detail::IsFinite;
 using detail::UsableScale;
 
+namespace {
+
+// The pixels a segment from A to B drawn with a pen Width wide may touch.
+TRect SpanOf(const TPoint& A, const TPoint& B, std::int32_t Width) {
+  const std::int64_t W = Width;
+  return Rect(SaturateInt32(std::min(A.X, B.X) - W), SaturateInt32(std::min(A.Y, B.Y) - W),
+              SaturateInt32(std::int64_t{std::max(A.X, B.X)} + W + 1),
+              SaturateInt32(std::int64_t{std::max(A.Y, B.Y)} + W + 1));
+}
+
+}  // namespace
+
 
 // ====================================================== AddPoint, AddPoints
 
-void TIndicator::AddPoint(const TDPoint& P) {
-  // A triggered display shows whole sweeps (TriggeredDisplay.cpp).
+void TIndicator::AddPoint(const TDPoint& P) { FeedPoint(0, P); }
+
+void TIndicator::FeedPoint(std::int32_t Channel, const TDPoint& P) {
+  detail::TChannel& Ch = ChannelAt(Channel);
+  // A triggered display shows whole sweeps (TriggeredDisplay.cpp): the
+  // trigger takes channel 0; the other channels are stored for the sweep's
+  // Draw, which shows every visible channel.
   if (FTriggerOn) {
-    FeedTriggered(P);
+    if (Channel == 0) {
+      FeedTriggered(P);
+    } else {
+      FeedTriggeredChannel(Channel, P);
+    }
     if (FTriggerFeeding == 0) ShowPendingSweep();
     return;
   }
-  if (FStoreData) StoreFedPoint(P);
-  const bool EdgeAfterGap = std::exchange(FEdgeAfterGap, false);
+  if (FStoreData) StoreFedPoint(Channel, P);
+  // Only a point that leads moves the window: one of the channel that fed
+  // the newest point, or one beyond it. With one channel every point leads;
+  // with several, a channel catching up to the others (or a sample's later
+  // values at the same x) leaves the window where the leader put it.
+  const double Lead = FLastPoint[FOrientation == doLeftToRight ? 0 : 1];
+  const double Own = P[FOrientation == doLeftToRight ? 0 : 1];
+  const bool Leads = Channel == FLeadChannel || Own > Lead || !std::isfinite(Lead);
+  const bool EdgeAfterGap = Leads && std::exchange(FEdgeAfterGap, false);
+  // A hidden channel is stored but neither drawn nor autoscaled.
+  const bool Shown = Ch.Visible;
 
   if (FOrientation == doLeftToRight) {
     // A non-finite value would turn the window itself into NaN or infinity.
-    if (FAutoScale && std::isfinite(P[1])) {
+    if (FAutoScale && Shown && std::isfinite(P[1])) {
       if (P[1] > FWorldTop) {
         FSetWorldTop(P[1]);
         Draw();
@@ -51,7 +83,7 @@ void TIndicator::AddPoint(const TDPoint& P) {
         Draw();
       }
     }
-    if (P[0] >= FOriginX + FWorldWidth) {
+    if (Leads && P[0] >= FOriginX + FWorldWidth) {
       const double L = FLastPoint[0];
       if (FSlide) {
         // Once the user has panned the previous point well out of view, the
@@ -71,7 +103,7 @@ void TIndicator::AddPoint(const TDPoint& P) {
       }
     }
   } else {
-    if (FAutoScale && std::isfinite(P[0])) {
+    if (FAutoScale && Shown && std::isfinite(P[0])) {
       if (P[0] > FWorldRight) {
         FSetWorldRight(P[0]);
         Draw();
@@ -80,7 +112,7 @@ void TIndicator::AddPoint(const TDPoint& P) {
         Draw();
       }
     }
-    if (P[1] >= FOriginY) {
+    if (Leads && P[1] >= FOriginY) {
       const double L = FLastPoint[1];
       if (FSlide) {
         if (L < FOriginY) {
@@ -96,28 +128,42 @@ void TIndicator::AddPoint(const TDPoint& P) {
     }
   }
 
-  if (FFirstPoint) {
-    FFirstPoint = false;
-  } else if (FBitmapCanvas != nullptr) {
+  if (Ch.FirstPoint) {
+    Ch.FirstPoint = false;
+  } else if (FBitmapCanvas != nullptr && Shown) {
     TScrollDrawing OnLayer(*this);
-    FBitmapCanvas->Pen().Color = FGraphicColor;
-    if (FDrawType == dtLines) {
+    const TColor Color = Channel == 0 ? FGraphicColor : Ch.Color;
+    // DrawLine keeps a wide pen off the frame by the width of the pen it
+    // draws with: this channel's, for the length of its segment.
+    const detail::TPenWidthFor Logical(FLogical.GraphicWidth, Channel == 0 ? FLogical.GraphicWidth : Ch.Width);
+    const detail::TPenWidthFor Pen(FGraphicWidth, Channel == 0 ? FGraphicWidth : Px(Ch.Width));
+    FBitmapCanvas->Pen().Color = Color;
+    if ((Channel == 0 ? FDrawType : Ch.DrawType) == dtLines) {
       FBitmapCanvas->Pen().Width = FGraphicWidth;
       // A non-finite end leaves a gap in the trace rather than a stray line.
-      if (IsFinite(P) && IsFinite(FLastPoint)) {
+      if (IsFinite(P) && IsFinite(Ch.LastPoint)) {
         const TPoint A = WorldToScreen(P);
-        const TPoint B = WorldToScreen(FLastPoint);
+        const TPoint B = WorldToScreen(Ch.LastPoint);
         DrawLine(B, A);
+        if (FLegendLayout) RestoreLegend(SpanOf(A, B, FGraphicWidth));
       }
     } else if (IsFinite(P)) {
-      DrawPoint(P, FGraphicColor);
+      DrawPoint(P, Color);
+      if (FLegendLayout) {
+        const TPoint A = WorldToScreen(P);
+        RestoreLegend(SpanOf(A, A, 1));
+      }
     }
   }
-  FLastPoint = P;
-  for (int Axis = 0; Axis < 2; ++Axis) {
-    if (std::isfinite(P[Axis])) {
-      FLastFinite[Axis] = P[Axis];
-      FHasFinite[Axis] = true;
+  Ch.LastPoint = P;
+  if (Leads) {
+    FLastPoint = P;
+    FLeadChannel = Channel;
+    for (int Axis = 0; Axis < 2; ++Axis) {
+      if (std::isfinite(P[Axis])) {
+        FLastFinite[Axis] = P[Axis];
+        FHasFinite[Axis] = true;
+      }
     }
   }
   CheckFollowing();
@@ -288,6 +334,8 @@ void TIndicator::SlideScreen(std::int32_t Pixels) {
       DrawGrid(Rect(B.Left, SaturateInt32(Y - 1), B.Right, SaturateInt32(Bottom)), true, false);
     }
   }
+  // The legend moved with the picture: it goes back where it belongs.
+  if (Paint && FLegendLayout) RestoreLegend(FGraphicRect);
 }
 
 // ==================================================== AddMark, ClearMarks

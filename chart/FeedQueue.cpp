@@ -38,12 +38,14 @@ TFeedQueues::~TFeedQueues() {
   for (TFeedQueue* Q : FQueues) Q->FSet = nullptr;
 }
 
-bool TFeedQueues::Add(TFeedQueue& Queue) {
+bool TFeedQueues::Add(TFeedQueue& Queue, std::int32_t Channel) {
+  if (Channel < 0) throw Exception("Feed queue channel " + std::to_string(Channel) + " is negative");
   if (Queue.FSet == this) return false;
   if (Queue.FSet)
     throw Exception("Feed queue is already in another set: remove it there first, a queue has one consumer");
   FQueues.push_back(&Queue);
   Queue.FSet = this;
+  Queue.FChannel = Channel;
   return true;
 }
 
@@ -56,8 +58,19 @@ bool TFeedQueues::Remove(TFeedQueue& Queue) {
 }
 
 std::size_t TFeedQueues::DrainInto(TIndicator& Indicator, std::size_t MaxPoints) {
-  return Drain(
-      [&Indicator](std::span<const TDPoint> Run) { Indicator.AddPoints(Run); },
+  return DrainInTurn(
+      [&Indicator](TFeedQueue& Queue, std::size_t Most) {
+        const std::int32_t Channel = Queue.FChannel;
+        return Queue.Drain(
+            [&Indicator, Channel](std::span<const TDPoint> Run) {
+              if (Channel == 0) {
+                Indicator.AddPoints(Run);
+              } else {
+                Indicator.AddPoints(Channel, Run);
+              }
+            },
+            Most);
+      },
       MaxPoints);
 }
 

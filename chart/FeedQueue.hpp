@@ -105,8 +105,10 @@ private:
   /// Read-only after construction.
   std::size_t FMask = 0;
   std::unique_ptr<TDPoint[]> FBuffer;
-  /// The set this queue is in; consumer thread only.
+  /// The set this queue is in, and the channel it feeds there; consumer
+  /// thread only.
   TFeedQueues* FSet = nullptr;
+  std::int32_t FChannel = 0;
 
   /// Producer's line: the write index, the last read index it saw (so a push
   /// into a queue with room touches no line the consumer writes), and the
@@ -140,7 +142,10 @@ public:
 
   /// False when Queue is already in this set. A queue in another set is
   /// refused with Exception: two consumers would race on its read index.
-  bool Add(TFeedQueue& Queue);
+  /// DrainInto feeds the queue's points to the panel's Channel (one queue
+  /// per channel and producer); a negative channel is refused with
+  /// Exception, one the panel does not have raises Exception at the drain.
+  bool Add(TFeedQueue& Queue, std::int32_t Channel = 0);
   /// False when Queue was not in this set. Points still queued stay there.
   bool Remove(TFeedQueue& Queue);
   std::size_t Count() const noexcept { return FQueues.size(); }
@@ -166,19 +171,27 @@ private:
   std::vector<TFeedQueue*> FQueues;
   /// The queue the next drain starts with.
   std::size_t FNext = 0;
+  // Visits the queues in turn, Visit(Queue, most points) draining each and
+  // returning how many, while fewer than MaxPoints were drained in all.
+  template <class TVisit>
+  std::size_t DrainInTurn(TVisit&& Visit, std::size_t MaxPoints);
 };
 
-template <class TSink>
-  requires std::invocable<TSink&, std::span<const TDPoint>>
-std::size_t TFeedQueues::Drain(TSink&& Sink, std::size_t MaxPoints) {
+template <class TVisit>
+std::size_t TFeedQueues::DrainInTurn(TVisit&& Visit, std::size_t MaxPoints) {
   const std::size_t N = FQueues.size();
   if (N == 0) return 0;
   const std::size_t First = FNext % N;
   FNext = First + 1;
   std::size_t Total = 0;
-  for (std::size_t K = 0; K < N && Total < MaxPoints; ++K)
-    Total += FQueues[(First + K) % N]->Drain(Sink, MaxPoints - Total);
+  for (std::size_t K = 0; K < N && Total < MaxPoints; ++K) Total += Visit(*FQueues[(First + K) % N], MaxPoints - Total);
   return Total;
+}
+
+template <class TSink>
+  requires std::invocable<TSink&, std::span<const TDPoint>>
+std::size_t TFeedQueues::Drain(TSink&& Sink, std::size_t MaxPoints) {
+  return DrainInTurn([&Sink](TFeedQueue& Queue, std::size_t Most) { return Queue.Drain(Sink, Most); }, MaxPoints);
 }
 
 // =================================================== TFeedQueue inline

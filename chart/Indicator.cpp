@@ -15,6 +15,8 @@
 
 #include "chart/Cursors.hpp"
 #include "chart/Scope.hpp"
+#include "chart/detail/Channels.hpp"
+#include "chart/detail/Legend.hpp"
 #include "chart/detail/ScrollLayer.hpp"
 #include "chart/detail/StoreIndex.hpp"
 #include "platform/SysUtils.hpp"
@@ -73,7 +75,8 @@ TIndicator::TIndicator(const TRect& Bounds, TColor GraphicColor, TColor Backgrou
   FPlines = std::make_unique<TGraphPlines>(this);
 
   FScope = nullptr;
-  FFirstPoint = true;
+  FChannels.push_back(std::make_unique<detail::TChannel>());
+  FChannels[0]->Name = detail::DefaultChannelName(0);
 
   const TNotifyEvent OnFontChange = [this](TPersistent* Sender) { FontChanged(Sender); };
   FGridFont = std::make_unique<TFont>();
@@ -165,6 +168,8 @@ void TIndicator::Assign(const TPersistent* Source) {
   FSetTimeStart(S->FTimeStart);
   FSetTimeAxis(S->FTimeAxis);
   AssignTriggerAndCursors(*S);
+  AssignChannels(*S);
+  FSetLegend(S->FLegend);
 }
 
 // ============================================== TIndicator: owner wiring

@@ -44,14 +44,16 @@ bool Finite(double Low, double High) {
 
 // ============================================================ entry points
 
-void TIndicator::MouseDown(TMouseButton /*Button*/, TShiftState Shift, int X, int Y) {
+void TIndicator::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   // A gesture draws on the bitmap (the rubber band, pan frames).
   SettleScroll();
   FDownShift = Shift;
   FDownPoint = TPoint{X, Y};
   FMovePoint = TPoint{X, Y};
-  FPressedInside = PtInGraphicRect(FDownPoint);
   FDragged = false;
+  // A press on a legend entry starts no gesture (Legend.cpp).
+  FPressedInside = !LegendMouseDown(Button, X, Y) && PtInGraphicRect(FDownPoint);
+  if (FLegendPress >= 0) return;
   // Which presses take the owner's lock is the down handlers' business;
   // noting here that one did lets MouseUp release it when no up handler
   // will (a press that ends without a drag).
@@ -69,6 +71,7 @@ void TIndicator::MouseDown(TMouseButton /*Button*/, TShiftState Shift, int X, in
 
 void TIndicator::MouseMove(TShiftState Shift, int X, int Y) {
   FMoveShift = Shift;
+  if (LegendMouseMove(X, Y)) return;
   if (FPressedInside) {
     FDragged = true;
     switch (FMouseMode) {
@@ -88,6 +91,10 @@ void TIndicator::MouseUp(TMouseButton /*Button*/, TShiftState Shift, int X, int 
   FUpShift = Shift;
   FUpPoint = TPoint{X, Y};
   FPressedInside = false;
+  if (LegendMouseUp()) {
+    SetFastCursor(PtInGraphicRect(TPoint{X, Y}) ? FModeCursor : crDefault);
+    return;
+  }
   if (FDragged) {
     switch (FMouseMode) {
       case mmPan: PanUp(X, Y); break;
@@ -112,6 +119,7 @@ void TIndicator::MouseUp(TMouseButton /*Button*/, TShiftState Shift, int X, int 
 void TIndicator::CancelGesture() {
   FDragCursor = -1;
   FPressedInside = false;
+  FLegendPress = -1;
   FDragged = false;
   if (FPressLocked) {
     FPressLocked = false;
@@ -121,6 +129,7 @@ void TIndicator::CancelGesture() {
 
 void TIndicator::Click() {
   if (FDragged) return;
+  if (LegendClick()) return;
   switch (FMouseMode) {
     case mmPan: PanClick(); break;
     case mmScale: ScaleClick(); break;

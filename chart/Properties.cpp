@@ -215,6 +215,18 @@ TIndicatorProperty CountProp(std::string_view Name, TIntGet Get, TIntSet Set) {
   return P;
 }
 
+// A count from 1 to Most (channels): the setter ignores the others.
+TIndicatorProperty BoundedCountProp(std::string_view Name, TIntGet Get, TIntSet Set, std::int32_t Most) {
+  TIndicatorProperty P = CountProp(Name, Get, Set);
+  P.Set = [Set, Most](TIndicator& I, const TPropValue& V) {
+    const auto Converted = ToInt32(V);
+    if (!Converted || *Converted < 1 || *Converted > Most) return false;
+    (I.*Set)(*Converted);
+    return true;
+  };
+  return P;
+}
+
 TIndicatorProperty DoubleProp(std::string_view Name, TDoubleGet Get, TDoubleSet Set) {
   TIndicatorProperty P{Name, TPropKind::pkDouble, Set == nullptr, {}, nullptr, nullptr};
   P.Get = [Get](const TIndicator& I) -> std::optional<TPropValue> { return (I.*Get)(); };
@@ -338,6 +350,8 @@ std::vector<TIndicatorProperty> MakeTable() {
       DoubleProp("MeasureX2", &T::MeasureX2, &T::FSetMeasureX2),
       DoubleProp("MeasureY1", &T::MeasureY1, &T::FSetMeasureY1),
       DoubleProp("MeasureY2", &T::MeasureY2, &T::FSetMeasureY2),
+      BoundedCountProp("ChannelCount", &T::ChannelCount, &T::FSetChannelCount, T::MaxChannels),
+      BoolProp("Legend", &T::Legend, &T::FSetLegend),
   };
 }
 

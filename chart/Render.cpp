@@ -129,9 +129,10 @@ void TIndicator::Draw() {
   if (!FCaption.empty()) NoteTextInk(C.TextOut(SaturateInt32(FrameLeft), SaturateInt32(std::int64_t{FBoundsRect.Top} + Px(2)), FCaption));
   DrawGrid(FBoundsRect, true, true);
   DrawMarks();
-  DrawPline(FData.get(), FGraphicColor, FGraphicWidth, FDrawType);
+  DrawChannels();
   DrawPlines();
   if (FTriggerOn) DrawTriggerMarkers();
+  if (FLegend) DrawLegend();
   if (FScope != nullptr && FScope->FFreshFill) {
     std::vector<TRect>& Drawn = FScope->FDrawnSinceFill;
     Drawn.push_back(FBoundsRect);
@@ -231,8 +232,8 @@ void TIndicator::DrawPline(TPline* Pline, TColor Color, std::int32_t Width, TDra
   const std::int32_t N = L.Count();
   // The stored points carry an index (ascending runs, block summary); a
   // host's polylines are read as they are.
-  const bool Stored = Pline == FData.get();
-  const detail::TStoreIndex* Index = Stored ? &StoreIndex() : nullptr;
+  const detail::TStoreIndex* Index = StoreIndexOf(Pline);
+  const bool Stored = Index != nullptr;
   const bool Reference = FStoreIndex && FStoreIndex->ReferencePaths;
   const int Axis = FOrientation == doLeftToRight ? 0 : 1;
   const TRuns Runs = Stored ? TRuns{Index->Descents(Axis), Index->RunsKnown(Axis)} : TRuns{};

@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -41,6 +42,8 @@ namespace quorvadel {
 
 namespace detail {
 class TScrollLayer;
+struct TChannel;
+struct TLegendLayout;
 }
 class TIndicator;
 
@@ -140,6 +143,9 @@ public:
   /// (its measurement cursors) changed: an owner that shows the picture
   /// shows it again there (TIndicator::DrawOverlay).
   virtual void OverlayChanged(TIndicator& /*Panel*/) {}
+  /// Told that a click on Panel's legend showed or hid Channel, right after
+  /// the panel's OnChannelToggled.
+  virtual void NoteChannelToggled(TIndicator& /*Panel*/, std::int32_t /*Channel*/) {}
   /// Told where the single-panel scope's own hooks (ScopeOnAfterPan,
   /// ScopeOnAfterScale) are raised, right after them, whether set or not.
   virtual void NoteScopeEvent(TIndicator& /*Panel*/, TPanelEvent /*Event*/) {}
@@ -508,6 +514,26 @@ public:
   // The triggered display and the measurement cursors follow TimeStart in
   // the table: TriggerOn ... TriggerColor, MeasureCursors ... MeasureY2
   // (the sections below).
+  /// The live channels (Channels.cpp), at least 1. Channel 0 is the panel's
+  /// own trace; a higher count adds channels with default names and
+  /// colours, a lower one removes the last channels with their points.
+  /// Redraws. ChannelCount and Legend come last in the table.
+  ///@{
+  std::int32_t ChannelCount() const;
+  void FSetChannelCount(std::int32_t Value);
+  ///@}
+  /// The most channels a panel takes: a stored form's count cannot make it
+  /// allocate without bound. Counts above are ignored.
+  static constexpr std::int32_t MaxChannels = 1024;
+  /// A legend in the corner of the graphic area away from the leading edge
+  /// (Legend.cpp): a swatch and the name of every channel; a left click on
+  /// an entry shows or hides that channel. Off by default. Redraws.
+  ///@{
+  bool Legend() const { return FLegend; }
+  void FSetLegend(bool Value);
+  ///@}
+  /// Where the last Draw put the legend (empty when it drew none).
+  TRect LegendRect() const;
   /// Raised with the panel as sender when a pan gesture ends (OnAfterPan) and
   /// when the window's extent changed (OnAfterScale: a zoom, a stretch, an edge
   /// setter, SetWorldZone).
@@ -764,6 +790,49 @@ public:
   /// Empties the stored points, which otherwise grow for the life of the panel.
   void ClearData();
 
+  /// --- channels (Channels.cpp). Channel 0 is the panel's own trace: its
+  /// points are Data(), its pen GraphicColor, GraphicWidth and DrawType, and
+  /// AddPoint(P) feeds it. Every channel has its own stored points (with the
+  /// same StoreData, HistoryLimit and index), pen and visibility; a hidden
+  /// channel is still stored but neither drawn nor autoscaled. Slide and jump
+  /// follow the newest data coordinate of any channel: a point behind it, of
+  /// another channel than the one that fed it, moves no window. A channel
+  /// index out of range raises Exception before anything changes.
+  /// Appends a channel and returns its index; Exception at MaxChannels.
+  std::int32_t AddChannel(const std::string& Name, TColor Color);
+  const std::string& ChannelName(std::int32_t Channel) const;
+  void SetChannelName(std::int32_t Channel, const std::string& Value);
+  /// For channel 0 these are GraphicColor, GraphicWidth and DrawType.
+  TColor ChannelColor(std::int32_t Channel) const;
+  void SetChannelColor(std::int32_t Channel, TColor Value);
+  /// Widths below 1 are ignored.
+  std::int32_t ChannelWidth(std::int32_t Channel) const;
+  void SetChannelWidth(std::int32_t Channel, std::int32_t Value);
+  TDrawType ChannelDrawType(std::int32_t Channel) const;
+  void SetChannelDrawType(std::int32_t Channel, TDrawType Value);
+  bool ChannelVisible(std::int32_t Channel) const;
+  void SetChannelVisible(std::int32_t Channel, bool Value);
+  /// The channel's stored points (channel 0: Data()); writing through the
+  /// non-const form has the effect it has on Data().
+  TPline& ChannelData(std::int32_t Channel);
+  const TPline& ChannelData(std::int32_t Channel) const;
+  /// AddPoint and AddPoints for one channel: the same road as channel 0's.
+  void AddPoint(std::int32_t Channel, const TDPoint& P);
+  void AddPoints(std::int32_t Channel, std::span<const TDPoint> Points);
+  /// One x for every channel: point (X, Values[K]) to channel K, in channel
+  /// order, as AddPoint(K, ...) would. Values must hold ChannelCount()
+  /// values, or Exception is raised before anything changes.
+  void AddSample(double X, std::span<const double> Values);
+  void AddSample(double X, std::initializer_list<double> Values) {
+    AddSample(X, std::span<const double>(Values.begin(), Values.size()));
+  }
+  /// A batch of samples: sample I is X[I] with the ChannelCount() values
+  /// Values[I * ChannelCount() ...]; other lengths raise Exception before
+  /// anything changes. The stores grow once per batch.
+  void AddSamples(std::span<const double> X, std::span<const double> Values);
+  /// Raised after a click on the legend showed or hid a channel.
+  std::function<void(TIndicator&, std::int32_t Channel)> OnChannelToggled;
+
   // --- mouse interaction (Mouse.cpp). The owner forwards presses inside
   // the graphic area only, and every move and release; Click (left button,
   // not a double click) comes before the MouseUp of the same press.
@@ -889,8 +958,10 @@ private:
   /// (StoredData.cpp) Appends a fed point to the stored data. At the store's size limit (or
   /// when memory runs out) the oldest eighth goes first: the feed keeps
   /// drawing, the newest points are kept, and AddPoint never throws.
-  void StoreFedPoint(const TDPoint& P);
-  void DropOldestData(std::int32_t Count);
+  void StoreFedPoint(const TDPoint& P) { StoreFedPoint(0, P); }
+  void DropOldestData(std::int32_t Count) { DropOldestData(0, Count); }
+  void StoreFedPoint(std::int32_t Channel, const TDPoint& P);
+  void DropOldestData(std::int32_t Channel, std::int32_t Count);
   std::int32_t FStoreLimit = TPline::MaxVertices;
   std::int32_t FHistoryLimit = 0;
   /// (Indicator.cpp, WorldWindow.cpp, Grid.cpp) The time axis.
@@ -1015,7 +1086,6 @@ private:
   double FOriginY = 0;
   TRect FBoundsRect;
   TDPoint FLastPoint;
-  bool FFirstPoint = false;
   TIndicatorOwner* FScope = nullptr;
   TCanvas* FBitmapCanvas = nullptr;
   TCanvas* FScreenCanvas = nullptr;
@@ -1060,6 +1130,56 @@ private:
   void CursorsDown(int X, int Y);
   void CursorsMove(int X, int Y);
   void CursorsUp(int X, int Y);
+
+
+  /// (Channels.cpp) Every channel, channel 0 first; channel 0's points,
+  /// index and pen are the fields above (FData, FStoreIndex, FGraphicColor,
+  /// FGraphicWidth, FDrawType). FLeadChannel fed FLastPoint, the newest
+  /// point along the data axis that the window follows.
+  std::vector<std::unique_ptr<detail::TChannel>> FChannels;
+  std::int32_t FLeadChannel = 0;
+  /// Exception unless 0 <= Channel < ChannelCount(); Where names the call.
+  void CheckChannel(std::int32_t Channel, const char* Where) const;
+  detail::TChannel& ChannelAt(std::int32_t Channel) { return *FChannels[static_cast<std::size_t>(Channel)]; }
+  const detail::TChannel& ChannelAt(std::int32_t Channel) const {
+    return *FChannels[static_cast<std::size_t>(Channel)];
+  }
+  TPline& StoreOf(std::int32_t Channel);
+  std::unique_ptr<detail::TStoreIndex>& IndexOf(std::int32_t Channel);
+  /// The index of Pline when it is a channel's store (synchronised), else null.
+  const detail::TStoreIndex* StoreIndexOf(const TPline* Pline);
+  /// AddPoint's road for one channel (Feed.cpp).
+  void FeedPoint(std::int32_t Channel, const TDPoint& P);
+  /// A point of a channel other than 0 while the trigger is on: stored (and
+  /// autoscaled) for the sweep's Draw (Channels.cpp).
+  void FeedTriggeredChannel(std::int32_t Channel, const TDPoint& P);
+  /// Every visible channel's stored points, channel 0 first (Channels.cpp).
+  void DrawChannels();
+  /// Grows one channel's store, or every channel's, once for Count more points.
+  void ReserveChannelStore(std::int32_t Channel, std::size_t Count);
+  void ReserveStores(std::size_t Count);
+  /// Assign's part: the channels' count, names, pens and visibility.
+  void AssignChannels(const TIndicator& Source);
+
+  /// (Legend.cpp) The legend: where its box and entries were last drawn
+  /// (empty when not drawn), the pixels it left there (put back after a
+  /// slide or a new segment drew under it), and the entry a press started on.
+  bool FLegend = false;
+  std::unique_ptr<detail::TLegendLayout> FLegendLayout;
+  std::unique_ptr<TBitmap> FLegendImage;
+  std::int32_t FLegendPress = -1;
+  std::int32_t FLegendOver = -1;
+  void DrawLegend();
+  /// Puts the legend's pixels back when Dirty (bitmap coordinates) meets its
+  /// box.
+  void RestoreLegend(const TRect& Dirty);
+  /// The legend entry under (X, Y), or -1.
+  std::int32_t LegendEntryAt(int X, int Y) const;
+  /// Mouse hooks: true when the legend took the event.
+  bool LegendMouseDown(TMouseButton Button, int X, int Y);
+  bool LegendMouseMove(int X, int Y);
+  bool LegendMouseUp();
+  bool LegendClick();
 
   /// Tests read the press state and set the store limit through it.
   friend struct TIndicatorTestAccess;

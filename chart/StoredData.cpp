@@ -15,6 +15,7 @@
 #include <new>
 
 #include "chart/Scope.hpp"
+#include "chart/detail/Channels.hpp"
 #include "chart/detail/StoreIndex.hpp"
 #include "chart/detail/VisibleStretch.hpp"
 #include "platform/Exceptions.hpp"
@@ -30,8 +31,9 @@ inline const double* VertexAt(const TPline& Pline, std::int32_t I) { return Plin
 
 // ============================================================ the store
 
-void TIndicator::DropOldestData(std::int32_t Count) {
-  TPline& D = *FData;
+void TIndicator::DropOldestData(std::int32_t Channel, std::int32_t Count) {
+  TPline& D = StoreOf(Channel);
+  std::unique_ptr<detail::TStoreIndex>& Index = IndexOf(Channel);
   Count = std::clamp(Count, 0, D.Count());
   const std::int32_t Kept = D.Count() - Count;
   if (Kept > 0 && Count > 0)
@@ -40,9 +42,9 @@ void TIndicator::DropOldestData(std::int32_t Count) {
   D.SetCount(Kept);
   // Every block moved: the index is built again, at about the cost of the
   // move itself.
-  if (FStoreIndex && Count > 0) {
-    FStoreIndex->MarkStale();
-    FStoreIndex->Sync(D);
+  if (Index && Count > 0) {
+    Index->MarkStale();
+    Index->Sync(D);
   }
 }
 
@@ -50,11 +52,11 @@ std::int32_t TIndicator::StoreCapacityLimit() const {
   return FHistoryLimit > 0 ? std::min(FHistoryLimit, FStoreLimit) : FStoreLimit;
 }
 
-void TIndicator::ReserveStore(std::size_t Count) {
-  TPline& D = *FData;
+namespace {
+
+void ReserveIn(TPline& D, std::size_t Count, std::int32_t Limit) {
   const auto Wanted = static_cast<std::int32_t>(
-      std::min<std::size_t>(std::size_t{static_cast<std::uint32_t>(D.Count())} + Count,
-                            static_cast<std::size_t>(StoreCapacityLimit())));
+      std::min<std::size_t>(std::size_t{static_cast<std::uint32_t>(D.Count())} + Count, static_cast<std::size_t>(Limit)));
   if (Wanted <= D.Capacity()) return;
   try {
     D.SetCapacity(Wanted);
@@ -63,12 +65,24 @@ void TIndicator::ReserveStore(std::size_t Count) {
   }
 }
 
-void TIndicator::StoreFedPoint(const TDPoint& P) {
-  TPline& D = *FData;
+}  // namespace
+
+void TIndicator::ReserveStore(std::size_t Count) { ReserveIn(*FData, Count, StoreCapacityLimit()); }
+
+void TIndicator::ReserveChannelStore(std::int32_t Channel, std::size_t Count) {
+  ReserveIn(StoreOf(Channel), Count, StoreCapacityLimit());
+}
+
+void TIndicator::ReserveStores(std::size_t Count) {
+  for (std::int32_t K = 0; K < ChannelCount(); ++K) ReserveIn(StoreOf(K), Count, StoreCapacityLimit());
+}
+
+void TIndicator::StoreFedPoint(std::int32_t Channel, const TDPoint& P) {
+  TPline& D = StoreOf(Channel);
   // Dropping an eighth at a time keeps the cost per point O(1) amortised.
-  auto MakeRoom = [this, &D] { DropOldestData(std::max(1, D.Count() / 8)); };
+  auto MakeRoom = [this, &D, Channel] { DropOldestData(Channel, std::max(1, D.Count() / 8)); };
   const std::int32_t Limit = StoreCapacityLimit();
-  if (D.Count() >= Limit) DropOldestData(D.Count() - Limit + std::max(1, Limit / 8));
+  if (D.Count() >= Limit) DropOldestData(Channel, D.Count() - Limit + std::max(1, Limit / 8));
   bool Added = false;
   try {
     D.AddVertex({P[0], P[1]});
@@ -84,12 +98,19 @@ void TIndicator::StoreFedPoint(const TDPoint& P) {
     MakeRoom();
     D.AddVertex({P[0], P[1]});
   }
-  if (!FStoreIndex || !FStoreIndex->ReferencePaths) StoreIndex();
+  // The reference paths (channel 0's index carries the switch) leave the
+  // index to the next Draw.
+  if (FStoreIndex && FStoreIndex->ReferencePaths) return;
+  std::unique_ptr<detail::TStoreIndex>& Index = IndexOf(Channel);
+  if (!Index) Index = std::make_unique<detail::TStoreIndex>();
+  Index->Sync(D);
 }
 
 void TIndicator::ClearData() {
-  FData->Clear();
-  if (FStoreIndex) FStoreIndex->MarkStale();
+  for (std::int32_t K = 0; K < ChannelCount(); ++K) {
+    StoreOf(K).Clear();
+    if (IndexOf(K)) IndexOf(K)->MarkStale();
+  }
   CheckFollowing();
 }
 
@@ -97,7 +118,9 @@ void TIndicator::FSetHistoryLimit(std::int32_t Value) {
   if (Value < 0) return;
   FHistoryLimit = Value;
   const std::int32_t Limit = StoreCapacityLimit();
-  if (FData->Count() > Limit) DropOldestData(FData->Count() - Limit);
+  for (std::int32_t K = 0; K < ChannelCount(); ++K) {
+    if (StoreOf(K).Count() > Limit) DropOldestData(K, StoreOf(K).Count() - Limit);
+  }
 }
 
 // ==================================================== the store's index

@@ -14,6 +14,7 @@
 #include <span>
 
 #include "chart/Scope.hpp"
+#include "chart/detail/Channels.hpp"
 
 namespace quorvadel {
 
@@ -156,7 +157,9 @@ void TIndicator::FeedTriggered(const TDPoint& P) {
   // The live trace is channel 0.
   const double Value = P[ValueAxis];
   FTrigger.FeedSample(P[Axis], std::span<const double>(&Value, 1));
-  FFirstPoint = false;
+  ChannelAt(0).FirstPoint = false;
+  ChannelAt(0).LastPoint = P;
+  FLeadChannel = 0;
   FLastPoint = P;
   for (int A = 0; A < 2; ++A) {
     if (std::isfinite(P[A])) {

@@ -2,6 +2,8 @@
 // properties set from Qt values.
 #include "widgets/QtBridge.hpp"
 
+#include <span>
+
 #include <cmath>
 
 namespace quorvadel {
@@ -54,6 +56,18 @@ void SetGraphicColor(TIndicator& Panel, const QColor& Value) { Panel.FSetGraphic
 void SetMarkColor(TIndicator& Panel, const QColor& Value) { Panel.FSetMarkColor(FromQColor(Value)); }
 void SetAxisColor(TIndicator& Panel, const QColor& Value) { Panel.FSetAxisColor(FromQColor(Value)); }
 void SetGridColor(TIndicator& Panel, const QColor& Value) { Panel.FSetGridColor(FromQColor(Value)); }
+void SetChannelColor(TIndicator& Panel, std::int32_t Channel, const QColor& Value) {
+  Panel.SetChannelColor(Channel, FromQColor(Value));
+}
+void SetChannelName(TIndicator& Panel, std::int32_t Channel, const QString& Value) {
+  Panel.SetChannelName(Channel, FromQString(Value));
+}
+std::int32_t AddChannel(TIndicator& Panel, const QString& Name, const QColor& Color) {
+  return Panel.AddChannel(FromQString(Name), FromQColor(Color));
+}
+void AddSample(TIndicator& Panel, double X, const QList<double>& Values) {
+  Panel.AddSample(X, std::span<const double>(Values.constData(), static_cast<std::size_t>(Values.size())));
+}
 
 namespace {
 

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <QColor>
+#include <QList>
 #include <QFont>
 #include <QString>
 
@@ -63,5 +64,12 @@ void SetGridFont(TIndicator& Panel, const QFont& Value, const QColor& Color = QC
 void AddMark(TIndicator& Panel, double Position, const QString& Text);
 /// An extra polyline's colour.
 void SetColor(TGraphPline& Pline, const QColor& Value);
+// A channel's colour and name (TIndicator::SetChannelColor, SetChannelName),
+// and a new channel (AddChannel, which returns its index).
+void SetChannelColor(TIndicator& Panel, std::int32_t Channel, const QColor& Value);
+void SetChannelName(TIndicator& Panel, std::int32_t Channel, const QString& Value);
+std::int32_t AddChannel(TIndicator& Panel, const QString& Name, const QColor& Color);
+// One sample of every channel (TIndicator::AddSample).
+void AddSample(TIndicator& Panel, double X, const QList<double>& Values);
 
 }  // namespace quorvadel

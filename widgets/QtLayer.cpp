@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/Exceptions.hpp"
 #include "widgets/ScopeControls.hpp"
 
 namespace quorvadel {
@@ -23,6 +24,13 @@ namespace {
 
 // The smallest side SetBounds takes.
 constexpr int MinSide = 50;
+
+// Panel, when it is one of List's; Exception otherwise ("TScopeList.<Where>").
+TIndicator& ListedPanel(TIndicatorList& List, TIndicator* Panel, const char* Where) {
+  if (Panel == nullptr || List.IndexOf(Panel) < 0)
+    throw Exception(std::string("TScopeList.") + Where + ": the panel is not in the list");
+  return *Panel;
+}
 // The graphic area a chart asks for at least, and by preference.
 constexpr int MinGraphicSide = 16;
 constexpr int PreferredGraphicWidth = 320;
@@ -195,6 +203,18 @@ double TScope::shownRight() const { return FIndicator->ShownRight(); }
 double TScope::shownBottom() const { return FIndicator->ShownBottom(); }
 double TScope::shownTop() const { return FIndicator->ShownTop(); }
 bool TScope::followsLiveEdge() const { return FIndicator->FollowsLiveEdge(); }
+int TScope::channelCount() const { return FIndicator->ChannelCount(); }
+void TScope::setChannelCount(int Value) { FIndicator->FSetChannelCount(Value); }
+bool TScope::legend() const { return FIndicator->Legend(); }
+void TScope::setLegend(bool Value) { FIndicator->FSetLegend(Value); }
+int TScope::addChannel(const QString& Name, const QColor& Color) { return AddChannel(*FIndicator, Name, Color); }
+QString TScope::channelName(int Channel) const { return ToQString(FIndicator->ChannelName(Channel)); }
+void TScope::setChannelName(int Channel, const QString& Value) { SetChannelName(*FIndicator, Channel, Value); }
+QColor TScope::channelColor(int Channel) const { return ToQColor(FIndicator->ChannelColor(Channel)); }
+void TScope::setChannelColor(int Channel, const QColor& Value) { SetChannelColor(*FIndicator, Channel, Value); }
+bool TScope::channelVisible(int Channel) const { return FIndicator->ChannelVisible(Channel); }
+void TScope::setChannelVisible(int Channel, bool Value) { FIndicator->SetChannelVisible(Channel, Value); }
+void TScope::addSample(double X, const QList<double>& Values) { AddSample(*FIndicator, X, Values); }
 
 // ======================== TScope, TScopeList: hints, signals, gestures
 
@@ -240,6 +260,8 @@ void TScope::NoteScopeEvent(TIndicator& /*Panel*/, TPanelEvent Event) {
   if (Event == peAfterScale) emit afterScale();
 }
 
+void TScope::NoteChannelToggled(TIndicator& /*Panel*/, std::int32_t Channel) { emit channelToggled(Channel); }
+
 void TScope::CancelGestures() { FIndicator->CancelGesture(); }
 
 QSize TScopeList::sizeHint() const {
@@ -281,6 +303,18 @@ bool TScopeList::HasOverlays() const {
 void TScopeList::DrawOverlays(TCanvas& Canvas) {
   if (FIndicators == nullptr) return;
   for (std::int32_t I = 0; I < FIndicators->Count(); ++I) FIndicators->Items(I)->DrawOverlay(Canvas);
+}
+
+void TScopeList::NoteChannelToggled(TIndicator& Panel, std::int32_t Channel) { emit channelToggled(&Panel, Channel); }
+
+void TScopeList::addSample(TIndicator* Panel, double X, const QList<double>& Values) {
+  AddSample(ListedPanel(*FIndicators, Panel, "addSample"), X, Values);
+}
+void TScopeList::setChannelName(TIndicator* Panel, int Channel, const QString& Value) {
+  SetChannelName(ListedPanel(*FIndicators, Panel, "setChannelName"), Channel, Value);
+}
+void TScopeList::setChannelColor(TIndicator* Panel, int Channel, const QColor& Value) {
+  SetChannelColor(ListedPanel(*FIndicators, Panel, "setChannelColor"), Channel, Value);
 }
 
 void TScopeList::CancelGestures() {

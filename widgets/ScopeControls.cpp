@@ -336,8 +336,8 @@ TScope::TScope(QWidget* Parent) : TBufferedControl(Parent) {
   });
 }
 
-void TScope::AddFeedQueue(TFeedQueue& Queue) {
-  FFeedQueues.Add(Queue);
+void TScope::AddFeedQueue(TFeedQueue& Queue, std::int32_t Channel) {
+  FFeedQueues.Add(Queue, Channel);
   if (!FDrainTimer->isActive()) FDrainTimer->start();
 }
 

@@ -19,6 +19,7 @@
 #include <QByteArray>
 #include <QColor>
 #include <QElapsedTimer>
+#include <QList>
 #include <QTimer>
 #include <QWidget>
 
@@ -347,6 +348,8 @@ class TScope : public TBufferedControl {
   Q_PROPERTY(double shownBottom READ shownBottom DESIGNABLE false)
   Q_PROPERTY(double shownTop READ shownTop DESIGNABLE false)
   Q_PROPERTY(bool followsLiveEdge READ followsLiveEdge NOTIFY followChanged DESIGNABLE false)
+  Q_PROPERTY(int channelCount READ channelCount WRITE setChannelCount DESIGNABLE false)
+  Q_PROPERTY(bool legend READ legend WRITE setLegend DESIGNABLE false)
 
 public:
   /// The panel's enumerations for Qt's meta-object system, with the engine's
@@ -384,8 +387,9 @@ public:
   /// TFeedQueue (chart/FeedQueue.hpp); the control drains every queue added
   /// here into the panel (AddPoints) once per display frame, on its own
   /// thread, and the new points reach the window with that frame. A queue
-  /// destroyed while added leaves by itself.
-  void AddFeedQueue(TFeedQueue& Queue);
+  /// destroyed while added leaves by itself. Channel: the panel's channel
+  /// the queue feeds (TFeedQueues::Add).
+  void AddFeedQueue(TFeedQueue& Queue, std::int32_t Channel = 0);
   /// Takes Queue out; its points not drained yet stay in it, its drops
   /// stay counted in DroppedPoints.
   void RemoveFeedQueue(TFeedQueue& Queue);
@@ -523,6 +527,23 @@ public:
   ///@}
   /// The panel's FollowsLiveEdge; followChanged tells when it changes.
   bool followsLiveEdge() const;
+  /// The panel's channels (TIndicator::ChannelCount, Legend, the channel
+  /// setters); a bad channel index raises Exception as the panel's do.
+  ///@{
+  int channelCount() const;
+  void setChannelCount(int Value);
+  bool legend() const;
+  void setLegend(bool Value);
+  int addChannel(const QString& Name, const QColor& Color);
+  QString channelName(int Channel) const;
+  void setChannelName(int Channel, const QString& Value);
+  QColor channelColor(int Channel) const;
+  void setChannelColor(int Channel, const QColor& Value);
+  bool channelVisible(int Channel) const;
+  void setChannelVisible(int Channel, bool Value);
+  ///@}
+  /// One value for every channel at X (TIndicator::AddSample).
+  void addSample(double X, const QList<double>& Values);
 
   /// Room for the panel's margins and frame around a graphic area of at
   /// least 16 x 16 (minimum) or 320 x 200 (preferred), never below 50 x 50.
@@ -535,6 +556,7 @@ public:
   ///@{
   void NotePanelEvent(TIndicator& Panel, TPanelEvent Event) override;
   void NoteScopeEvent(TIndicator& Panel, TPanelEvent Event) override;
+  void NoteChannelToggled(TIndicator& Panel, std::int32_t Channel) override;
   ///@}
 
 signals:
@@ -555,6 +577,9 @@ signals:
   ///@}
   /// Raised right after the panel's OnCursorsMoved.
   void cursorsMoved();
+  /// A click on the legend showed or hid Channel (after the panel's
+  /// OnChannelToggled).
+  void channelToggled(int Channel);
 
 public slots:
   /// The panel's ArmTrigger: single mode takes its next sweep.
@@ -676,7 +701,7 @@ public:
   /// Feeding from other threads, panel by panel: as TScope's, each queue
   /// drained into Panel (one of this list's) once per display frame. A panel
   /// leaving the list lets go of its queues; Exception for a panel not in it.
-  void AddFeedQueue(TIndicator& Panel, TFeedQueue& Queue);
+  void AddFeedQueue(TIndicator& Panel, TFeedQueue& Queue, std::int32_t Channel = 0);
   /// Takes Queue out, from whichever panel it feeds.
   void RemoveFeedQueue(TFeedQueue& Queue);
   /// Points the producers' queues refused, also those of queues that left
@@ -690,7 +715,13 @@ public:
   ///@{
   QSize sizeHint() const override;
   void NotePanelEvent(TIndicator& Panel, TPanelEvent Event) override;
+  void NoteChannelToggled(TIndicator& Panel, std::int32_t Channel) override;
   ///@}
+
+  /// A panel's channels in Qt's types (Panel: one of this list's).
+  void addSample(TIndicator* Panel, double X, const QList<double>& Values);
+  void setChannelName(TIndicator* Panel, int Channel, const QString& Value);
+  void setChannelColor(TIndicator* Panel, int Channel, const QColor& Value);
 
 signals:
   /// Raised right after the panel's own hook (OnAfterPan, OnAfterScale,
@@ -703,6 +734,8 @@ signals:
   void armed(quorvadel::TIndicator* Panel);
   void cursorsMoved(quorvadel::TIndicator* Panel);
   ///@}
+  /// A click on the panel's legend showed or hid Channel.
+  void channelToggled(quorvadel::TIndicator* Panel, int Channel);
 
 protected:
   ///@{

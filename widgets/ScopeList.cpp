@@ -115,14 +115,14 @@ void TScopeList::IndicatorLeaving(TIndicator* Indicator) {
 
 // =========================================== TScopeList: feeding by threads
 
-void TScopeList::AddFeedQueue(TIndicator& Panel, TFeedQueue& Queue) {
+void TScopeList::AddFeedQueue(TIndicator& Panel, TFeedQueue& Queue, std::int32_t Channel) {
   if (FIndicators->IndexOf(&Panel) < 0) throw Exception("TScopeList.AddFeedQueue: the panel is not in the list");
   auto Feed = std::find_if(FFeeds.begin(), FFeeds.end(), [&Panel](const TPanelFeed& F) { return F.Panel == &Panel; });
   if (Feed == FFeeds.end()) {
     FFeeds.push_back({&Panel, std::make_unique<TFeedQueues>()});
     Feed = FFeeds.end() - 1;
   }
-  Feed->Queues->Add(Queue);
+  Feed->Queues->Add(Queue, Channel);
   if (!FDrainTimer->isActive()) FDrainTimer->start();
 }
 

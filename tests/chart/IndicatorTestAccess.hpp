@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "chart/Scope.hpp"
+#include "chart/detail/Channels.hpp"
 
 namespace quorvadel {
 
@@ -16,7 +17,7 @@ struct TIndicatorTestAccess {
   static const TPoint& UpPoint(const TIndicator& I) { return I.FUpPoint; }
   static bool Dragged(const TIndicator& I) { return I.FDragged; }
   static TCursor ModeCursor(const TIndicator& I) { return I.FModeCursor; }
-  static bool FirstPoint(const TIndicator& I) { return I.FFirstPoint; }
+  static bool FirstPoint(const TIndicator& I) { return I.FChannels[0]->FirstPoint; }
   static void SetStoreLimit(TIndicator& I, std::int32_t Limit) { I.FStoreLimit = Limit; }
 };
 

@@ -397,3 +397,64 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<TStressCase>& Info) { return std::string(Info.param.Name); });
 
 }  // namespace
+
+// ======================================================= channel queues
+
+// One producer thread per channel, each with its own queue added for its
+// channel; the consumer drains the set into the panel while they push.
+// Every channel's store holds exactly its producer's points, in order.
+TEST(FeedQueueChannels, EachQueueFeedsItsChannelFromItsThread) {
+  constexpr std::size_t Channels = 3, Points = 20000;
+  TOffscreenScope Scope;
+  TIndicator& I = Scope.Indicator();
+  I.SetStoreData(true);
+  I.FSetSlide(true);
+  I.FSetChannelCount(static_cast<std::int32_t>(Channels));
+  std::vector<std::unique_ptr<TFeedQueue>> Queues;
+  TFeedQueues Set;
+  for (std::size_t K = 0; K < Channels; ++K) {
+    Queues.push_back(std::make_unique<TFeedQueue>(1024));
+    Set.Add(*Queues.back(), static_cast<std::int32_t>(K));
+  }
+  std::atomic<std::size_t> Running{Channels};
+  std::vector<std::thread> Threads;
+  for (std::size_t K = 0; K < Channels; ++K) {
+    Threads.emplace_back([&, K] {
+      const std::vector<TDPoint> All = Sequence(K, 0, Points);
+      std::size_t Next = 0;
+      while (Next < Points) {
+        const std::size_t In = Queues[K]->Push(std::span<const TDPoint>(All).subspan(Next, std::min<std::size_t>(64, Points - Next)));
+        if (In == 0) std::this_thread::yield();
+        Next += In;
+      }
+      Running.fetch_sub(1, std::memory_order_release);
+    });
+  }
+  while (Running.load(std::memory_order_acquire) > 0)
+    if (Set.DrainInto(I, 500) == 0) std::this_thread::yield();
+  for (std::thread& T : Threads) T.join();
+  while (Set.DrainInto(I) > 0) {
+  }
+  for (std::size_t K = 0; K < Channels; ++K) {
+    const TPline& D = I.ChannelData(static_cast<std::int32_t>(K));
+    ASSERT_EQ(D.Count(), static_cast<std::int32_t>(Points));
+    const std::vector<TDPoint> All = Sequence(K, 0, Points);
+    for (std::int32_t J = 0; J < D.Count(); ++J)
+      ASSERT_TRUE(DPoint(D.GetReference(J)[0], D.GetReference(J)[1]) == All[static_cast<std::size_t>(J)]) << K << " " << J;
+  }
+}
+
+TEST(FeedQueueChannels, ANegativeChannelIsRefusedAndAMissingOneRaisesAtTheDrain) {
+  TOffscreenScope Scope;
+  TFeedQueue Q(8);
+  TFeedQueues Set;
+  EXPECT_THROW_MSG(Set.Add(Q, -1), Exception, "Feed queue channel -1 is negative");
+  EXPECT_EQ(Set.Count(), 0u);
+  Set.Add(Q, 2);
+  Q.Push(DPoint(1, 1));
+  EXPECT_THROW_MSG(Set.DrainInto(Scope.Indicator()), Exception, "TIndicator.AddPoints: channel 2 out of range 0..0");
+  // The point stays queued for a panel that gets the channel.
+  EXPECT_EQ(Q.Queued(), 1u);
+  Scope.Indicator().FSetChannelCount(3);
+  EXPECT_EQ(Set.DrainInto(Scope.Indicator()), 1u);
+}

@@ -57,7 +57,7 @@ TEST(PropertyTable, ListsThePublishedPropertiesInDeclarationOrder) {
       "HistoryLimit", "TimeAxis",    "TimeStart",
       "TriggerOn", "TriggerSource", "TriggerSlope", "TriggerLevel", "TriggerHysteresis", "TriggerMode",
       "PreTrigger", "TriggerHoldoff", "TriggerAutoTimeout", "SweepWidth", "TriggerColor",
-      "MeasureCursors", "MeasureBox", "MeasureColor", "MeasureX1", "MeasureX2", "MeasureY1", "MeasureY2"};
+      "MeasureCursors", "MeasureBox", "MeasureColor", "MeasureX1", "MeasureX2", "MeasureY1", "MeasureY2", "ChannelCount", "Legend"};
   std::vector<std::string> Names;
   for (const TIndicatorProperty& P : IndicatorProperties()) Names.emplace_back(P.Name);
   EXPECT_EQ(Names, Expected);
@@ -94,7 +94,9 @@ INSTANTIATE_TEST_SUITE_P(
                       TKindCase{"MARGIN_BOTTOM", TPropKind::pkInteger, false},
                       TKindCase{"HistoryLimit", TPropKind::pkInteger, false},
                       TKindCase{"TimeAxis", TPropKind::pkEnumeration, false},
-                      TKindCase{"TimeStart", TPropKind::pkDouble, false}),
+                      TKindCase{"TimeStart", TPropKind::pkDouble, false},
+                      TKindCase{"ChannelCount", TPropKind::pkInteger, false},
+                      TKindCase{"Legend", TPropKind::pkBool, false}),
     [](const ::testing::TestParamInfo<TKindCase>& Info) { return std::string(Info.param.Name); });
 
 TEST(PropertyTable, EnumerationsNameTheirValuesByOrdinal) {
@@ -200,6 +202,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TRefusedCase{"EnumUnknownName", "MouseMode", Text("mmFly")},
                       TRefusedCase{"EnumOrdinalTooLarge", "DrawType", Int(2)},
                       TRefusedCase{"EnumNegative", "Orientation", Int(-1)},
+                      TRefusedCase{"NoChannels", "ChannelCount", Int(0)},
+                      TRefusedCase{"TooManyChannels", "ChannelCount", Int(TIndicator::MaxChannels + 1)},
                       TRefusedCase{"ColourUnknownName", "GraphicColor", Text("clNope")},
                       TRefusedCase{"ColourTooLarge", "GraphicColor", Int(0x100000000)},
                       TRefusedCase{"IntegerOutOfRange", "Tag", Int(std::int64_t{1} << 40)},
@@ -306,8 +310,12 @@ TEST_F(PropertiesTest, AFormAppliesInOrderThroughTheSetters) {
       {"HistoryLimit", Int(5000)},
       {"TimeAxis", Text("taTimeOfDay")},
       {"TimeStart", Text("1700000000.5")},
+      {"ChannelCount", Text("3")},
+      {"Legend", Text("True")},
   };
   EXPECT_EQ(Apply(I, Form), static_cast<int>(Form.size()) - 1);
+  EXPECT_EQ(I.ChannelCount(), 3);
+  EXPECT_TRUE(I.Legend());
   EXPECT_EQ(I.HistoryLimit(), 5000);
   EXPECT_EQ(I.TimeAxis(), taTimeOfDay);
   EXPECT_EQ(I.TimeStart(), 1700000000.5);
@@ -331,7 +339,8 @@ TEST_F(PropertiesTest, AFormAppliesInOrderThroughTheSetters) {
   EXPECT_EQ(I.Tag(), 1);
   // Redraws: GridFont.Height, Caption, GraphicColor, MarkColor, Slide, three
   // world edges (WorldBottom is unchanged), four margins, TimeAxis and
-  // TimeStart (shown by the time of day). Font entries equal to the
-  // defaults and unchanged values cost nothing.
-  EXPECT_EQ(Owner.Draws, 14);
+  // TimeStart (shown by the time of day), ChannelCount (once for the two
+  // channels it adds) and Legend. Font entries equal to the defaults and
+  // unchanged values cost nothing.
+  EXPECT_EQ(Owner.Draws, 16);
 }

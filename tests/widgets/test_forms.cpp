@@ -158,8 +158,9 @@ TEST(ScopeDesignTest, PublishedEntriesFollowTheDeclarationOrderAndThePanel) {
                                          "Indicator.GridFont.Charset", "Indicator.Caption"};
   ASSERT_GE(Names.size(), Head.size());
   EXPECT_EQ(std::vector<std::string>(Names.begin(), Names.begin() + static_cast<long>(Head.size())), Head);
-  EXPECT_EQ(Names.back(), "Indicator.MeasureY2");
+  EXPECT_EQ(Names.back(), "Indicator.Legend");
   EXPECT_EQ(std::count(Names.begin(), Names.end(), "Indicator.TriggerOn"), 1);
+  EXPECT_EQ(std::count(Names.begin(), Names.end(), "Indicator.ChannelCount"), 1);
   // Read-only properties and the collection are not offered for editing.
   for (const char* Hidden : {"Indicator.Width", "Indicator.WorldWidth", "Indicator.Plines", "Indicator.Font",
                              "Indicator.MouseMode", "Indicator.Font.Name", "Indicator.Font.Height",

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "QtTestUtil.hpp"
+#include "platform/Exceptions.hpp"
 #include "widgets/QtBridge.hpp"
 #include "widgets/ScopeControls.hpp"
 
@@ -170,6 +171,60 @@ TEST(QtSignals, ScopeListNamesThePanel) {
   EXPECT_EQ(Panned, (std::vector<TIndicator*>{Lower}));
   // The click's recentring scales the lower panel; the setter the upper.
   EXPECT_EQ(Scaled.back(), Upper);
+}
+
+// A click on a legend entry, through the control's mouse handling, hides
+// the channel and raises channelToggled after the panel's hook.
+TEST(QtSignals, ChannelToggledFollowsALegendClick) {
+  TScope Scope;
+  Scope.SetBounds(0, 0, 300, 200);
+  TIndicator& I = Scope.Indicator();
+  EXPECT_TRUE(Scope.setProperty("channelCount", 2));
+  EXPECT_TRUE(Scope.setProperty("legend", true));
+  I.FSetMouseMode(mmPan);
+  std::vector<std::string> Order;
+  I.OnChannelToggled = [&](TIndicator&, std::int32_t Channel) { Order.push_back("hook " + std::to_string(Channel)); };
+  QObject::connect(&Scope, &TScope::channelToggled,
+                   [&](int Channel) { Order.push_back("signal " + std::to_string(Channel)); });
+  const TRect Box = I.LegendRect();
+  ASSERT_GT(Box.Width(), 0);
+  // The second row's middle: rows start inside the outline and padding.
+  const QPoint Second(Box.Left + 8, Box.Top + 4 + 3 * (Box.Height() - 8) / 4);
+  Press(Scope, Qt::LeftButton, Second);
+  Release(Scope, Qt::LeftButton, Second);
+  EXPECT_FALSE(I.ChannelVisible(1));
+  EXPECT_EQ(Order, (std::vector<std::string>{"hook 1", "signal 1"}));
+}
+
+TEST(QtChannels, SamplesNamesAndColoursReachThePanels) {
+  TScope Scope;
+  TIndicator& I = Scope.Indicator();
+  I.SetStoreData(true);
+  EXPECT_EQ(Scope.addChannel(QStringLiteral("Strom µA"), QColor(255, 0, 0)), 1);
+  EXPECT_EQ(I.ChannelName(1), "Strom µA");
+  EXPECT_EQ(I.ChannelColor(1), clRed);
+  Scope.setChannelColor(0, QColor(0, 0, 255));
+  EXPECT_EQ(I.GraphicColor(), clBlue);
+  EXPECT_EQ(Scope.channelColor(1), QColor(255, 0, 0));
+  Scope.addSample(1, {0.5, -0.5});
+  EXPECT_EQ(I.ChannelData(1).Count(), 1);
+  EXPECT_THROW(Scope.addSample(2, {1}), Exception);
+  EXPECT_EQ(Scope.property("channelCount").toInt(), 2);
+
+  TScopeList List;
+  List.SetBounds(0, 0, 200, 200);
+  TIndicator* Panel =
+      List.Indicators().AddIndicator(std::make_unique<TIndicator>(Rect(0, 0, 200, 200), clBlue, clBlack, clRed));
+  Panel->SetStoreData(true);
+  Panel->FSetChannelCount(3);
+  List.addSample(Panel, 1, {1, 2, 3});
+  List.setChannelName(Panel, 2, QStringLiteral("dritter"));
+  List.setChannelColor(Panel, 2, QColor(0, 255, 0));
+  EXPECT_EQ(Panel->ChannelData(2).Count(), 1);
+  EXPECT_EQ(Panel->ChannelName(2), "dritter");
+  EXPECT_EQ(Panel->ChannelColor(2), clLime);
+  TIndicator Stranger(Rect(0, 0, 100, 100), clBlue, clBlack, clRed);
+  EXPECT_THROW(List.addSample(&Stranger, 1, {1}), Exception);
 }
 
 // ============================================== properties in Qt's types

@@ -1,0 +1,269 @@
+// The live channels of a panel beside its own trace (channel 0): their
+// appearance, their stores, feeding them one point, a batch or a sample of
+// all at one x, and drawing them in a full Draw. The feed's road for one
+// point is FeedPoint (Feed.cpp); the stores are kept by StoredData.cpp.
+//
+// Contents
+//   1. Default names and colours
+//   2. Count, AddChannel, Assign
+//   3. Appearance and stores
+//   4. Feeding: AddPoint, AddPoints, AddSample, AddSamples
+//   5. DrawChannels
+#include "chart/detail/Channels.hpp"
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "platform/Exceptions.hpp"
+
+namespace quorvadel {
+
+// ========================================== default names and colours
+
+TColor detail::DefaultChannelColor(std::int32_t Index) {
+  // Yellow, aqua, fuchsia, lime, orange, sky blue, pink, white; channel 0
+  // takes the panel's GraphicColor.
+  static constexpr std::array<TColor, 8> Palette{0x00FFFF, 0xFFFF00, 0xFF00FF, 0x00FF00,
+                                                 0x0080FF, 0xFFA040, 0x8080FF, 0xFFFFFF};
+  return Palette[static_cast<std::size_t>(Index) % Palette.size()];
+}
+
+std::string detail::DefaultChannelName(std::int32_t Index) { return "Channel " + std::to_string(Index + 1); }
+
+// ================================================ count, AddChannel
+
+std::int32_t TIndicator::ChannelCount() const { return static_cast<std::int32_t>(FChannels.size()); }
+
+void TIndicator::CheckChannel(std::int32_t Channel, const char* Where) const {
+  if (Channel < 0 || Channel >= ChannelCount())
+    throw Exception(std::string("TIndicator.") + Where + ": channel " + std::to_string(Channel) +
+                    " out of range 0.." + std::to_string(ChannelCount() - 1));
+}
+
+std::int32_t TIndicator::AddChannel(const std::string& Name, TColor Color) {
+  if (ChannelCount() >= MaxChannels)
+    throw Exception("TIndicator.AddChannel: a panel holds at most " + std::to_string(MaxChannels) + " channels");
+  auto Ch = std::make_unique<detail::TChannel>();
+  Ch->Name = Name;
+  Ch->Color = Color;
+  Ch->Width = GraphicWidth();
+  Ch->DrawType = FDrawType;
+  Ch->Data = std::make_unique<TPline>(2);
+  FChannels.push_back(std::move(Ch));
+  UpdateOwnerView();
+  return ChannelCount() - 1;
+}
+
+// Counts below 1 or above MaxChannels are ignored.
+void TIndicator::FSetChannelCount(std::int32_t Value) {
+  if (Value < 1 || Value > MaxChannels || Value == ChannelCount()) return;
+  if (Value < ChannelCount()) {
+    FChannels.resize(static_cast<std::size_t>(Value));
+    // The leader may be gone: channel 0 leads from its last point on.
+    if (FLeadChannel >= Value) FLeadChannel = 0;
+    UpdateOwnerView();
+    return;
+  }
+  // One redraw for the lot.
+  const bool Lock = FScope != nullptr && !FScope->FUpdating;
+  if (Lock) FScope->BeginUpdate();
+  while (ChannelCount() < Value)
+    AddChannel(detail::DefaultChannelName(ChannelCount()), detail::DefaultChannelColor(ChannelCount() - 1));
+  if (Lock) FScope->EndUpdate();
+}
+
+void TIndicator::AssignChannels(const TIndicator& Source) {
+  FSetChannelCount(Source.ChannelCount());
+  for (std::int32_t K = 0; K < ChannelCount(); ++K) {
+    SetChannelName(K, Source.ChannelName(K));
+    SetChannelColor(K, Source.ChannelColor(K));
+    SetChannelWidth(K, Source.ChannelWidth(K));
+    SetChannelDrawType(K, Source.ChannelDrawType(K));
+    SetChannelVisible(K, Source.ChannelVisible(K));
+  }
+}
+
+// =========================================== appearance and stores
+
+const std::string& TIndicator::ChannelName(std::int32_t Channel) const {
+  CheckChannel(Channel, "ChannelName");
+  return ChannelAt(Channel).Name;
+}
+
+void TIndicator::SetChannelName(std::int32_t Channel, const std::string& Value) {
+  CheckChannel(Channel, "SetChannelName");
+  if (ChannelAt(Channel).Name == Value) return;
+  ChannelAt(Channel).Name = Value;
+  if (FLegend) UpdateOwnerView();
+}
+
+TColor TIndicator::ChannelColor(std::int32_t Channel) const {
+  CheckChannel(Channel, "ChannelColor");
+  return Channel == 0 ? FGraphicColor : ChannelAt(Channel).Color;
+}
+
+void TIndicator::SetChannelColor(std::int32_t Channel, TColor Value) {
+  CheckChannel(Channel, "SetChannelColor");
+  if (Channel == 0) return FSetGraphicColor(Value);
+  if (ChannelAt(Channel).Color == Value) return;
+  ChannelAt(Channel).Color = Value;
+  UpdateOwnerView();
+}
+
+std::int32_t TIndicator::ChannelWidth(std::int32_t Channel) const {
+  CheckChannel(Channel, "ChannelWidth");
+  return Channel == 0 ? GraphicWidth() : ChannelAt(Channel).Width;
+}
+
+void TIndicator::SetChannelWidth(std::int32_t Channel, std::int32_t Value) {
+  CheckChannel(Channel, "SetChannelWidth");
+  if (Channel == 0) return FSetGraphicWidth(Value);
+  if (Value <= 0 || ChannelAt(Channel).Width == Value) return;
+  ChannelAt(Channel).Width = Value;
+  UpdateOwnerView();
+}
+
+TDrawType TIndicator::ChannelDrawType(std::int32_t Channel) const {
+  CheckChannel(Channel, "ChannelDrawType");
+  return Channel == 0 ? FDrawType : ChannelAt(Channel).DrawType;
+}
+
+void TIndicator::SetChannelDrawType(std::int32_t Channel, TDrawType Value) {
+  CheckChannel(Channel, "SetChannelDrawType");
+  if (Channel == 0) return FSetDrawType(Value);
+  if (Value > dtPoints || ChannelAt(Channel).DrawType == Value) return;
+  ChannelAt(Channel).DrawType = Value;
+  UpdateOwnerView();
+}
+
+bool TIndicator::ChannelVisible(std::int32_t Channel) const {
+  CheckChannel(Channel, "ChannelVisible");
+  return ChannelAt(Channel).Visible;
+}
+
+void TIndicator::SetChannelVisible(std::int32_t Channel, bool Value) {
+  CheckChannel(Channel, "SetChannelVisible");
+  if (ChannelAt(Channel).Visible == Value) return;
+  ChannelAt(Channel).Visible = Value;
+  UpdateOwnerView();
+}
+
+TPline& TIndicator::StoreOf(std::int32_t Channel) { return Channel == 0 ? *FData : *ChannelAt(Channel).Data; }
+
+std::unique_ptr<detail::TStoreIndex>& TIndicator::IndexOf(std::int32_t Channel) {
+  return Channel == 0 ? FStoreIndex : ChannelAt(Channel).Index;
+}
+
+TPline& TIndicator::ChannelData(std::int32_t Channel) {
+  CheckChannel(Channel, "ChannelData");
+  if (Channel == 0) return Data();
+  detail::TChannel& Ch = ChannelAt(Channel);
+  if (Ch.Index) Ch.Index->MarkStale();
+  return *Ch.Data;
+}
+
+const TPline& TIndicator::ChannelData(std::int32_t Channel) const {
+  CheckChannel(Channel, "ChannelData");
+  return Channel == 0 ? *FData : *ChannelAt(Channel).Data;
+}
+
+const detail::TStoreIndex* TIndicator::StoreIndexOf(const TPline* Pline) {
+  if (Pline == FData.get()) return &StoreIndex();
+  for (std::size_t K = 1; K < FChannels.size(); ++K) {
+    detail::TChannel& Ch = *FChannels[K];
+    if (Pline != Ch.Data.get()) continue;
+    if (!Ch.Index) Ch.Index = std::make_unique<detail::TStoreIndex>();
+    Ch.Index->Sync(*Ch.Data);
+    return Ch.Index.get();
+  }
+  return nullptr;
+}
+
+// ======================================================== feeding
+
+void TIndicator::AddPoint(std::int32_t Channel, const TDPoint& P) {
+  CheckChannel(Channel, "AddPoint");
+  FeedPoint(Channel, P);
+}
+
+void TIndicator::AddPoints(std::int32_t Channel, std::span<const TDPoint> Points) {
+  CheckChannel(Channel, "AddPoints");
+  if (FStoreData || FTriggerOn) ReserveChannelStore(Channel, Points.size());
+  {
+    const detail::TFeedingCall Call(FTriggerFeeding);
+    for (const TDPoint& P : Points) FeedPoint(Channel, P);
+  }
+  if (FTriggerFeeding == 0) ShowPendingSweep();
+}
+
+void TIndicator::AddSample(double X, std::span<const double> Values) {
+  if (Values.size() != FChannels.size())
+    throw Exception("TIndicator.AddSample: " + std::to_string(Values.size()) + " values for " +
+                    std::to_string(FChannels.size()) + " channels");
+  {
+    const detail::TFeedingCall Call(FTriggerFeeding);
+    for (std::size_t K = 0; K < Values.size(); ++K) FeedPoint(static_cast<std::int32_t>(K), DPoint(X, Values[K]));
+  }
+  if (FTriggerFeeding == 0) ShowPendingSweep();
+}
+
+void TIndicator::FeedTriggeredChannel(std::int32_t Channel, const TDPoint& P) {
+  detail::TChannel& Ch = ChannelAt(Channel);
+  StoreFedPoint(Channel, P);
+  // The value range widens as for channel 0 (FeedTriggered).
+  const int ValueAxis = FOrientation == doLeftToRight ? 1 : 0;
+  if (FAutoScale && Ch.Visible && std::isfinite(P[ValueAxis])) {
+    if (ValueAxis == 1) {
+      if (P[1] > FWorldTop) {
+        FSetWorldTop(P[1]);
+      } else if (P[1] < FWorldBottom) {
+        FSetWorldBottom(P[1]);
+      }
+    } else {
+      if (P[0] > FWorldRight) {
+        FSetWorldRight(P[0]);
+      } else if (P[0] < FWorldLeft) {
+        FSetWorldLeft(P[0]);
+      }
+    }
+  }
+  Ch.FirstPoint = false;
+  Ch.LastPoint = P;
+}
+
+void TIndicator::AddSamples(std::span<const double> X, std::span<const double> Values) {
+  const std::size_t N = FChannels.size();
+  if (Values.size() / N != X.size() || Values.size() % N != 0)
+    throw Exception("TIndicator.AddSamples: " + std::to_string(Values.size()) + " values for " +
+                    std::to_string(X.size()) + " samples of " + std::to_string(N) + " channels");
+  if (FStoreData || FTriggerOn) ReserveStores(X.size());
+  {
+    const detail::TFeedingCall Call(FTriggerFeeding);
+    const double* V = Values.data();
+    for (std::size_t I = 0; I < X.size(); ++I, V += N) {
+      for (std::size_t K = 0; K < N; ++K) FeedPoint(static_cast<std::int32_t>(K), DPoint(X[I], V[K]));
+    }
+  }
+  if (FTriggerFeeding == 0) ShowPendingSweep();
+}
+
+// ====================================================== DrawChannels
+
+void TIndicator::DrawChannels() {
+  if (ChannelAt(0).Visible) DrawPline(FData.get(), FGraphicColor, FGraphicWidth, FDrawType);
+  // DrawLine keeps a wide pen off the frame by the width of the pen it
+  // draws with: each channel's own.
+  for (std::size_t K = 1; K < FChannels.size(); ++K) {
+    detail::TChannel& Ch = *FChannels[K];
+    if (!Ch.Visible) continue;
+    // Widths are logical pixels; the pen draws in the bitmap's. The reduced
+    // lines read the logical width, DrawLine the bitmap's: both change.
+    const detail::TPenWidthFor Logical(FLogical.GraphicWidth, Ch.Width);
+    const detail::TPenWidthFor Pen(FGraphicWidth, Px(Ch.Width));
+    DrawPline(Ch.Data.get(), Ch.Color, FGraphicWidth, Ch.DrawType);
+  }
+}
+
+}  // namespace quorvadel

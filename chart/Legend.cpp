@@ -1,0 +1,183 @@
+// The legend of a panel's channels: its layout (pure), drawing it at the end
+// of Draw, putting its pixels back after the feed drew under it, and the
+// clicks on its entries that show or hide a channel.
+//
+// Contents
+//   1. LayoutLegend
+//   2. FSetLegend, DrawLegend, RestoreLegend
+//   3. Mouse: LegendEntryAt and the hooks Mouse.cpp calls
+#include "chart/detail/Legend.hpp"
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "chart/detail/Channels.hpp"
+
+namespace quorvadel {
+
+// ======================================================== LayoutLegend
+
+detail::TLegendLayout detail::LayoutLegend(const TRect& Area, TDataOrientation Orientation,
+                                           std::span<const std::int32_t> TextWidths, std::int32_t TextHeight) {
+  TLegendLayout Out;
+  const std::int64_t AreaW = std::int64_t{Area.Right} - Area.Left;
+  const std::int64_t AreaH = std::int64_t{Area.Bottom} - Area.Top;
+  const std::int64_t RowH = std::max<std::int64_t>(TextHeight, 4) + 1;
+  const std::int64_t Swatch = RowH - 3;
+  std::int64_t TextW = 0;
+  for (const std::int32_t W : TextWidths) TextW = std::max<std::int64_t>(TextW, W);
+  // Outline, padding, swatch, gap, name, padding, outline.
+  const std::int64_t BoxW = std::min(AreaW, 1 + LegendPad + Swatch + LegendPad + TextW + LegendPad + 1);
+  const std::int64_t Room = (AreaH - 2 - 2 * LegendPad) / RowH;
+  const std::int64_t Rows = std::min<std::int64_t>(static_cast<std::int64_t>(TextWidths.size()), Room);
+  if (Rows <= 0 || BoxW < 2 + 2 * LegendPad + Swatch) return Out;
+  const std::int64_t BoxH = 2 + 2 * LegendPad + Rows * RowH;
+  const std::int64_t Left = Area.Left;
+  const std::int64_t Top = Orientation == doLeftToRight ? std::int64_t{Area.Top} : Area.Bottom - BoxH;
+  Out.Box = Rect(SaturateInt32(Left), SaturateInt32(Top), SaturateInt32(Left + BoxW), SaturateInt32(Top + BoxH));
+  for (std::int64_t K = 0; K < Rows; ++K) {
+    const std::int64_t RowTop = Top + 1 + LegendPad + K * RowH;
+    TLegendEntry E;
+    E.Row = Rect(SaturateInt32(Left + 1), SaturateInt32(RowTop), SaturateInt32(Left + BoxW - 1),
+                 SaturateInt32(RowTop + RowH));
+    const std::int64_t SwatchLeft = Left + 1 + LegendPad;
+    const std::int64_t SwatchTop = RowTop + (RowH - Swatch) / 2;
+    E.Swatch = Rect(SaturateInt32(SwatchLeft), SaturateInt32(SwatchTop), SaturateInt32(SwatchLeft + Swatch),
+                    SaturateInt32(SwatchTop + Swatch));
+    E.Text = TPoint{SaturateInt32(SwatchLeft + Swatch + LegendPad), SaturateInt32(RowTop)};
+    Out.Entries.push_back(E);
+  }
+  return Out;
+}
+
+// ============================================= FSetLegend, DrawLegend
+
+void TIndicator::FSetLegend(bool Value) {
+  if (Value == FLegend) return;
+  FLegend = Value;
+  if (!FLegend) {
+    FLegendLayout.reset();
+    FLegendImage.reset();
+    FLegendPress = -1;
+  }
+  UpdateOwnerView();
+}
+
+// The area a slide moves: the graphic area up to the frame on every side.
+namespace {
+
+TRect ScrolledArea(const TRect& B, std::int32_t ML, std::int32_t MT, std::int32_t MR, std::int32_t MB) {
+  return Rect(SaturateInt32(std::int64_t{B.Left} + ML + 1), SaturateInt32(std::int64_t{B.Top} + MT + 1),
+              SaturateInt32(std::int64_t{B.Right} - MR), SaturateInt32(std::int64_t{B.Bottom} - MB));
+}
+
+bool Meets(const TRect& A, const TRect& B) {
+  return A.Left < B.Right && B.Left < A.Right && A.Top < B.Bottom && B.Top < A.Bottom;
+}
+
+}  // namespace
+
+TRect TIndicator::LegendRect() const { return FLegendLayout ? FLegendLayout->Box : TRect{}; }
+
+void TIndicator::DrawLegend() {
+  FLegendLayout.reset();
+  FLegendImage.reset();
+  if (FBitmapCanvas == nullptr) return;
+  TCanvas& C = *FBitmapCanvas;
+  AssignScaledFont(C, *FGridFont);
+  std::vector<std::int32_t> Widths;
+  std::int32_t Height = 0;
+  for (std::int32_t K = 0; K < ChannelCount(); ++K) {
+    Widths.push_back(C.TextWidth(ChannelAt(K).Name));
+    Height = std::max(Height, C.TextHeight(ChannelAt(K).Name.empty() ? std::string("X") : ChannelAt(K).Name));
+  }
+  const TRect Area = ScrolledArea(FBoundsRect, FMARGIN_LEFT, FMARGIN_TOP, FMARGIN_RIGHT, FMARGIN_BOTTOM);
+  auto Layout = std::make_unique<detail::TLegendLayout>(detail::LayoutLegend(Area, FOrientation, Widths, Height));
+  if (Layout->Entries.empty()) return;
+
+  const TRect& Box = Layout->Box;
+  C.Pen().Style = psSolid;
+  C.Pen().Mode = pmCopy;
+  C.Pen().Width = 1;
+  C.Pen().Color = FGridColor;
+  C.Brush().Style = bsSolid;
+  C.Brush().Color = FBackground;
+  C.Rectangle(Box);
+  for (std::size_t K = 0; K < Layout->Entries.size(); ++K) {
+    const detail::TLegendEntry& E = Layout->Entries[K];
+    const auto Channel = static_cast<std::int32_t>(K);
+    const bool Shown = ChannelVisible(Channel);
+    // A hidden channel keeps its swatch's outline and a dimmed name.
+    C.Pen().Color = ChannelColor(Channel);
+    C.Brush().Color = Shown ? ChannelColor(Channel) : FBackground;
+    C.Rectangle(E.Swatch);
+    C.Brush().Style = bsClear;
+    if (!Shown) C.Font().SetColor(FGridColor);
+    C.TextRect(Rect(E.Text.X, E.Row.Top, E.Row.Right, E.Row.Bottom), E.Text.X, E.Text.Y, ChannelAt(Channel).Name);
+    if (!Shown) C.Font().SetColor(FGridFont->Color());
+    C.Brush().Style = bsSolid;
+  }
+  C.Brush().Style = bsClear;
+  // What the feed puts back after drawing under the box.
+  FLegendImage = std::make_unique<TBitmap>(Box.Right - Box.Left, Box.Bottom - Box.Top);
+  FLegendImage->Canvas().BitBlt(0, 0, Box.Right - Box.Left, Box.Bottom - Box.Top, C, Box.Left, Box.Top);
+  FLegendLayout = std::move(Layout);
+}
+
+void TIndicator::RestoreLegend(const TRect& Dirty) {
+  if (!FLegendLayout || !FLegendImage || FBitmapCanvas == nullptr) return;
+  const TRect& Box = FLegendLayout->Box;
+  if (!Meets(Box, Dirty)) return;
+  FBitmapCanvas->BitBlt(Box.Left, Box.Top, Box.Right - Box.Left, Box.Bottom - Box.Top, FLegendImage->Canvas(), 0, 0);
+}
+
+// ================================================================ mouse
+
+std::int32_t TIndicator::LegendEntryAt(int X, int Y) const {
+  if (!FLegend || !FLegendLayout) return -1;
+  const auto& Entries = FLegendLayout->Entries;
+  for (std::size_t K = 0; K < Entries.size(); ++K) {
+    const TRect& R = Entries[K].Row;
+    if (X >= R.Left && X < R.Right && Y >= R.Top && Y < R.Bottom) return static_cast<std::int32_t>(K);
+  }
+  return -1;
+}
+
+// A left press on an entry belongs to the legend: no pan or zoom starts.
+bool TIndicator::LegendMouseDown(TMouseButton Button, int X, int Y) {
+  FLegendPress = -1;
+  if (Button != mbLeft) return false;
+  const std::int32_t Entry = LegendEntryAt(X, Y);
+  if (Entry < 0) return false;
+  FLegendPress = Entry;
+  FLegendOver = Entry;
+  return true;
+}
+
+bool TIndicator::LegendMouseMove(int X, int Y) {
+  if (FLegendPress < 0) return false;
+  FLegendOver = LegendEntryAt(X, Y);
+  return true;
+}
+
+// The click toggles the entry pressed, if the pointer is still on it.
+bool TIndicator::LegendClick() {
+  if (FLegendPress < 0) return false;
+  const std::int32_t Entry = FLegendPress;
+  if (FLegendOver == Entry && Entry < ChannelCount()) {
+    SetChannelVisible(Entry, !ChannelVisible(Entry));
+    if (OnChannelToggled) OnChannelToggled(*this, Entry);
+    if (FScope != nullptr) FScope->NoteChannelToggled(*this, Entry);
+  }
+  return true;
+}
+
+bool TIndicator::LegendMouseUp() {
+  if (FLegendPress < 0) return false;
+  FLegendPress = -1;
+  return true;
+}
+
+}  // namespace quorvadel

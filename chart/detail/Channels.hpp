@@ -1,0 +1,67 @@
+// One live channel of a panel beside its trace, and the colours new
+// channels take. Channel 0's points, index and pen are the panel's own
+// fields; its entry here holds what the panel had no field for.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "chart/Scope.hpp"
+#include "chart/detail/StoreIndex.hpp"
+
+namespace quorvadel::detail {
+
+struct TChannel {
+  std::string Name;
+  // Unused for channel 0 (GraphicColor, GraphicWidth, DrawType hold them).
+  TColor Color = clAqua;
+  std::int32_t Width = 1;
+  TDrawType DrawType = dtLines;
+  bool Visible = true;
+  // Null for channel 0 (the panel's FData and FStoreIndex).
+  std::unique_ptr<TPline> Data;
+  std::unique_ptr<TStoreIndex> Index;
+  // The channel's own previous point, the start of its next segment; the
+  // first point fed draws nothing.
+  TDPoint LastPoint;
+  bool FirstPoint = true;
+};
+
+// Sets one of a panel's pen width fields (the logical one the reduced lines
+// keep the pen off the frame by, the bitmap one DrawLine does) to a
+// channel's for its lifetime.
+class TPenWidthFor {
+public:
+  TPenWidthFor(std::int32_t& Field, std::int32_t Width) : FField(Field), FSaved(Field) { FField = Width; }
+  ~TPenWidthFor() { FField = FSaved; }
+  TPenWidthFor(const TPenWidthFor&) = delete;
+  TPenWidthFor& operator=(const TPenWidthFor&) = delete;
+
+private:
+  std::int32_t& FField;
+  std::int32_t FSaved;
+};
+
+// Counts a feed call under way (the panel's FTriggerFeeding) for its
+// lifetime, so that a triggered display shows a sweep completed during a
+// batch or a sample once, when the call ends.
+class TFeedingCall {
+public:
+  explicit TFeedingCall(int& Depth) : FDepth(Depth) { ++FDepth; }
+  ~TFeedingCall() { --FDepth; }
+  TFeedingCall(const TFeedingCall&) = delete;
+  TFeedingCall& operator=(const TFeedingCall&) = delete;
+
+private:
+  int& FDepth;
+};
+
+// The colour channel Index gets when added without one: distinct hues that
+// read on the dark backgrounds panels usually have.
+TColor DefaultChannelColor(std::int32_t Index);
+
+// "Channel N" (N = Index + 1).
+std::string DefaultChannelName(std::int32_t Index);
+
+}  // namespace quorvadel::detail
