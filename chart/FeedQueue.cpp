@@ -62,8 +62,13 @@ std::size_t TFeedQueues::DrainInto(TIndicator& Indicator, std::size_t MaxPoints)
       [&Indicator](TFeedQueue& Queue, std::size_t Most) {
         const std::int32_t Channel = Queue.FChannel;
         return Queue.Drain(
-            [&Indicator, Channel](std::span<const TDPoint> Run) {
-              if (Channel == 0) {
+            [&Indicator, &Queue, Channel](std::span<const TDPoint> Run) {
+              // The panel lost the channel: its points cannot be shown, and
+              // refusing them would stop this queue at every frame.
+              if (Channel >= Indicator.ChannelCount()) {
+                Queue.FDiscarded.store(Queue.FDiscarded.load(std::memory_order_relaxed) + Run.size(),
+                                       std::memory_order_relaxed);
+              } else if (Channel == 0) {
                 Indicator.AddPoints(Run);
               } else {
                 Indicator.AddPoints(Channel, Run);

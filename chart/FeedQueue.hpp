@@ -91,8 +91,12 @@ public:
   std::size_t Drain(TSink&& Sink, std::size_t MaxPoints = std::numeric_limits<std::size_t>::max());
 
   // --- any thread
-  // Points dropped because the queue was full, since construction.
-  std::uint64_t Dropped() const noexcept { return FDropped.load(std::memory_order_relaxed); }
+  /// Points dropped since construction: because the queue was full, or on
+  /// the consumer side because the panel no longer has the queue's channel
+  /// (its ChannelCount was lowered below it).
+  std::uint64_t Dropped() const noexcept {
+    return FDropped.load(std::memory_order_relaxed) + FDiscarded.load(std::memory_order_relaxed);
+  }
   /// Points queued now: a snapshot, as the other side may move on meanwhile.
   std::size_t Queued() const noexcept;
 
@@ -117,8 +121,10 @@ private:
   std::size_t FCachedTail = 0;
   std::atomic<std::uint64_t> FDropped{0};
 
-  /// Consumer's line: the read index.
+  /// Consumer's line: the read index, and the points it discarded (one
+  /// writer, like FDropped).
   alignas(LineSize) std::atomic<std::size_t> FTail{0};
+  std::atomic<std::uint64_t> FDiscarded{0};
 
   void CountDropped(std::size_t N) noexcept {
     FDropped.store(FDropped.load(std::memory_order_relaxed) + N, std::memory_order_relaxed);

@@ -444,17 +444,36 @@ TEST(FeedQueueChannels, EachQueueFeedsItsChannelFromItsThread) {
   }
 }
 
-TEST(FeedQueueChannels, ANegativeChannelIsRefusedAndAMissingOneRaisesAtTheDrain) {
+TEST(FeedQueueChannels, ANegativeChannelIsRefusedAndAMissingOneDropsItsPointsWithoutStoppingTheOthers) {
   TOffscreenScope Scope;
+  TIndicator& I = Scope.Indicator();
+  I.SetStoreData(true);
   TFeedQueue Q(8);
+  TFeedQueue Live(8);
   TFeedQueues Set;
   EXPECT_THROW_MSG(Set.Add(Q, -1), Exception, "Feed queue channel -1 is negative");
   EXPECT_EQ(Set.Count(), 0u);
+  I.FSetChannelCount(3);
   Set.Add(Q, 2);
+  Set.Add(Live, 0);
   Q.Push(DPoint(1, 1));
-  EXPECT_THROW_MSG(Set.DrainInto(Scope.Indicator()), Exception, "TIndicator.AddPoints: channel 2 out of range 0..0");
-  // The point stays queued for a panel that gets the channel.
-  EXPECT_EQ(Q.Queued(), 1u);
-  Scope.Indicator().FSetChannelCount(3);
-  EXPECT_EQ(Set.DrainInto(Scope.Indicator()), 1u);
+  EXPECT_EQ(Set.DrainInto(I), 1u);
+  EXPECT_EQ(I.ChannelData(2).Count(), 1);
+  // The host lowers the channel count while the producer still feeds 2.
+  I.FSetChannelCount(2);
+  Q.Push(DPoint(2, 2));
+  Q.Push(DPoint(3, 3));
+  Live.Push(DPoint(2, 5));
+  EXPECT_NO_THROW(EXPECT_EQ(Set.DrainInto(I), 3u));
+  EXPECT_EQ(Q.Queued(), 0u);
+  EXPECT_EQ(Q.Dropped(), 2u);
+  EXPECT_EQ(Set.Dropped(), 2u);
+  EXPECT_EQ(Live.Dropped(), 0u);
+  ASSERT_EQ(I.Data().Count(), 1);
+  EXPECT_EQ(I.Data().GetVertex(0)[1], 5.0);
+  // A channel that comes back takes the points pushed from then on.
+  I.FSetChannelCount(3);
+  Q.Push(DPoint(4, 4));
+  EXPECT_EQ(Set.DrainInto(I), 1u);
+  EXPECT_EQ(Q.Dropped(), 2u);
 }
