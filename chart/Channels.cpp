@@ -231,6 +231,11 @@ void TIndicator::FeedTriggeredChannel(std::int32_t Channel, const TDPoint& P) {
   }
   Ch.FirstPoint = false;
   Ch.LastPoint = P;
+  if (Channel == FTrigger.Source()) {
+    if (FSweepWidth == 0 || FTriggerAutoTimeout == 0) SyncTriggerWidths();
+    const int Axis = 1 - ValueAxis;
+    FTrigger.Feed(P[Axis], P[ValueAxis]);
+  }
 }
 
 void TIndicator::AddSamples(std::span<const double> X, std::span<const double> Values) {

@@ -555,7 +555,9 @@ public:
   bool TriggerOn() const { return FTriggerOn; }
   void FSetTriggerOn(bool Value);
   ///@}
-  /// The channel whose values trigger (0: the live trace).
+  /// The channel whose values trigger (0: the live trace). A channel the
+  /// panel does not have never triggers; auto mode then runs free on
+  /// channel 0's time.
   ///@{
   std::int32_t TriggerSource() const { return FTrigger.Source(); }
   void FSetTriggerSource(std::int32_t Value);

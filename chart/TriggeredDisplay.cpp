@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <span>
 
 #include "chart/Scope.hpp"
@@ -154,9 +155,13 @@ void TIndicator::FeedTriggered(const TDPoint& P) {
   }
   // A zoom along the time axis changes a window-wide sweep from the next on.
   if (FSweepWidth == 0 || FTriggerAutoTimeout == 0) SyncTriggerWidths();
-  // The live trace is channel 0.
-  const double Value = P[ValueAxis];
-  FTrigger.FeedSample(P[Axis], std::span<const double>(&Value, 1));
+  // The source's values trigger. A source the panel does not have gets
+  // channel 0's time with no value, so that auto mode still runs free.
+  if (FTrigger.Source() == 0) {
+    FTrigger.Feed(P[Axis], P[ValueAxis]);
+  } else if (FTrigger.Source() >= ChannelCount()) {
+    FTrigger.Feed(P[Axis], std::numeric_limits<double>::quiet_NaN());
+  }
   ChannelAt(0).FirstPoint = false;
   ChannelAt(0).LastPoint = P;
   FLeadChannel = 0;

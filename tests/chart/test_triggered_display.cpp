@@ -101,6 +101,33 @@ INSTANTIATE_TEST_SUITE_P(Fractions, SweepAlignment, ::testing::Values(0.0, 0.25,
 
 // ================================================================ modes
 
+// The source channel's crossings trigger, whatever the other channels do.
+TEST(TriggeredDisplay, TheSourceChannelTriggers) {
+  TOffscreenScope S;
+  Prepare(S);
+  TIndicator& I = S.Indicator();
+  I.FSetChannelCount(2);
+  I.FSetTriggerSource(1);
+  TriggerOn(I, tmNormal, 0.25);
+  // Channel 0 stays below the level; channel 1 is the sine delayed by 3.
+  for (double T = 0; T < 400; T += 0.37)
+    I.AddSample(T, {-0.5, 0.9 * std::sin(2 * std::numbers::pi * (T - 3) / kPeriod)});
+  ASSERT_TRUE(I.ShownSweep().has_value());
+  const TSweep Sweep = *I.ShownSweep();
+  EXPECT_FALSE(Sweep.Forced);
+  EXPECT_NEAR(Sweep.Trigger - 3, std::round((Sweep.Trigger - 3) / kPeriod) * kPeriod, 0.01);
+
+  // A source the panel does not have never triggers; auto mode runs free.
+  TOffscreenScope Missing;
+  Prepare(Missing);
+  TIndicator& M = Missing.Indicator();
+  M.FSetTriggerSource(3);
+  TriggerOn(M, tmAuto, 0.25);
+  FeedSine(M, 0, 400);
+  ASSERT_TRUE(M.ShownSweep().has_value());
+  EXPECT_TRUE(M.ShownSweep()->Forced);
+}
+
 TEST(TriggeredDisplay, NormalModeWaitsForASignalThatNeverCrosses) {
   TOffscreenScope S;
   Prepare(S);
