@@ -18,6 +18,7 @@ namespace quorvadel {
 
 TScopeForm::TScopeForm(QWidget* Parent) : QWidget(Parent) {
   setWindowTitle("Pondrel: oscilloscope");
+  resize(900, 600);
   auto* Layout = new QVBoxLayout(this);
   auto* Controls = new QHBoxLayout();
   Layout->addLayout(Controls);
@@ -37,7 +38,7 @@ TScopeForm::TScopeForm(QWidget* Parent) : QWidget(Parent) {
   btnArm->setToolTip("Single mode: take the next sweep");
   lblState = new QLabel(this);
   lblState->setAlignment(Qt::AlignCenter);
-  lblState->setMinimumWidth(lblState->fontMetrics().horizontalAdvance("Trig'd") + 16);
+  lblState->setFixedWidth(lblState->fontMetrics().horizontalAdvance("Trig'd") + 20);
   auto Caption = [this](const char* Text) { return new QLabel(Text, this); };
   for (QWidget* W : std::initializer_list<QWidget*>{Caption("Signal"), cbxSignal, Caption("Trigger"), cbxMode, cbxSlope,
                                                     spnLevel, btnArm, lblState})
@@ -50,6 +51,9 @@ TScopeForm::TScopeForm(QWidget* Parent) : QWidget(Parent) {
   lblReadout = new QLabel(this);
   lblReadout->setTextInteractionFlags(Qt::TextSelectableByMouse);
   lblReadout->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  // A new text every sweep must not lay the form out again.
+  lblReadout->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+  lblReadout->setMinimumHeight(lblReadout->fontMetrics().height() * 3);
   Layout->addWidget(lblReadout);
 
   // A bench scope's screen: a dark graticule, a bright trace, time across
@@ -129,10 +133,37 @@ void TScopeForm::KeepCursorOffsets() {
 }
 
 void TScopeForm::ShowReadout() {
+  const TIndicator& P = Scope->Indicator();
+  std::optional<double> Trigger;
+  if (P.ShownSweep()) Trigger = P.ShownSweep()->Trigger;
+  lblReadout->setText(ScopeReadoutText(P.MeasureValues(), Trigger));
+}
+
+namespace {
+
+// Value with a fixed number of decimals; what rounds to zero is "0.00", not
+// "-0.00" (a sum of rounding errors has a sign, a reading does not).
+QString Fixed(double Value, int Decimals) {
+  const QString Text = QString::number(Value, 'f', Decimals);
+  return Text.startsWith('-') && Text.toDouble() == 0 ? Text.mid(1) : Text;
+}
+
+}  // namespace
+
+QString ScopeReadoutText(const TMeasureReadout& R, std::optional<double> Trigger) {
+  auto Time = [&](double X) { return Trigger ? Fixed((X - *Trigger) * 1000, 2) + " ms" : Fixed(X, 5) + " s"; };
+  auto Volts = [](std::optional<double> V) { return V ? Fixed(*V, 3) + " V" : QStringLiteral("-"); };
+  const QString Hz = R.Deltas.InverseDX ? Fixed(*R.Deltas.InverseDX, 1) + " Hz" : QStringLiteral("-");
   QStringList Lines;
-  for (const std::string& L : MeasureReadoutLines(Scope->Indicator().MeasureValues()))
-    Lines << QString::fromStdString(L);
-  lblReadout->setText(Lines.join("    "));
+  Lines << QStringLiteral("t1 %1   t2 %2   dt %3 ms   1/dt %4").arg(Time(R.X1), Time(R.X2), Fixed(R.Deltas.DX * 1000, 2), Hz);
+  Lines << QStringLiteral("v1 %1   v2 %2   dv %3").arg(Volts(R.Y1), Volts(R.Y2), Volts(R.Deltas.DY));
+  for (std::size_t I = 0; I < R.Channels.size(); ++I) {
+    const TTraceReadout& C = R.Channels[I];
+    Lines << QStringLiteral("CH%1 at t1 %2   at t2 %3   d %4")
+                 .arg(static_cast<int>(I) + 1)
+                 .arg(Volts(C.Y1), Volts(C.Y2), Volts(C.DY));
+  }
+  return Lines.join('\n');
 }
 
 void TScopeForm::ShowState() {

@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "chart/FeedQueue.hpp"
@@ -20,6 +21,14 @@
 #include "widgets/ScopeControls.hpp"
 
 namespace quorvadel {
+
+struct TMeasureReadout;
+
+// The read-out as the form shows it below the chart, as a bench scope
+// does: times from the shown sweep's trigger instant in ms (absolute
+// seconds before there is one), 1/dt in Hz, values in V, fixed decimals;
+// "-" where the trace has no value.
+QString ScopeReadoutText(const TMeasureReadout& Readout, std::optional<double> Trigger);
 
 class TScopeForm : public QWidget {
   Q_OBJECT
@@ -64,8 +73,9 @@ private:
 
   std::unique_ptr<TFeedQueue> FQueue;
   std::unique_ptr<TSignalGenerator> FGenerator;
-  // At the trigger and one period of the 50 Hz sine after it.
-  double FCursorOffset[2] = {0, 0.02};
+  // A quarter period of the 50 Hz sine after the trigger (off its marker)
+  // and one period further.
+  double FCursorOffset[2] = {0.005, 0.025};
   // The form itself moves the cursors: the offsets stay.
   bool FPlacing = false;
 };

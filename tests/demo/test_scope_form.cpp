@@ -11,8 +11,10 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include "chart/Readout.hpp"
 #include "demo/ScopeForm.hpp"
 
 namespace quorvadel {
@@ -59,13 +61,35 @@ TEST_F(ScopeFormTest, StartsAsABenchScopeWithTheControlsShowingIt) {
   EXPECT_EQ(Form->spnLevel->value(), I().TriggerLevel());
   EXPECT_EQ(Form->lblState->text(), "Armed");
   EXPECT_FALSE(Form->Running());
-  // The cursors stand in the window, at the trigger's place and a period of
-  // the sine after it: the read-out says 50 Hz.
+  // The cursors stand in the window, a quarter period of the sine after the
+  // trigger's place and a period further: the read-out says 50 Hz.
   for (const double X : {I().MeasureX1(), I().MeasureX2()}) {
     EXPECT_GE(X, I().ShownLeft());
     EXPECT_LE(X, I().ShownRight());
   }
-  EXPECT_TRUE(Form->lblReadout->text().contains("1/dx 50 ")) << Form->lblReadout->text().toStdString();
+  EXPECT_TRUE(Form->lblReadout->text().contains("dt 20.00 ms   1/dt 50.0 Hz")) << Form->lblReadout->text().toStdString();
+}
+
+// Times from the trigger in ms, fixed decimals, no "-0.000" from rounding
+// errors, "-" where the trace has no value; absolute seconds before the
+// first sweep.
+TEST(ScopeReadoutText, AsABenchScopeShowsIt) {
+  TMeasureReadout R;
+  R.X1 = 2.005;
+  R.X2 = 2.025;
+  R.Y1 = -0.8;
+  R.Y2 = 0.8;
+  R.Deltas = CursorDeltas(R.X1, R.X2, R.Y1, R.Y2);
+  R.Channels.push_back(TTraceReadout{0.8, 0.8 + 1e-16, 1e-16});
+  EXPECT_EQ(ScopeReadoutText(R, 2.0), "t1 5.00 ms   t2 25.00 ms   dt 20.00 ms   1/dt 50.0 Hz\n"
+                                      "v1 -0.800 V   v2 0.800 V   dv 1.600 V\n"
+                                      "CH1 at t1 0.800 V   at t2 0.800 V   d 0.000 V");
+  R.Channels[0] = TTraceReadout{-1e-16, std::nullopt, std::nullopt};
+  R.X2 = R.X1;
+  R.Deltas = CursorDeltas(R.X1, R.X2, R.Y1, R.Y2);
+  EXPECT_EQ(ScopeReadoutText(R, std::nullopt), "t1 2.00500 s   t2 2.00500 s   dt 0.00 ms   1/dt -\n"
+                                               "v1 -0.800 V   v2 0.800 V   dv 1.600 V\n"
+                                               "CH1 at t1 0.000 V   at t2 -   d -");
 }
 
 TEST_F(ScopeFormTest, TriggerControlsSetThePanel) {
@@ -97,6 +121,7 @@ TEST_F(ScopeFormTest, TriggerControlsSetThePanel) {
 // the same distance from its trigger instant, and the read-out is of it
 // (the sine at the trigger instant is at the level).
 TEST_F(ScopeFormTest, CursorsStayInTheShownSweep) {
+  const TGeneratorChannel Sine = GeneratorChannels()[0];
   int Checked = 0;
   QObject::connect(Form->Scope, &TScope::sweepShown, Form.get(), [&] {
     const TSweep S = *I().ShownSweep();
@@ -105,17 +130,18 @@ TEST_F(ScopeFormTest, CursorsStayInTheShownSweep) {
     EXPECT_LE(I().MeasureX2(), I().ShownRight());
     EXPECT_NEAR(I().MeasureX1() - S.Trigger, Form->CursorOffset(0), 1e-12);
     EXPECT_NEAR(I().MeasureX2() - S.Trigger, Form->CursorOffset(1), 1e-12);
-    if (!S.Forced) {
-      const TMeasureReadout R = I().MeasureValues();
-      ASSERT_TRUE(R.Channels[0].Y1.has_value());
-      EXPECT_NEAR(*R.Channels[0].Y1, I().TriggerLevel(), 1e-9);
-    }
+    // The read-out is of this sweep's samples: the signal at the cursors,
+    // within the interpolation's error.
+    const TMeasureReadout R = I().MeasureValues();
+    ASSERT_TRUE(R.Channels[0].Y1.has_value());
+    ASSERT_TRUE(R.Channels[0].Y2.has_value());
+    EXPECT_NEAR(*R.Channels[0].Y1, Sine.Value(I().MeasureX1()), 0.01);
+    EXPECT_NEAR(*R.Channels[0].Y2, Sine.Value(I().MeasureX2()), 0.01);
     ++Checked;
   });
   Feed(0, 0.5);
   EXPECT_GE(Checked, 5);
-  EXPECT_TRUE(Form->lblReadout->text().contains("ch0 ")) << Form->lblReadout->text().toStdString();
-  EXPECT_FALSE(Form->lblReadout->text().contains("ch0 -  ")) << Form->lblReadout->text().toStdString();
+    EXPECT_FALSE(Form->lblReadout->text().contains("at t1 -   ")) << Form->lblReadout->text().toStdString();
 }
 
 // A cursor the user moves keeps its new distance from the trigger over the
@@ -125,13 +151,14 @@ TEST_F(ScopeFormTest, AMovedCursorKeepsItsPlaceOverTheSweeps) {
   ASSERT_TRUE(I().ShownSweep().has_value());
   const double T = I().ShownSweep()->Trigger;
   // As a drag ends: the panel's setter, raising cursorsMoved.
-  I().FSetMeasureX2(T + 0.005);
-  EXPECT_NEAR(Form->CursorOffset(1), 0.005, 1e-12);
-  EXPECT_NEAR(Form->CursorOffset(0), 0, 1e-12);
+  I().FSetMeasureX2(T + 0.010);
+  EXPECT_NEAR(Form->CursorOffset(1), 0.010, 1e-12);
+  EXPECT_NEAR(Form->CursorOffset(0), 0.005, 1e-12);
   Feed(0.2, 0.4);
   ASSERT_NE(I().ShownSweep()->Trigger, T);
-  EXPECT_NEAR(I().MeasureX2() - I().ShownSweep()->Trigger, 0.005, 1e-12);
-  EXPECT_TRUE(Form->lblReadout->text().contains("1/dx 200 ")) << Form->lblReadout->text().toStdString();
+  EXPECT_NEAR(I().MeasureX2() - I().ShownSweep()->Trigger, 0.010, 1e-12);
+  EXPECT_TRUE(Form->lblReadout->text().contains("t2 10.00 ms   dt 5.00 ms   1/dt 200.0 Hz"))
+      << Form->lblReadout->text().toStdString();
 }
 
 // The producer thread feeds the scope through its queue until stopped; a
@@ -147,7 +174,7 @@ TEST_F(ScopeFormTest, TheGeneratorFeedsTheScopeUntilStopped) {
   Form->Stop();
   EXPECT_FALSE(Form->Running());
   EXPECT_GT(I().Data().Count(), 0);
-  EXPECT_FALSE(Form->lblReadout->text().contains("ch0 -  ")) << Form->lblReadout->text().toStdString();
+  EXPECT_FALSE(Form->lblReadout->text().contains("at t1 -   ")) << Form->lblReadout->text().toStdString();
 }
 
 }  // namespace
