@@ -379,20 +379,22 @@ public:
   /// TDataOrientation, TTimeAxis, TTriggerSlope, TTriggerMode): form files store "quorvadel::TScope::mmPan",
   /// which uic writes into code as it stands. Inside TScope and its subclasses
   /// these names hide the engine's; the panel's setters take the engine's.
+  /// Their underlying type is int, so that any ordinal a form or a cast
+  /// brings is a value the setters can look at and refuse.
   ///@{
-  enum MouseMode { mmNothing, mmPan, mmScale, mmScaleX, mmScaleY, mmCursors };
+  enum MouseMode : int { mmNothing, mmPan, mmScale, mmScaleX, mmScaleY, mmCursors };
   Q_ENUM(MouseMode)
-  enum PenStyle { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear, psInsideFrame };
+  enum PenStyle : int { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear, psInsideFrame };
   Q_ENUM(PenStyle)
-  enum DrawType { dtLines, dtPoints };
+  enum DrawType : int { dtLines, dtPoints };
   Q_ENUM(DrawType)
-  enum Orientation { doLeftToRight, doTopToBottom };
+  enum Orientation : int { doLeftToRight, doTopToBottom };
   Q_ENUM(Orientation)
-  enum TimeAxis { taNone, taTimeOfDay, taElapsed };
+  enum TimeAxis : int { taNone, taTimeOfDay, taElapsed };
   Q_ENUM(TimeAxis)
-  enum TriggerSlope { tsRising, tsFalling, tsEither };
+  enum TriggerSlope : int { tsRising, tsFalling, tsEither };
   Q_ENUM(TriggerSlope)
-  enum TriggerMode { tmAuto, tmNormal, tmSingle };
+  enum TriggerMode : int { tmAuto, tmNormal, tmSingle };
   Q_ENUM(TriggerMode)
   ///@}
 
