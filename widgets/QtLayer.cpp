@@ -138,7 +138,6 @@ static_assert(TScope::psInsideFrame == static_cast<int>(quorvadel::psInsideFrame
 static_assert(TScope::dtPoints == static_cast<int>(quorvadel::dtPoints));
 static_assert(TScope::doTopToBottom == static_cast<int>(quorvadel::doTopToBottom));
 static_assert(TScope::taElapsed == static_cast<int>(quorvadel::taElapsed));
-static_assert(TScope::mmCursors == static_cast<int>(quorvadel::mmCursors));
 static_assert(TScope::tsEither == static_cast<int>(quorvadel::tsEither));
 static_assert(TScope::tmSingle == static_cast<int>(quorvadel::tmSingle));
 
