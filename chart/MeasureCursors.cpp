@@ -90,11 +90,17 @@ TMeasureReadout TIndicator::MeasureValues() const {
   R.Y1 = FMeasure[2];
   R.Y2 = FMeasure[3];
   R.Deltas = CursorDeltas(R.X1, R.X2, R.Y1, R.Y2);
-  // The store's index knows whether x ascends: then each value is found by
-  // bisection instead of a scan.
+  // Fed top to bottom, time runs along y: the values are read at the
+  // horizontal cursors.
+  const int Along = FOrientation == doLeftToRight ? 0 : 1;
+  R.TimeAlongY = Along == 1;
+  const double At1 = Along == 0 ? R.X1 : R.Y1;
+  const double At2 = Along == 0 ? R.X2 : R.Y2;
+  // The store's index knows whether the time ascends: then each value is
+  // found by bisection instead of a scan.
   const detail::TStoreIndex& Index = const_cast<TIndicator*>(this)->StoreIndex();
-  const bool Ascending = Index.RunsKnown(0) && Index.Descents(0).empty();
-  R.Channels.push_back(TraceReadout(*FData, R.X1, R.X2, Ascending));
+  const bool Ascending = Index.RunsKnown(Along) && Index.Descents(Along).empty();
+  R.Channels.push_back(TraceReadout(*FData, At1, At2, Ascending, Along));
   return R;
 }
 

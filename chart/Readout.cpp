@@ -23,39 +23,42 @@ inline const double* VertexAt(const TPline& Pline, std::int32_t I) { return Plin
 
 inline bool FiniteVertex(const double* V) { return std::isfinite(V[0]) && std::isfinite(V[1]); }
 
-// The value at X on the segment from vertex I to I + 1, if it holds X.
-std::optional<double> SegmentValue(const TPline& Pline, std::int32_t I, double X) {
+// The value at X on the segment from vertex I to I + 1, if it holds X; X is
+// a position of coordinate P, the value is coordinate Q.
+std::optional<double> SegmentValue(const TPline& Pline, std::int32_t I, double X, int P) {
   const double* A = VertexAt(Pline, I);
   const double* B = VertexAt(Pline, I + 1);
   if (!FiniteVertex(A) || !FiniteVertex(B)) return std::nullopt;
-  const bool Forward = A[0] <= B[0];
-  const double Lo = Forward ? A[0] : B[0];
-  const double Hi = Forward ? B[0] : A[0];
+  const int Q = 1 - P;
+  const bool Forward = A[P] <= B[P];
+  const double Lo = Forward ? A[P] : B[P];
+  const double Hi = Forward ? B[P] : A[P];
   if (!(Lo <= X && X <= Hi)) return std::nullopt;
-  if (X == A[0]) return A[1];
-  if (X == B[0]) return B[1];
+  if (X == A[P]) return A[Q];
+  if (X == B[P]) return B[Q];
   // Differences of huge values overflow; halved, or weighted, they cannot.
-  const bool Fit = std::isfinite(X - A[0]) && std::isfinite(B[0] - A[0]);
-  const double T = Fit ? (X - A[0]) / (B[0] - A[0]) : (X / 2 - A[0] / 2) / (B[0] / 2 - A[0] / 2);
-  const double Y = A[1] + T * (B[1] - A[1]);
-  return std::isfinite(Y) ? Y : A[1] * (1 - T) + B[1] * T;
+  const bool Fit = std::isfinite(X - A[P]) && std::isfinite(B[P] - A[P]);
+  const double T = Fit ? (X - A[P]) / (B[P] - A[P]) : (X / 2 - A[P] / 2) / (B[P] / 2 - A[P] / 2);
+  const double Y = A[Q] + T * (B[Q] - A[Q]);
+  return std::isfinite(Y) ? Y : A[Q] * (1 - T) + B[Q] * T;
 }
 
 }  // namespace
 
-std::optional<double> PlineValueAt(const TPline& Pline, double X, bool Ascending) {
+std::optional<double> PlineValueAt(const TPline& Pline, double X, bool Ascending, int Along) {
   const std::int32_t N = Pline.Count();
-  if (Pline.Dimension() < 2 || N < 2 || std::isnan(X)) return std::nullopt;
+  if (Pline.Dimension() < 2 || N < 2 || std::isnan(X) || (Along != 0 && Along != 1)) return std::nullopt;
   std::int32_t I = 0;
   if (Ascending) {
     // No segment before the first vertex at or right of X can hold X.
-    const std::int32_t First = FirstAbove(Pline, 0, std::nextafter(X, -std::numeric_limits<double>::infinity()), 0, N, true);
+    const std::int32_t First =
+        FirstAbove(Pline, Along, std::nextafter(X, -std::numeric_limits<double>::infinity()), 0, N, true);
     I = First > 0 ? First - 1 : 0;
   }
   for (; I + 1 < N; ++I) {
-    if (const std::optional<double> Y = SegmentValue(Pline, I, X)) return Y;
+    if (const std::optional<double> Y = SegmentValue(Pline, I, X, Along)) return Y;
     // Ascending: from a vertex right of X on, no segment can hold it.
-    const double Xi = VertexAt(Pline, I)[0];
+    const double Xi = VertexAt(Pline, I)[Along];
     if (Ascending && std::isfinite(Xi) && Xi > X) break;
   }
   return std::nullopt;
@@ -63,21 +66,30 @@ std::optional<double> PlineValueAt(const TPline& Pline, double X, bool Ascending
 
 // ================================================ deltas and read-outs
 
+namespace {
+
+std::optional<double> Inverse(double D) {
+  if (D == 0 || std::isnan(D)) return std::nullopt;
+  const double I = 1 / D;
+  if (std::isfinite(I) && I != 0) return I;
+  return std::nullopt;
+}
+
+}  // namespace
+
 TCursorDeltas CursorDeltas(double X1, double X2, double Y1, double Y2) {
   TCursorDeltas D;
   D.DX = X2 - X1;
   D.DY = Y2 - Y1;
-  if (D.DX != 0 && !std::isnan(D.DX)) {
-    const double Inverse = 1 / D.DX;
-    if (std::isfinite(Inverse) && Inverse != 0) D.InverseDX = Inverse;
-  }
+  D.InverseDX = Inverse(D.DX);
+  D.InverseDY = Inverse(D.DY);
   return D;
 }
 
-TTraceReadout TraceReadout(const TPline& Pline, double X1, double X2, bool Ascending) {
+TTraceReadout TraceReadout(const TPline& Pline, double X1, double X2, bool Ascending, int Along) {
   TTraceReadout R;
-  R.Y1 = PlineValueAt(Pline, X1, Ascending);
-  R.Y2 = PlineValueAt(Pline, X2, Ascending);
+  R.Y1 = PlineValueAt(Pline, X1, Ascending, Along);
+  R.Y2 = PlineValueAt(Pline, X2, Ascending, Along);
   if (R.Y1 && R.Y2) R.DY = *R.Y2 - *R.Y1;
   return R;
 }
@@ -98,9 +110,11 @@ std::string Number(const std::optional<double>& Value) { return Value ? Number(*
 
 std::vector<std::string> MeasureReadoutLines(const TMeasureReadout& Readout) {
   std::vector<std::string> Lines;
-  Lines.push_back("x1 " + Number(Readout.X1) + "  x2 " + Number(Readout.X2) + "  dx " +
-                  Number(Readout.Deltas.DX) + "  1/dx " + Number(Readout.Deltas.InverseDX));
-  Lines.push_back("y1 " + Number(Readout.Y1) + "  y2 " + Number(Readout.Y2) + "  dy " + Number(Readout.Deltas.DY));
+  const bool TimeAlongX = !Readout.TimeAlongY;
+  Lines.push_back("x1 " + Number(Readout.X1) + "  x2 " + Number(Readout.X2) + "  dx " + Number(Readout.Deltas.DX) +
+                  (TimeAlongX ? "  1/dx " + Number(Readout.Deltas.InverseDX) : std::string()));
+  Lines.push_back("y1 " + Number(Readout.Y1) + "  y2 " + Number(Readout.Y2) + "  dy " + Number(Readout.Deltas.DY) +
+                  (TimeAlongX ? std::string() : "  1/dy " + Number(Readout.Deltas.InverseDY)));
   for (std::size_t I = 0; I < Readout.Channels.size(); ++I) {
     const TTraceReadout& C = Readout.Channels[I];
     Lines.push_back("ch" + std::to_string(I) + " " + Number(C.Y1) + "  " + Number(C.Y2) + "  d " + Number(C.DY));

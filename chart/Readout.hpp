@@ -29,16 +29,21 @@ namespace quorvadel {
 /// anywhere, as the stored data of a panel fed in time order) the segment is
 /// found by bisection; otherwise by a scan. Both give the same value on such
 /// data. A polyline of dimension below 2 has no values.
-std::optional<double> PlineValueAt(const TPline& Pline, double X, bool Ascending);
+///
+/// Along (0 or 1) names the coordinate X is a position of; the value is the
+/// other one. A panel fed top to bottom keeps its time in coordinate 1.
+std::optional<double> PlineValueAt(const TPline& Pline, double X, bool Ascending, int Along = 0);
 
 // ========================================================= CursorDeltas
 
-/// X2 - X1, Y2 - Y1 and 1 / (X2 - X1) (with its sign: a frequency when x is
-/// a time). Equal x (or a quotient that overflows, or a NaN) has no 1/dx.
+/// X2 - X1, Y2 - Y1, 1 / (X2 - X1) and 1 / (Y2 - Y1) (with their sign: a
+/// frequency along the time axis). Equal x (or a quotient that overflows, or
+/// a NaN) has no 1/dx; likewise 1/dy.
 struct TCursorDeltas {
   double DX = 0;
   double DY = 0;
   std::optional<double> InverseDX;
+  std::optional<double> InverseDY;
 };
 
 TCursorDeltas CursorDeltas(double X1, double X2, double Y1, double Y2);
@@ -53,12 +58,15 @@ struct TTraceReadout {
   std::optional<double> DY;
 };
 
-TTraceReadout TraceReadout(const TPline& Pline, double X1, double X2, bool Ascending);
+/// Along as for PlineValueAt: X1, X2 are positions of that coordinate.
+TTraceReadout TraceReadout(const TPline& Pline, double X1, double X2, bool Ascending, int Along = 0);
 
 /// ====================================================== TMeasureReadout
 
 /// Two vertical cursors at X1, X2, two horizontal ones at Y1, Y2, their
-/// differences (Deltas.DY is Y2 - Y1) and each channel's values at X1 and X2.
+/// differences (Deltas.DY is Y2 - Y1) and each channel's values at the two
+/// cursors across its time axis: at X1 and X2, or, with TimeAlongY (a panel
+/// fed top to bottom: time runs along y, the values along x), at Y1 and Y2.
 struct TMeasureReadout {
   double X1 = 0;
   double X2 = 0;
@@ -66,12 +74,14 @@ struct TMeasureReadout {
   double Y2 = 0;
   TCursorDeltas Deltas;
   std::vector<TTraceReadout> Channels;
+  bool TimeAlongY = false;
 };
 
 /// The read-out as short lines of text, as a panel shows it: the x pair with
-/// dx and 1/dx, the y pair with dy, then one line per channel ("ch0" ...)
-/// with its two values and their difference ("-" where there is none).
-/// Numbers have 4 significant digits.
+/// dx, the y pair with dy, the pair along the time axis with its inverse
+/// difference too (1/dx, or 1/dy with TimeAlongY), then one line per channel
+/// ("ch0" ...) with its two values and their difference ("-" where there is
+/// none). Numbers have 4 significant digits.
 std::vector<std::string> MeasureReadoutLines(const TMeasureReadout& Readout);
 
 }  // namespace quorvadel

@@ -88,8 +88,16 @@ double NormFloat(double Value, int Digits);
 class TIndicator;
 
 /// The events a panel raises: OnAfterPan, OnAfterScale, OnFollowChanged,
-/// OnTriggered, OnArmed, OnCursorsMoved.
-enum TPanelEvent : std::uint8_t { peAfterPan, peAfterScale, peFollowChanged, peTriggered, peArmed, peCursorsMoved };
+/// OnTriggered, OnArmed, OnCursorsMoved, OnSweepShown.
+enum TPanelEvent : std::uint8_t {
+  peAfterPan,
+  peAfterScale,
+  peFollowChanged,
+  peTriggered,
+  peArmed,
+  peCursorsMoved,
+  peSweepShown
+};
 
 /// The control that holds indicators. The update flag is shared: the
 /// indicator's mouse handlers set and clear it directly around a gesture.
@@ -622,6 +630,9 @@ public:
   TNotifyEvent OnTriggered;
   TNotifyEvent OnArmed;
   ///@}
+  /// A complete sweep became the window (ShownSweep) and was drawn: what the
+  /// window shows, and so the cursors' read-out, changed. Once per feed call.
+  TNotifyEvent OnSweepShown;
 
   /// --- measurement cursors (MeasureCursors.cpp). Two vertical cursors at
   /// x = MeasureX1, MeasureX2 and two horizontal ones at y = MeasureY1,

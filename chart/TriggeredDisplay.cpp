@@ -198,6 +198,7 @@ void TIndicator::ShowPendingSweep() {
     }
   }
   Draw();
+  RaisePanelEvent(OnSweepShown, peSweepShown);
 }
 
 // ============================================================= markers

@@ -1,53 +1,30 @@
 // The demo's oscilloscope form (ScopeForm.hpp).
 //
 // Contents
-//   1. The generator's signals
-//   2. The form: layout, controls, events
+//   1. The form: layout, the panel's settings, events
+//   2. Cursors that stay with the sweep, the read-out and the state lamp
 //   3. The producer thread
 #include "demo/ScopeForm.hpp"
 
+#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
-
-#include <chrono>
-#include <cmath>
-#include <numbers>
-#include <random>
-#include <stop_token>
 
 #include "chart/Readout.hpp"
 
 namespace quorvadel {
 
-// =========================================================== the signals
-
-std::vector<TGeneratorChannel> GeneratorChannels() {
-  constexpr double Pi = std::numbers::pi;
-  // More channels are one line each here once a panel takes several.
-  return {
-      {"sine with bursts",
-       [](double T) {
-         const double Burst = std::fmod(T, 1.5) < 0.03 ? 0.6 * std::sin(2 * Pi * 600 * T) : 0.0;
-         return 0.8 * std::sin(2 * Pi * 50 * T) + Burst;
-       }},
-      {"noisy square",
-       [Noise = std::make_shared<std::mt19937>(7)](double T) {
-         std::uniform_real_distribution<double> N(-0.08, 0.08);
-         return (std::fmod(T * 25, 1.0) < 0.5 ? 0.7 : -0.7) + N(*Noise);
-       }},
-  };
-}
-
 // ============================================================== the form
 
-TScopeForm::TScopeForm(QWidget* Parent) : QWidget(Parent), FChannels(GeneratorChannels()) {
+TScopeForm::TScopeForm(QWidget* Parent) : QWidget(Parent) {
   setWindowTitle("Pondrel: oscilloscope");
+  resize(900, 600);
   auto* Layout = new QVBoxLayout(this);
   auto* Controls = new QHBoxLayout();
   Layout->addLayout(Controls);
 
   cbxSignal = new QComboBox(this);
-  for (const TGeneratorChannel& C : FChannels) cbxSignal->addItem(C.Name);
+  for (const TGeneratorChannel& C : GeneratorChannels()) cbxSignal->addItem(C.Name);
   cbxMode = new QComboBox(this);
   cbxMode->addItems({"auto", "normal", "single"});
   cbxSlope = new QComboBox(this);
@@ -56,9 +33,15 @@ TScopeForm::TScopeForm(QWidget* Parent) : QWidget(Parent), FChannels(GeneratorCh
   spnLevel->setRange(-1.5, 1.5);
   spnLevel->setSingleStep(0.05);
   spnLevel->setPrefix("level ");
+  spnLevel->setSuffix(" V");
   btnArm = new QPushButton("Re-arm", this);
+  btnArm->setToolTip("Single mode: take the next sweep");
   lblState = new QLabel(this);
-  for (QWidget* W : std::initializer_list<QWidget*>{cbxSignal, cbxMode, cbxSlope, spnLevel, btnArm, lblState})
+  lblState->setAlignment(Qt::AlignCenter);
+  lblState->setFixedWidth(lblState->fontMetrics().horizontalAdvance("Trig'd") + 20);
+  auto Caption = [this](const char* Text) { return new QLabel(Text, this); };
+  for (QWidget* W : std::initializer_list<QWidget*>{Caption("Signal"), cbxSignal, Caption("Trigger"), cbxMode, cbxSlope,
+                                                    spnLevel, btnArm, lblState})
     Controls->addWidget(W);
   Controls->addStretch();
 
@@ -67,87 +50,151 @@ TScopeForm::TScopeForm(QWidget* Parent) : QWidget(Parent), FChannels(GeneratorCh
   Layout->addWidget(Scope, 1);
   lblReadout = new QLabel(this);
   lblReadout->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  lblReadout->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  // A new text every sweep must not lay the form out again.
+  lblReadout->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+  lblReadout->setMinimumHeight(lblReadout->fontMetrics().height() * 3);
   Layout->addWidget(lblReadout);
 
+  // A bench scope's screen: a dark graticule, a bright trace, time across
+  // in elapsed seconds, volts up.
+  Scope->FSetBackground(RGB(24, 24, 24));
   TIndicator& I = Scope->Indicator();
-  I.FSetCaption("Oscilloscope: drag the cursors");
-  I.FSetGraphicColor(RGB(60, 220, 90));
+  I.FSetCaption("CH1: drag the cursors (yellow)");
+  I.Font().SetColor(clWhite);
+  I.GridFont().SetColor(RGB(190, 190, 190));
+  I.FSetBackground(RGB(8, 12, 8));
+  I.FSetGraphicColor(RGB(80, 230, 100));
+  I.FSetAxisColor(RGB(120, 120, 120));
+  I.FSetGridColor(RGB(55, 65, 55));
   I.FSetFullGrid(true);
-  I.SetWorldWidth(DPoint(0, 0.04));
-  I.SetWorldHeight(DPoint(-1.5, 1.5));
+  I.FSetUnitsY("V");
+  I.SetWorldWidth(DPoint(0, SweepSeconds));
+  I.SetWorldHeight(DPoint(-1.2, 1.2));
   I.FSetHistoryLimit(static_cast<std::int32_t>(SampleRate * 2));
   I.FSetTimeAxis(taElapsed);
   I.FSetTriggerLevel(0);
   I.FSetTriggerHysteresis(0.1);
-  I.FSetPreTrigger(0.25);
+  I.FSetPreTrigger(PreTriggerFraction);
+  I.FSetTriggerColor(RGB(255, 140, 0));
   I.FSetTriggerOn(true);
   I.FSetMouseMode(mmCursors);
-  I.SetMeasurePositions(0.01, 0.03, -0.5, 0.5);
+  // Until the first sweep: the trigger's place in the window it will take.
+  const double Trigger = PreTriggerFraction * SweepSeconds;
+  I.SetMeasurePositions(Trigger + FCursorOffset[0], Trigger + FCursorOffset[1], -0.8, 0.8);
   I.FSetMeasureCursors(true);
 
-  connect(cbxSignal, &QComboBox::currentIndexChanged, this, [this](int Index) { FSignal = Index; });
-  connect(cbxMode, &QComboBox::currentIndexChanged, this,
-          [this](int Index) { Scope->Indicator().FSetTriggerMode(static_cast<TTriggerMode>(Index)); });
-  connect(cbxSlope, &QComboBox::currentIndexChanged, this,
-          [this](int Index) { Scope->Indicator().FSetTriggerSlope(static_cast<TTriggerSlope>(Index)); });
-  connect(spnLevel, &QDoubleSpinBox::valueChanged, this,
-          [this](double Value) { Scope->Indicator().FSetTriggerLevel(Value); });
-  connect(btnArm, &QPushButton::clicked, Scope, &TScope::armTrigger);
-  connect(Scope, &TScope::triggered, this,
-          [this](double Instant, bool Forced) {
-            ShowState(QString(Forced ? "free run at %1 s" : "triggered at %1 s").arg(Instant, 0, 'f', 4));
-          });
-  connect(Scope, &TScope::armed, this, [this] {
-    ShowState("armed");
-    // The vertical cursors follow the sweeps until they stand in one.
-    TIndicator& P = Scope->Indicator();
-    const double L = P.ShownLeft(), R = P.ShownRight();
-    if (P.ShownSweep() && !(L <= P.MeasureX1() && P.MeasureX2() <= R))
-      P.SetMeasurePositions(L + (R - L) / 4, L + 3 * (R - L) / 4, P.MeasureY1(), P.MeasureY2());
+  connect(cbxSignal, &QComboBox::currentIndexChanged, this, [this](int Index) {
+    if (FGenerator) FGenerator->SetSignal(Index);
   });
-  connect(Scope, &TScope::cursorsMoved, this, [this] { ShowReadout(); });
+  connect(cbxMode, &QComboBox::currentIndexChanged, this, [this](int Index) {
+    Scope->setTriggerMode(static_cast<TScope::TriggerMode>(Index));
+    ShowState();
+  });
+  connect(cbxSlope, &QComboBox::currentIndexChanged, this,
+          [this](int Index) { Scope->setTriggerSlope(static_cast<TScope::TriggerSlope>(Index)); });
+  connect(spnLevel, &QDoubleSpinBox::valueChanged, Scope, &TScope::setTriggerLevel);
+  connect(btnArm, &QPushButton::clicked, Scope, &TScope::armTrigger);
+  connect(Scope, &TScope::triggered, this, [this] { ShowState(); });
+  connect(Scope, &TScope::armed, this, [this] { ShowState(); });
+  connect(Scope, &TScope::sweepShown, this, [this] {
+    PlaceCursors();
+    ShowReadout();
+    ShowState();
+  });
+  connect(Scope, &TScope::cursorsMoved, this, [this] {
+    if (!FPlacing) KeepCursorOffsets();
+    ShowReadout();
+  });
   ShowReadout();
+  ShowState();
 }
 
 TScopeForm::~TScopeForm() { Stop(); }
 
-void TScopeForm::ShowState(const QString& Text) { lblState->setText(Text); }
+// ========================================= cursors, read-out, state lamp
+
+void TScopeForm::PlaceCursors() {
+  TIndicator& P = Scope->Indicator();
+  if (!P.ShownSweep()) return;
+  const double T = P.ShownSweep()->Trigger;
+  FPlacing = true;
+  P.SetMeasurePositions(T + FCursorOffset[0], T + FCursorOffset[1], P.MeasureY1(), P.MeasureY2());
+  FPlacing = false;
+}
+
+void TScopeForm::KeepCursorOffsets() {
+  const TIndicator& P = Scope->Indicator();
+  // Before the first sweep the window starts at 0 and the trigger will sit
+  // at the pre-trigger point.
+  const double T = P.ShownSweep() ? P.ShownSweep()->Trigger : P.ShownLeft() + PreTriggerFraction * SweepSeconds;
+  FCursorOffset[0] = P.MeasureX1() - T;
+  FCursorOffset[1] = P.MeasureX2() - T;
+}
 
 void TScopeForm::ShowReadout() {
+  const TIndicator& P = Scope->Indicator();
+  std::optional<double> Trigger;
+  if (P.ShownSweep()) Trigger = P.ShownSweep()->Trigger;
+  lblReadout->setText(ScopeReadoutText(P.MeasureValues(), Trigger));
+}
+
+namespace {
+
+// Value with a fixed number of decimals; what rounds to zero is "0.00", not
+// "-0.00" (a sum of rounding errors has a sign, a reading does not).
+QString Fixed(double Value, int Decimals) {
+  const QString Text = QString::number(Value, 'f', Decimals);
+  return Text.startsWith('-') && Text.toDouble() == 0 ? Text.mid(1) : Text;
+}
+
+}  // namespace
+
+QString ScopeReadoutText(const TMeasureReadout& R, std::optional<double> Trigger) {
+  auto Time = [&](double X) { return Trigger ? Fixed((X - *Trigger) * 1000, 2) + " ms" : Fixed(X, 5) + " s"; };
+  auto Volts = [](std::optional<double> V) { return V ? Fixed(*V, 3) + " V" : QStringLiteral("-"); };
+  const QString Hz = R.Deltas.InverseDX ? Fixed(*R.Deltas.InverseDX, 1) + " Hz" : QStringLiteral("-");
   QStringList Lines;
-  for (const std::string& L : MeasureReadoutLines(Scope->Indicator().MeasureValues()))
-    Lines << QString::fromStdString(L);
-  lblReadout->setText(Lines.join("    "));
+  Lines << QStringLiteral("t1 %1   t2 %2   dt %3 ms   1/dt %4").arg(Time(R.X1), Time(R.X2), Fixed(R.Deltas.DX * 1000, 2), Hz);
+  Lines << QStringLiteral("v1 %1   v2 %2   dv %3").arg(Volts(R.Y1), Volts(R.Y2), Volts(R.Deltas.DY));
+  for (std::size_t I = 0; I < R.Channels.size(); ++I) {
+    const TTraceReadout& C = R.Channels[I];
+    Lines << QStringLiteral("CH%1 at t1 %2   at t2 %3   d %4")
+                 .arg(static_cast<int>(I) + 1)
+                 .arg(Volts(C.Y1), Volts(C.Y2), Volts(C.DY));
+  }
+  return Lines.join('\n');
+}
+
+void TScopeForm::ShowState() {
+  const TTrigger& T = Scope->Indicator().Trigger();
+  QString Text;
+  QString Colour;
+  switch (T.State()) {
+    case trTriggered: Text = "Trig'd", Colour = "#2e7d32"; break;
+    case trAuto: Text = "Auto", Colour = "#b26a00"; break;
+    case trArmed: Text = "Armed", Colour = "#1565c0"; break;
+    case trStopped: Text = "Stop", Colour = "#c62828"; break;
+  }
+  if (lblState->text() == Text) return;
+  lblState->setText(Text);
+  lblState->setStyleSheet(QStringLiteral("QLabel { color: white; background: %1; border-radius: 3px; padding: 2px 6px; }")
+                              .arg(Colour));
 }
 
 // ==================================================== the producer thread
 
 void TScopeForm::Start() {
-  if (FProducer.joinable()) return;
+  if (FGenerator) return;
   FQueue = std::make_unique<TFeedQueue>(static_cast<std::size_t>(SampleRate));
   Scope->AddFeedQueue(*FQueue);
-  FProducer = std::jthread([this, Queue = FQueue.get()](std::stop_token Stop) {
-    using Clock = std::chrono::steady_clock;
-    const Clock::time_point Begin = Clock::now();
-    std::int64_t Sent = 0;
-    while (!Stop.stop_requested()) {
-      // Samples due by now, in real time.
-      const double Elapsed = std::chrono::duration<double>(Clock::now() - Begin).count();
-      const auto Due = static_cast<std::int64_t>(Elapsed * SampleRate);
-      const TGeneratorChannel& C = FChannels[static_cast<std::size_t>(FSignal.load())];
-      for (; Sent < Due; ++Sent) {
-        const double T = static_cast<double>(Sent) / SampleRate;
-        Queue->Push(DPoint(T, C.Value(T)));
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-  });
+  FGenerator = std::make_unique<TSignalGenerator>(*FQueue, SampleRate, GeneratorChannels(), cbxSignal->currentIndex());
 }
 
 void TScopeForm::Stop() {
-  if (FProducer.joinable()) {
-    FProducer.request_stop();
-    FProducer.join();
+  if (FGenerator) {
+    FGenerator->Stop();
+    FGenerator.reset();
   }
   if (FQueue) {
     Scope->RemoveFeedQueue(*FQueue);

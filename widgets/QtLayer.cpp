@@ -5,7 +5,8 @@
 // Contents
 //   1. TBufferedControl: hints, exception boundary, saveToPNG
 //   2. TScope: properties
-//   3. TScope, TScopeList: hints, signals, cancelling gestures
+//   3. TScope: trigger and cursors
+//   4. TScope, TScopeList: hints, signals, cancelling gestures
 #include <QMetaEnum>
 #include <QtGlobal>
 
@@ -137,6 +138,8 @@ static_assert(TScope::psInsideFrame == static_cast<int>(quorvadel::psInsideFrame
 static_assert(TScope::dtPoints == static_cast<int>(quorvadel::dtPoints));
 static_assert(TScope::doTopToBottom == static_cast<int>(quorvadel::doTopToBottom));
 static_assert(TScope::taElapsed == static_cast<int>(quorvadel::taElapsed));
+static_assert(TScope::tsEither == static_cast<int>(quorvadel::tsEither));
+static_assert(TScope::tmSingle == static_cast<int>(quorvadel::tmSingle));
 
 // An ordinal written through setProperty or a cast may be outside the
 // enumeration; the panel must not get it.
@@ -216,6 +219,103 @@ bool TScope::channelVisible(int Channel) const { return FIndicator->ChannelVisib
 void TScope::setChannelVisible(int Channel, bool Value) { FIndicator->SetChannelVisible(Channel, Value); }
 void TScope::addSample(double X, const QList<double>& Values) { AddSample(*FIndicator, X, Values); }
 
+// ========================================== TScope: trigger and cursors
+
+// Each designable setter tells a form designer, which shows the entries the
+// setter may have moved besides (switching the cursors on spreads them).
+bool TScope::triggerOn() const { return FIndicator->TriggerOn(); }
+void TScope::setTriggerOn(bool Value) {
+  FIndicator->FSetTriggerOn(Value);
+  NoteQtPropertyChanged("triggerOn");
+}
+int TScope::triggerSource() const { return FIndicator->TriggerSource(); }
+void TScope::setTriggerSource(int Value) {
+  FIndicator->FSetTriggerSource(Value);
+  NoteQtPropertyChanged("triggerSource");
+}
+TScope::TriggerSlope TScope::triggerSlope() const { return static_cast<TriggerSlope>(FIndicator->TriggerSlope()); }
+void TScope::setTriggerSlope(TriggerSlope Value) {
+  if (!InEnumeration(*this, "triggerSlope", Value)) return;
+  FIndicator->FSetTriggerSlope(static_cast<TTriggerSlope>(Value));
+  NoteQtPropertyChanged("triggerSlope");
+}
+double TScope::triggerLevel() const { return FIndicator->TriggerLevel(); }
+void TScope::setTriggerLevel(double Value) {
+  FIndicator->FSetTriggerLevel(Value);
+  NoteQtPropertyChanged("triggerLevel");
+}
+double TScope::triggerHysteresis() const { return FIndicator->TriggerHysteresis(); }
+void TScope::setTriggerHysteresis(double Value) {
+  FIndicator->FSetTriggerHysteresis(Value);
+  NoteQtPropertyChanged("triggerHysteresis");
+}
+TScope::TriggerMode TScope::triggerMode() const { return static_cast<TriggerMode>(FIndicator->TriggerMode()); }
+void TScope::setTriggerMode(TriggerMode Value) {
+  if (!InEnumeration(*this, "triggerMode", Value)) return;
+  FIndicator->FSetTriggerMode(static_cast<TTriggerMode>(Value));
+  NoteQtPropertyChanged("triggerMode");
+}
+double TScope::preTrigger() const { return FIndicator->PreTrigger(); }
+void TScope::setPreTrigger(double Value) {
+  FIndicator->FSetPreTrigger(Value);
+  NoteQtPropertyChanged("preTrigger");
+}
+double TScope::triggerHoldoff() const { return FIndicator->TriggerHoldoff(); }
+void TScope::setTriggerHoldoff(double Value) {
+  FIndicator->FSetTriggerHoldoff(Value);
+  NoteQtPropertyChanged("triggerHoldoff");
+}
+double TScope::triggerAutoTimeout() const { return FIndicator->TriggerAutoTimeout(); }
+void TScope::setTriggerAutoTimeout(double Value) {
+  FIndicator->FSetTriggerAutoTimeout(Value);
+  NoteQtPropertyChanged("triggerAutoTimeout");
+}
+double TScope::sweepWidth() const { return FIndicator->SweepWidth(); }
+void TScope::setSweepWidth(double Value) {
+  FIndicator->FSetSweepWidth(Value);
+  NoteQtPropertyChanged("sweepWidth");
+}
+QColor TScope::triggerColor() const { return ToQColor(FIndicator->TriggerColor()); }
+void TScope::setTriggerColor(const QColor& Value) {
+  FIndicator->FSetTriggerColor(FromQColor(Value));
+  NoteQtPropertyChanged("triggerColor");
+}
+bool TScope::measureCursors() const { return FIndicator->MeasureCursors(); }
+void TScope::setMeasureCursors(bool Value) {
+  FIndicator->FSetMeasureCursors(Value);
+  NoteQtPropertyChanged("measureCursors");
+}
+bool TScope::measureBox() const { return FIndicator->MeasureBox(); }
+void TScope::setMeasureBox(bool Value) {
+  FIndicator->FSetMeasureBox(Value);
+  NoteQtPropertyChanged("measureBox");
+}
+QColor TScope::measureColor() const { return ToQColor(FIndicator->MeasureColor()); }
+void TScope::setMeasureColor(const QColor& Value) {
+  FIndicator->FSetMeasureColor(FromQColor(Value));
+  NoteQtPropertyChanged("measureColor");
+}
+double TScope::measureX1() const { return FIndicator->MeasureX1(); }
+void TScope::setMeasureX1(double Value) {
+  FIndicator->FSetMeasureX1(Value);
+  NoteQtPropertyChanged("measureX1");
+}
+double TScope::measureX2() const { return FIndicator->MeasureX2(); }
+void TScope::setMeasureX2(double Value) {
+  FIndicator->FSetMeasureX2(Value);
+  NoteQtPropertyChanged("measureX2");
+}
+double TScope::measureY1() const { return FIndicator->MeasureY1(); }
+void TScope::setMeasureY1(double Value) {
+  FIndicator->FSetMeasureY1(Value);
+  NoteQtPropertyChanged("measureY1");
+}
+double TScope::measureY2() const { return FIndicator->MeasureY2(); }
+void TScope::setMeasureY2(double Value) {
+  FIndicator->FSetMeasureY2(Value);
+  NoteQtPropertyChanged("measureY2");
+}
+
 // ======================== TScope, TScopeList: hints, signals, gestures
 
 QSize TScope::minimumSizeHint() const { return AroundGraphic(*FIndicator, MinGraphicSide, MinGraphicSide); }
@@ -242,6 +342,7 @@ void TScope::NotePanelEvent(TIndicator& Panel, TPanelEvent Event) {
     }
     case peArmed: emit armed(); break;
     case peCursorsMoved: emit cursorsMoved(); break;
+    case peSweepShown: emit sweepShown(); break;
     case peAfterPan:
     case peAfterScale: break;
   }
@@ -289,6 +390,7 @@ void TScopeList::NotePanelEvent(TIndicator& Panel, TPanelEvent Event) {
     }
     case peArmed: emit armed(&Panel); break;
     case peCursorsMoved: emit cursorsMoved(&Panel); break;
+    case peSweepShown: emit sweepShown(&Panel); break;
   }
 }
 

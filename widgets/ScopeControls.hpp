@@ -350,24 +350,52 @@ class TScope : public TBufferedControl {
   Q_PROPERTY(bool followsLiveEdge READ followsLiveEdge NOTIFY followChanged DESIGNABLE false)
   Q_PROPERTY(int channelCount READ channelCount WRITE setChannelCount DESIGNABLE false)
   Q_PROPERTY(bool legend READ legend WRITE setLegend DESIGNABLE false)
+  /// The triggered display and the measurement cursors (the panel's
+  /// TriggerOn ... MeasureY2, in its order), designable: Designer shows and
+  /// stores them as these properties; forms holding their
+  /// "Indicator.<Name>" entries still load.
+  Q_PROPERTY(bool triggerOn READ triggerOn WRITE setTriggerOn)
+  Q_PROPERTY(int triggerSource READ triggerSource WRITE setTriggerSource)
+  Q_PROPERTY(TriggerSlope triggerSlope READ triggerSlope WRITE setTriggerSlope)
+  Q_PROPERTY(double triggerLevel READ triggerLevel WRITE setTriggerLevel)
+  Q_PROPERTY(double triggerHysteresis READ triggerHysteresis WRITE setTriggerHysteresis)
+  Q_PROPERTY(TriggerMode triggerMode READ triggerMode WRITE setTriggerMode)
+  Q_PROPERTY(double preTrigger READ preTrigger WRITE setPreTrigger)
+  Q_PROPERTY(double triggerHoldoff READ triggerHoldoff WRITE setTriggerHoldoff)
+  Q_PROPERTY(double triggerAutoTimeout READ triggerAutoTimeout WRITE setTriggerAutoTimeout)
+  Q_PROPERTY(double sweepWidth READ sweepWidth WRITE setSweepWidth)
+  Q_PROPERTY(QColor triggerColor READ triggerColor WRITE setTriggerColor)
+  Q_PROPERTY(bool measureCursors READ measureCursors WRITE setMeasureCursors)
+  Q_PROPERTY(bool measureBox READ measureBox WRITE setMeasureBox)
+  Q_PROPERTY(QColor measureColor READ measureColor WRITE setMeasureColor)
+  Q_PROPERTY(double measureX1 READ measureX1 WRITE setMeasureX1 NOTIFY cursorsMoved)
+  Q_PROPERTY(double measureX2 READ measureX2 WRITE setMeasureX2 NOTIFY cursorsMoved)
+  Q_PROPERTY(double measureY1 READ measureY1 WRITE setMeasureY1 NOTIFY cursorsMoved)
+  Q_PROPERTY(double measureY2 READ measureY2 WRITE setMeasureY2 NOTIFY cursorsMoved)
 
 public:
   /// The panel's enumerations for Qt's meta-object system, with the engine's
   /// value names and ordinals (TMouseMode, TPenStyle, TDrawType,
-  /// TDataOrientation, TTimeAxis): form files store "quorvadel::TScope::mmPan",
+  /// TDataOrientation, TTimeAxis, TTriggerSlope, TTriggerMode): form files store "quorvadel::TScope::mmPan",
   /// which uic writes into code as it stands. Inside TScope and its subclasses
   /// these names hide the engine's; the panel's setters take the engine's.
+  /// Their underlying type is int, so that any ordinal a form or a cast
+  /// brings is a value the setters can look at and refuse.
   ///@{
-  enum MouseMode { mmNothing, mmPan, mmScale, mmScaleX, mmScaleY, mmCursors };
+  enum MouseMode : int { mmNothing, mmPan, mmScale, mmScaleX, mmScaleY, mmCursors };
   Q_ENUM(MouseMode)
-  enum PenStyle { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear, psInsideFrame };
+  enum PenStyle : int { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear, psInsideFrame };
   Q_ENUM(PenStyle)
-  enum DrawType { dtLines, dtPoints };
+  enum DrawType : int { dtLines, dtPoints };
   Q_ENUM(DrawType)
-  enum Orientation { doLeftToRight, doTopToBottom };
+  enum Orientation : int { doLeftToRight, doTopToBottom };
   Q_ENUM(Orientation)
-  enum TimeAxis { taNone, taTimeOfDay, taElapsed };
+  enum TimeAxis : int { taNone, taTimeOfDay, taElapsed };
   Q_ENUM(TimeAxis)
+  enum TriggerSlope : int { tsRising, tsFalling, tsEither };
+  Q_ENUM(TriggerSlope)
+  enum TriggerMode : int { tmAuto, tmNormal, tmSingle };
+  Q_ENUM(TriggerMode)
   ///@}
 
   /// 100 x 100, one panel with blue data on black and red axes, window
@@ -409,7 +437,8 @@ public:
   /// on they are brought up to date after every change routed to the panel.
   /// A value the panel refuses is put back to the panel's at once.
   /// Entries that have a designable Qt property above (the enumerations;
-  /// the fonts' name, size and style) are not published: a designer edits
+  /// the fonts' name, size and style; the trigger and cursor settings) are
+  /// not published: a designer edits
   /// them through that property. Stored forms may still hold them.
   void PublishIndicatorProperties();
 
@@ -544,6 +573,46 @@ public:
   ///@}
   /// One value for every channel at X (TIndicator::AddSample).
   void addSample(double X, const QList<double>& Values);
+  /// The trigger and cursor settings through the panel's setters
+  /// (FSetTriggerOn, ...), with their rules: values the panel ignores (NaN,
+  /// a negative width) leave it as it was; an enumerator outside the
+  /// enumeration changes nothing and is reported with qWarning.
+  bool triggerOn() const;
+  void setTriggerOn(bool Value);
+  int triggerSource() const;
+  void setTriggerSource(int Value);
+  TriggerSlope triggerSlope() const;
+  void setTriggerSlope(TriggerSlope Value);
+  double triggerLevel() const;
+  void setTriggerLevel(double Value);
+  double triggerHysteresis() const;
+  void setTriggerHysteresis(double Value);
+  TriggerMode triggerMode() const;
+  void setTriggerMode(TriggerMode Value);
+  double preTrigger() const;
+  void setPreTrigger(double Value);
+  double triggerHoldoff() const;
+  void setTriggerHoldoff(double Value);
+  double triggerAutoTimeout() const;
+  void setTriggerAutoTimeout(double Value);
+  double sweepWidth() const;
+  void setSweepWidth(double Value);
+  QColor triggerColor() const;
+  void setTriggerColor(const QColor& Value);
+  bool measureCursors() const;
+  void setMeasureCursors(bool Value);
+  bool measureBox() const;
+  void setMeasureBox(bool Value);
+  QColor measureColor() const;
+  void setMeasureColor(const QColor& Value);
+  double measureX1() const;
+  void setMeasureX1(double Value);
+  double measureX2() const;
+  void setMeasureX2(double Value);
+  double measureY1() const;
+  void setMeasureY1(double Value);
+  double measureY2() const;
+  void setMeasureY2(double Value);
 
   /// Room for the panel's margins and frame around a graphic area of at
   /// least 16 x 16 (minimum) or 320 x 200 (preferred), never below 50 x 50.
@@ -580,6 +649,9 @@ signals:
   /// A click on the legend showed or hid Channel (after the panel's
   /// OnChannelToggled).
   void channelToggled(int Channel);
+  /// Raised right after the panel's OnSweepShown: the window shows a new
+  /// sweep (shownLeft ... are its window), drawn; the read-out changed.
+  void sweepShown();
 
 public slots:
   /// The panel's ArmTrigger: single mode takes its next sweep.
@@ -733,6 +805,7 @@ signals:
   void triggered(quorvadel::TIndicator* Panel, double Instant, bool Forced);
   void armed(quorvadel::TIndicator* Panel);
   void cursorsMoved(quorvadel::TIndicator* Panel);
+  void sweepShown(quorvadel::TIndicator* Panel);
   ///@}
   /// A click on the panel's legend showed or hid Channel.
   void channelToggled(quorvadel::TIndicator* Panel, int Channel);

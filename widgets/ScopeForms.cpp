@@ -75,7 +75,8 @@ QVariant ToVariant(const TPropValue& Value, bool IsColor) {
 }
 
 // Entries edited through a designable Qt property of TScope instead: the
-// enumerations, and of the fonts what a QFont holds.
+// enumerations, of the fonts what a QFont holds, and the trigger and cursor
+// settings.
 struct TQtEdited {
   std::string_view Entry;
   const char* Property;
@@ -86,6 +87,13 @@ constexpr TQtEdited QtEdited[] = {
     {"GridFont.Size", "gridFont"},    {"GridFont.Height", "gridFont"},    {"GridFont.Style", "gridFont"},
     {"GridLineStyle", "gridLineStyle"}, {"DrawType", "drawType"},         {"Orientation", "orientation"},
     {"TimeAxis", "timeAxis"},
+    {"TriggerOn", "triggerOn"},       {"TriggerSource", "triggerSource"}, {"TriggerSlope", "triggerSlope"},
+    {"TriggerLevel", "triggerLevel"}, {"TriggerHysteresis", "triggerHysteresis"},
+    {"TriggerMode", "triggerMode"},   {"PreTrigger", "preTrigger"},       {"TriggerHoldoff", "triggerHoldoff"},
+    {"TriggerAutoTimeout", "triggerAutoTimeout"}, {"SweepWidth", "sweepWidth"},
+    {"TriggerColor", "triggerColor"}, {"MeasureCursors", "measureCursors"}, {"MeasureBox", "measureBox"},
+    {"MeasureColor", "measureColor"}, {"MeasureX1", "measureX1"},         {"MeasureX2", "measureX2"},
+    {"MeasureY1", "measureY1"},       {"MeasureY2", "measureY2"},
 };
 
 const char* QtPropertyOfEntry(std::string_view Name) {

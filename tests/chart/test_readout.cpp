@@ -15,6 +15,8 @@
 #include <memory>
 #include <optional>
 #include <random>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "chart/Readout.hpp"
@@ -53,6 +55,15 @@ TEST_P(ValueCases, ValueAtX) {
   if (C.Ascending) {
     EXPECT_EQ(PlineValueAt(*P, C.X, true), C.Expected) << "bisection";
   }
+  // The same trace stored with its coordinates swapped (a panel fed top to
+  // bottom), read along coordinate 1.
+  std::vector<std::vector<double>> Swapped = C.Vertices;
+  for (std::vector<double>& V : Swapped) std::swap(V[0], V[1]);
+  const auto Q = Polyline(Swapped);
+  EXPECT_EQ(PlineValueAt(*Q, C.X, false, 1), C.Expected) << "scan along y";
+  if (C.Ascending) {
+    EXPECT_EQ(PlineValueAt(*Q, C.X, true, 1), C.Expected) << "bisection along y";
+  }
 }
 
 using V = std::vector<std::vector<double>>;
@@ -87,6 +98,11 @@ TEST(Readout, APolylineWithoutValuesHasNone) {
   P.AddVertex({2});
   EXPECT_EQ(PlineValueAt(P, 1.5, false), None);
   EXPECT_EQ(PlineValueAt(TPline(2), 0, true), None);
+  // Only coordinates 0 and 1 are positions.
+  const auto Line = Polyline(V{{0, 0}, {10, 100}});
+  EXPECT_EQ(PlineValueAt(*Line, 5, true, 1), 0.5);
+  EXPECT_EQ(PlineValueAt(*Line, 5, true, 2), None);
+  EXPECT_EQ(PlineValueAt(*Line, 5, false, -1), None);
 }
 
 // ============================================== bisection against the scan
@@ -131,11 +147,13 @@ TEST(Readout, CursorDeltas) {
   EXPECT_EQ(D.DX, 2);
   EXPECT_EQ(D.DY, 5);
   EXPECT_EQ(D.InverseDX, 0.5);
+  EXPECT_EQ(D.InverseDY, 0.2);
 
   const TCursorDeltas Back = CursorDeltas(1, 0.5, 7, 2);
   EXPECT_EQ(Back.DX, -0.5);
   EXPECT_EQ(Back.DY, -5);
   EXPECT_EQ(Back.InverseDX, -2.0);
+  EXPECT_EQ(Back.InverseDY, -0.2);
 
   // A millisecond apart: 1 kHz.
   EXPECT_NEAR(*CursorDeltas(0.010, 0.011, 0, 0).InverseDX, 1000, 1e-9);
@@ -151,6 +169,7 @@ class NoInverseCases : public ::testing::TestWithParam<TNoInverseCase> {};
 TEST_P(NoInverseCases, HasNoInverse) {
   const TNoInverseCase& C = GetParam();
   EXPECT_EQ(CursorDeltas(C.X1, C.X2, 0, 1).InverseDX, None);
+  EXPECT_EQ(CursorDeltas(0, 1, C.X1, C.X2).InverseDY, None);
 }
 
 INSTANTIATE_TEST_SUITE_P(Readout, NoInverseCases,
@@ -170,6 +189,26 @@ TEST(Readout, TraceReadoutAtTwoCursors) {
   EXPECT_EQ(Half.Y1, 50.0);
   EXPECT_EQ(Half.Y2, None);
   EXPECT_EQ(Half.DY, None);
+}
+
+// The inverse difference belongs to the time axis: 1/dx left to right,
+// 1/dy when time runs along y.
+TEST(Readout, LinesPutTheInverseOnTheTimeAxis) {
+  TMeasureReadout R;
+  R.X1 = -0.5;
+  R.X2 = 0.5;
+  R.Y1 = 2;
+  R.Y2 = 7;
+  R.Deltas = CursorDeltas(R.X1, R.X2, R.Y1, R.Y2);
+  R.Channels.push_back(TTraceReadout{4.0, 14.0, 10.0});
+  R.Channels.push_back(TTraceReadout{4.0, None, None});
+  const std::vector<std::string> AlongX = {"x1 -0.5  x2 0.5  dx 1  1/dx 1", "y1 2  y2 7  dy 5", "ch0 4  14  d 10",
+                                           "ch1 4  -  d -"};
+  EXPECT_EQ(MeasureReadoutLines(R), AlongX);
+  R.TimeAlongY = true;
+  const std::vector<std::string> AlongY = {"x1 -0.5  x2 0.5  dx 1", "y1 2  y2 7  dy 5  1/dy 0.2", "ch0 4  14  d 10",
+                                           "ch1 4  -  d -"};
+  EXPECT_EQ(MeasureReadoutLines(R), AlongY);
 }
 
 }  // namespace

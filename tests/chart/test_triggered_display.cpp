@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <numbers>
+#include <string>
 #include <vector>
 
 #include "chart/Properties.hpp"
@@ -188,16 +189,20 @@ TEST(TriggeredDisplay, NoRedrawBeforeTheSweepIsComplete) {
   TBitmap Before;
   CopyPixels(S.Bitmap(), Before);
   // The next sweep triggers at 120 and ends at 195: point by point up to it.
+  int Shown = 0;
+  I.OnSweepShown = [&Shown](TPersistent*) { ++Shown; };
   double T = 140;
   for (; T < 194; T += 0.37) {
     I.AddPoint(DPoint(T, 0.9 * std::sin(2 * std::numbers::pi * T / kPeriod)));
     ASSERT_EQ(I.ShownSweep()->Trigger, First.Trigger) << "at x " << T;
   }
   EXPECT_TRUE(SamePixels(S.Bitmap(), Before));
+  EXPECT_EQ(Shown, 0);
   ASSERT_TRUE(I.Trigger().Sweep().has_value());
   for (; T < 197; T += 0.37) I.AddPoint(DPoint(T, 0.9 * std::sin(2 * std::numbers::pi * T / kPeriod)));
   EXPECT_NEAR(I.ShownSweep()->Trigger, 120, 0.01);
   EXPECT_FALSE(SamePixels(S.Bitmap(), Before));
+  EXPECT_EQ(Shown, 1);
 }
 
 // A batch that completes several sweeps shows only its last.
@@ -208,10 +213,19 @@ TEST(TriggeredDisplay, ABatchShowsItsLastSweep) {
   TriggerOn(I, tmNormal, 0.5);
   int Triggered = 0;
   I.OnTriggered = [&Triggered](TPersistent*) { ++Triggered; };
+  // Told once, when the window already is the sweep's and drawn.
+  std::vector<TSweep> Shown;
+  I.OnSweepShown = [&](TPersistent*) {
+    ASSERT_TRUE(I.ShownSweep().has_value());
+    EXPECT_EQ(I.ShownLeft(), I.ShownSweep()->Left);
+    Shown.push_back(*I.ShownSweep());
+  };
   FeedSine(I, 0, 1000);
   EXPECT_GT(I.Trigger().SweepCount(), 3u);
   EXPECT_EQ(I.ShownSweep()->Trigger, I.Trigger().LastSweep()->Trigger);
   EXPECT_GE(Triggered, static_cast<int>(I.Trigger().SweepCount()));
+  ASSERT_EQ(Shown.size(), 1u);
+  EXPECT_EQ(Shown[0].Trigger, I.Trigger().LastSweep()->Trigger);
 }
 
 // ============================================================ off switch
@@ -291,6 +305,36 @@ TEST(MeasureCursors, ReadOutOfKnownData) {
   ASSERT_EQ(Lines.size(), 3u);
   EXPECT_EQ(Lines[0], "x1 2  x2 50  dx 48  1/dx 0.02083");
   EXPECT_EQ(Lines[2], "ch0 4  -  d -");
+}
+
+// Fed top to bottom, time runs along y: x = 2y from y 0 to 10, the values
+// read at the horizontal cursors y 2 and 7, and 1/dy is the frequency.
+TEST(MeasureCursors, ReadOutTopToBottomIsAtTheHorizontalCursors) {
+  TOffscreenScope S;
+  Prepare(S);
+  TIndicator& I = S.Indicator();
+  I.FSetOrientation(doTopToBottom);
+  I.SetStoreData(true);
+  for (int K = 0; K <= 10; ++K) I.AddPoint(DPoint(2.0 * K, K));
+  I.SetMeasurePositions(-0.5, 0.5, 2, 7);
+  const TMeasureReadout R = I.MeasureValues();
+  EXPECT_TRUE(R.TimeAlongY);
+  ASSERT_EQ(R.Channels.size(), 1u);
+  EXPECT_EQ(R.Channels[0].Y1, 4);
+  EXPECT_EQ(R.Channels[0].Y2, 14);
+  EXPECT_EQ(R.Channels[0].DY, 10);
+  const std::vector<std::string> Lines = MeasureReadoutLines(R);
+  ASSERT_EQ(Lines.size(), 3u);
+  EXPECT_EQ(Lines[0], "x1 -0.5  x2 0.5  dx 1");
+  EXPECT_EQ(Lines[1], "y1 2  y2 7  dy 5  1/dy 0.2");
+  EXPECT_EQ(Lines[2], "ch0 4  14  d 10");
+  // The vertical cursors stand on values, not times: moving them changes
+  // no channel value.
+  I.SetMeasurePositions(1, 3, 2, 7);
+  EXPECT_EQ(I.MeasureValues().Channels[0].Y1, 4);
+  // A time beyond the data has no value.
+  I.FSetMeasureY2(50);
+  EXPECT_FALSE(I.MeasureValues().Channels[0].Y2.has_value());
 }
 
 // Cursors live in the overlay only: the bitmap is that of a panel without

@@ -384,7 +384,16 @@ TEST(DesignerPlugin, ScopeShowsThePanelPropertiesInDeclarationOrder) {
       for (std::string_view V : P.ValueNames) Expected.append(QLatin1String(V.data(), static_cast<qsizetype>(V.size())));
       EXPECT_EQ(Keys, Expected);
     } else if (P.Set) {
-      EXPECT_TRUE(Names.contains(QStringLiteral("Indicator.%1").arg(QLatin1String(P.Name))));
+      // An entry, or (the trigger and cursor settings) a designable typed
+      // property instead.
+      const bool Entry = Names.contains(QStringLiteral("Indicator.%1").arg(QLatin1String(P.Name)));
+      const char* Typed = TScope::QtPropertyOf(QByteArray("Indicator.") + QByteArray(P.Name.data(), static_cast<qsizetype>(P.Name.size())));
+      EXPECT_NE(Entry, Typed != nullptr);
+      if (Typed != nullptr) {
+        const int Index = Meta->indexOfProperty(Typed);
+        ASSERT_GE(Index, 0) << Typed;
+        EXPECT_TRUE(Meta->property(Index).isDesignable()) << Typed;
+      }
     }
   }
 }

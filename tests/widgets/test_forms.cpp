@@ -159,12 +159,14 @@ TEST(ScopeDesignTest, PublishedEntriesFollowTheDeclarationOrderAndThePanel) {
   ASSERT_GE(Names.size(), Head.size());
   EXPECT_EQ(std::vector<std::string>(Names.begin(), Names.begin() + static_cast<long>(Head.size())), Head);
   EXPECT_EQ(Names.back(), "Indicator.Legend");
-  EXPECT_EQ(std::count(Names.begin(), Names.end(), "Indicator.TriggerOn"), 1);
   EXPECT_EQ(std::count(Names.begin(), Names.end(), "Indicator.ChannelCount"), 1);
+  // The trigger and cursor settings are typed properties.
+  EXPECT_EQ(std::count(Names.begin(), Names.end(), "Indicator.TriggerOn"), 0);
   // Read-only properties and the collection are not offered for editing.
   for (const char* Hidden : {"Indicator.Width", "Indicator.WorldWidth", "Indicator.Plines", "Indicator.Font",
                              "Indicator.MouseMode", "Indicator.Font.Name", "Indicator.Font.Height",
-                             "Indicator.GridFont.Style", "Indicator.Orientation", "Indicator.TimeAxis"}) {
+                             "Indicator.GridFont.Style", "Indicator.Orientation", "Indicator.TimeAxis",
+                             "Indicator.TriggerOn", "Indicator.TriggerMode", "Indicator.MeasureY2"}) {
     EXPECT_EQ(std::count(Names.begin(), Names.end(), Hidden), 0) << Hidden;
   }
 
@@ -325,7 +327,9 @@ TEST(ScopeTypedTest, EnumeratedPropertiesListThePanelsValueNames) {
                          {"gridLineStyle", "GridLineStyle"},
                          {"drawType", "DrawType"},
                          {"orientation", "Orientation"},
-                         {"timeAxis", "TimeAxis"}};
+                         {"timeAxis", "TimeAxis"},
+                         {"triggerSlope", "TriggerSlope"},
+                         {"triggerMode", "TriggerMode"}};
   const QMetaObject& Meta = TScope::staticMetaObject;
   for (const TCase& C : Cases) {
     SCOPED_TRACE(C.Property);
@@ -448,7 +452,15 @@ TEST_P(TypedFormTest, TypedPropertiesReachThePanel) {
   EXPECT_EQ(Q.GridFont().Height(), Default.Indicator().GridFont().Height());
   EXPECT_EQ(Q.GridFont().Style(), Default.Indicator().GridFont().Style() | FontStyle(fsItalic));
   EXPECT_EQ(Q.Caption(), "Typed");
+  EXPECT_TRUE(Q.TriggerOn());
+  EXPECT_EQ(Q.TriggerSlope(), tsFalling);
+  EXPECT_EQ(Q.TriggerLevel(), 0.25);
+  EXPECT_EQ(Q.TriggerMode(), tmNormal);
+  EXPECT_EQ(Q.TriggerColor(), RGB(255, 128, 0));
+  EXPECT_TRUE(Q.MeasureCursors());
+  EXPECT_EQ(Q.MeasureX1(), -2.5);
   EXPECT_EQ(Plain->Indicator().MouseMode(), mmScaleX);
+  EXPECT_EQ(Plain->Indicator().TriggerMode(), tmSingle);
   EXPECT_EQ(Plain->Indicator().TimeAxis(), taTimeOfDay);
 }
 
