@@ -96,11 +96,15 @@ TMeasureReadout TIndicator::MeasureValues() const {
   R.TimeAlongY = Along == 1;
   const double At1 = Along == 0 ? R.X1 : R.Y1;
   const double At2 = Along == 0 ? R.X2 : R.Y2;
-  // The store's index knows whether the time ascends: then each value is
-  // found by bisection instead of a scan.
-  const detail::TStoreIndex& Index = const_cast<TIndicator*>(this)->StoreIndex();
-  const bool Ascending = Index.RunsKnown(Along) && Index.Descents(Along).empty();
-  R.Channels.push_back(TraceReadout(*FData, At1, At2, Ascending, Along));
+  // Each channel's store index knows whether its time ascends: then each
+  // value is found by bisection instead of a scan.
+  auto& Self = const_cast<TIndicator&>(*this);
+  for (std::int32_t K = 0; K < ChannelCount(); ++K) {
+    const TPline& Data = ChannelData(K);
+    const detail::TStoreIndex* Index = Self.StoreIndexOf(&Data);
+    const bool Ascending = Index != nullptr && Index->RunsKnown(Along) && Index->Descents(Along).empty();
+    R.Channels.push_back(TraceReadout(Data, At1, At2, Ascending, Along));
+  }
   return R;
 }
 

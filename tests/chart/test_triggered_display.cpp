@@ -307,6 +307,27 @@ TEST(MeasureCursors, ReadOutOfKnownData) {
   EXPECT_EQ(Lines[2], "ch0 4  -  d -");
 }
 
+// Each channel is read at the vertical cursors, interpolated between its
+// own samples.
+TEST(MeasureCursors, EveryChannelIsReadAtTheVerticalCursors) {
+  TOffscreenScope S;
+  Prepare(S);
+  TIndicator& I = S.Indicator();
+  I.SetStoreData(true);
+  I.FSetChannelCount(3);
+  for (int K = 0; K <= 10; ++K) I.AddSample(K, {2.0 * K, -1.0 * K, 5.0});
+  I.SetChannelVisible(2, false);
+  I.SetMeasurePositions(2.5, 7, -0.5, 0.5);
+  const TMeasureReadout R = I.MeasureValues();
+  ASSERT_EQ(R.Channels.size(), 3u);
+  EXPECT_EQ(R.Channels[0].Y1, 5);
+  EXPECT_EQ(R.Channels[1].Y1, -2.5);
+  EXPECT_EQ(R.Channels[1].Y2, -7);
+  EXPECT_EQ(R.Channels[1].DY, -4.5);
+  EXPECT_EQ(R.Channels[2].Y2, 5);
+  EXPECT_EQ(MeasureReadoutLines(R).size(), 5u);
+}
+
 // Fed top to bottom, time runs along y: x = 2y from y 0 to 10, the values
 // read at the horizontal cursors y 2 and 7, and 1/dy is the frequency.
 TEST(MeasureCursors, ReadOutTopToBottomIsAtTheHorizontalCursors) {
