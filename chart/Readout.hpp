@@ -40,12 +40,17 @@ std::optional<double> PlineValueAt(const TPline& Pline, double X, bool Ascending
 /// frequency along the time axis). Equal x (or a quotient that overflows, or
 /// a NaN) has no 1/dx; likewise 1/dy.
 struct TCursorDeltas {
+  /// X2 - X1.
   double DX = 0;
+  /// Y2 - Y1.
   double DY = 0;
+  /// 1 / (X2 - X1); none for equal x, an overflow or a NaN.
   std::optional<double> InverseDX;
+  /// 1 / (Y2 - Y1); none for equal y, an overflow or a NaN.
   std::optional<double> InverseDY;
 };
 
+/// The differences of two cursor pairs; see TCursorDeltas.
 TCursorDeltas CursorDeltas(double X1, double X2, double Y1, double Y2);
 
 // ========================================================= TraceReadout
@@ -53,27 +58,38 @@ TCursorDeltas CursorDeltas(double X1, double X2, double Y1, double Y2);
 /// A trace's values at two vertical cursors, and their difference when both
 /// exist.
 struct TTraceReadout {
+  /// The value at the first cursor's x (see PlineValueAt).
   std::optional<double> Y1;
+  /// The value at the second cursor's x.
   std::optional<double> Y2;
+  /// Y2 - Y1, when both exist.
   std::optional<double> DY;
 };
 
-/// Along as for PlineValueAt: X1, X2 are positions of that coordinate.
+/// PlineValueAt at X1 and at X2 (Ascending and Along as there), and their
+/// difference. Along: X1, X2 are positions of that coordinate.
 TTraceReadout TraceReadout(const TPline& Pline, double X1, double X2, bool Ascending, int Along = 0);
 
-/// ====================================================== TMeasureReadout
+// ====================================================== TMeasureReadout
 
 /// Two vertical cursors at X1, X2, two horizontal ones at Y1, Y2, their
 /// differences (Deltas.DY is Y2 - Y1) and each channel's values at the two
 /// cursors across its time axis: at X1 and X2, or, with TimeAlongY (a panel
 /// fed top to bottom: time runs along y, the values along x), at Y1 and Y2.
 struct TMeasureReadout {
+  /// \name Cursor positions
+  /// The vertical cursors' x and the horizontal cursors' y, in data units.
+  ///@{
   double X1 = 0;
   double X2 = 0;
   double Y1 = 0;
   double Y2 = 0;
+  ///@}
+  /// The differences of the two pairs.
   TCursorDeltas Deltas;
+  /// One entry per channel, in channel order ("ch0" first).
   std::vector<TTraceReadout> Channels;
+  /// Time runs along y: the channels' values are taken at Y1 and Y2.
   bool TimeAlongY = false;
 };
 

@@ -17,43 +17,65 @@ namespace quorvadel {
 
 class TCanvas;
 
+/// Owns its pixels and its canvas; not copyable.
 class TBitmap {
 public:
+  /// An empty (0 x 0) bitmap.
   TBitmap();
+  /// A white bitmap of that size, as SetSize.
   TBitmap(std::int32_t Width, std::int32_t Height);
   ~TBitmap();
   TBitmap(const TBitmap&) = delete;
   TBitmap& operator=(const TBitmap&) = delete;
 
+  /// \name Size
+  /// In pixels.
+  ///@{
   std::int32_t Width() const { return FWidth; }
   std::int32_t Height() const { return FHeight; }
-  /// Resizes; the kept area keeps its pixels, new pixels are white.
+  ///@}
+  /// Resizes; the kept area keeps its pixels, new pixels are white. Negative
+  /// sizes count as 0; std::bad_alloc when the buffer cannot be had, with
+  /// nothing changed. The whole bitmap becomes the changed area.
   void SetSize(std::int32_t Width, std::int32_t Height);
+  /// \name One side
+  /// SetSize with the other side kept.
+  ///@{
   void SetWidth(std::int32_t Width) { SetSize(Width, FHeight); }
   void SetHeight(std::int32_t Height) { SetSize(FWidth, Height); }
+  ///@}
 
-  /// Row-major 0xAARRGGBB pixels; stride is Width() * 4 bytes.
+  /// \name Pixel access
+  /// Row-major 0xAARRGGBB pixels; stride is Width() * 4 bytes. ScanLine(Y)
+  /// is row Y, unchecked (0..Height-1). Valid until SetSize; writes must
+  /// keep alpha 0xFF and are reported with NoteChanged.
+  ///@{
   std::uint32_t* Bits() { return FPixels.data(); }
   const std::uint32_t* Bits() const { return FPixels.data(); }
   std::uint32_t* ScanLine(std::int32_t Y) { return FPixels.data() + static_cast<std::size_t>(Y) * FWidth; }
   const std::uint32_t* ScanLine(std::int32_t Y) const {
     return FPixels.data() + static_cast<std::size_t>(Y) * FWidth;
   }
+  ///@}
 
   /// The pixel as a TColor (0x00BBGGRR); clBlack for coordinates outside.
   TColor GetPixel(std::int32_t X, std::int32_t Y) const;
 
-  /// The canvas that draws on this bitmap.
+  /// The canvas that draws on this bitmap, made on first use and owned by it.
   TCanvas& Canvas();
 
-  /// Writes a PNG file; raises EFCreateError when the file cannot be made.
+  /// Writes a PNG file; raises EFCreateError when the file cannot be made,
+  /// EWriteError when it cannot be written completely, and Exception for an
+  /// empty bitmap.
   void SaveToPNG(const std::string& FileName) const;
 
   // --- changed area: what a window showing the bitmap must repaint
-  // The smallest rectangle holding every pixel that the canvas drawing
-  // operations (and SetSize) may have changed since the last TakeChanged;
-  // empty when none. Writes through Bits() and ScanLine() are the writer's
-  // to report with NoteChanged.
+  /// \name Changed area
+  /// The smallest rectangle holding every pixel that the canvas drawing
+  /// operations (and SetSize) may have changed since the last TakeChanged;
+  /// empty when none. Writes through Bits() and ScanLine() are the writer's
+  /// to report with NoteChanged. TakeChanged returns it and starts afresh.
+  ///@{
   const TRect& Changed() const { return FChanged; }
   TRect TakeChanged() {
     const TRect R = FChanged;
@@ -61,6 +83,7 @@ public:
     FAllChanged = false;
     return R;
   }
+  ///@}
   /// The changed area is the whole bitmap: nothing drawn can widen it.
   bool AllChanged() const { return FAllChanged; }
   /// Grows the changed area by [Left, Right) x [Top, Bottom), clipped to the
@@ -80,6 +103,7 @@ public:
   /// their union; nullptr (the default) for none.
   using TNoteHook = void (*)(void* Context, std::int64_t Left, std::int64_t Top, std::int64_t Right,
                              std::int64_t Bottom);
+  /// Installs Hook, called with Context; nullptr removes it.
   void SetNoteHook(TNoteHook Hook, void* Context) {
     FOnNote = Hook;
     FOnNoteContext = Context;
@@ -97,8 +121,11 @@ private:
   std::unique_ptr<TCanvas> FCanvas;
 };
 
+/// \name Pixel colours
 /// TColor (0x00BBGGRR, system colours resolved) to a pixel (0xFFRRGGBB) and back.
+///@{
 std::uint32_t ColorToPixel(TColor Color);
 TColor PixelToColor(std::uint32_t Pixel);
+///@}
 
 }  // namespace quorvadel

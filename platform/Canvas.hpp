@@ -14,6 +14,8 @@ namespace quorvadel {
 
 class TBitmap;
 
+/// How lines and outlines are drawn. Width is in pixels; 1 or less draws
+/// the 1-pixel (styled) pen, more a solid round-capped wide line.
 struct TPen {
   TColor Color = clBlack;
   TPenStyle Style = psSolid;
@@ -21,17 +23,25 @@ struct TPen {
   TPenMode Mode = pmCopy;
 };
 
+/// How areas are filled; a solid brush also paints the gaps of styled
+/// pens and the cell behind text.
 struct TBrush {
   TColor Color = clWhite;
   TBrushStyle Style = bsSolid;
 };
 
+/// Draws on a bitmap it does not own; the bitmap must outlive it. Drawing
+/// notes the changed area on the bitmap.
 class TCanvas {
 public:
   explicit TCanvas(TBitmap& Bitmap);
   TCanvas(const TCanvas&) = delete;
   TCanvas& operator=(const TCanvas&) = delete;
 
+  /// \name Drawing state
+  /// The target bitmap and the current pen, brush and font, changed in
+  /// place; they take effect on the next call.
+  ///@{
   TBitmap& Bitmap() { return FBitmap; }
   TPen& Pen() { return FPen; }
   TBrush& Brush() { return FBrush; }
@@ -39,6 +49,8 @@ public:
   const TPen& Pen() const { return FPen; }
   const TBrush& Brush() const { return FBrush; }
   const TFont& Font() const { return FFont; }
+  ///@}
+  /// Where the next LineTo starts: the last MoveTo or LineTo end point.
   TPoint PenPos() const { return FPenPos; }
 
   /// Where the drawing coordinates' (0, 0) lands in the bitmap: every
@@ -49,6 +61,7 @@ public:
   void SetOrigin(TPoint Origin) { FOrigin = Origin; }
   TPoint Origin() const { return FOrigin; }
 
+  /// Sets the pen position; draws nothing.
   void MoveTo(std::int32_t X, std::int32_t Y);
   /// Draws from the pen position to (X, Y) without (X, Y)'s own pixel; wide
   /// pens draw a round-capped wide line.
@@ -56,10 +69,11 @@ public:
   /// Outline with the pen, inside with the brush; Right and Bottom exclusive.
   void Rectangle(std::int32_t Left, std::int32_t Top, std::int32_t Right, std::int32_t Bottom);
   void Rectangle(const TRect& R) { Rectangle(R.Left, R.Top, R.Right, R.Bottom); }
-  /// Fills with the brush, no outline.
+  /// Fills with the brush, no outline; the same as PatBlt over R.
   void FillRect(const TRect& R);
   /// Raw RGB write, pen and mode ignored.
   void SetPixel(std::int32_t X, std::int32_t Y, TColor Color);
+  /// A plain colour; clBlack outside the bitmap.
   TColor GetPixel(std::int32_t X, std::int32_t Y) const;
   /// Fills the area with the brush colour (PATCOPY).
   void PatBlt(std::int32_t X, std::int32_t Y, std::int32_t Width, std::int32_t Height);
@@ -75,8 +89,13 @@ public:
   /// fill aside), empty when none.
   TRect TextOut(std::int32_t X, std::int32_t Y, std::string_view Text);
   TRect TextRect(const TRect& R, std::int32_t X, std::int32_t Y, std::string_view Text);
+  /// \name Measuring
+  /// Width of Text, and the font's line height (whatever the text), in
+  /// pixels.
+  ///@{
   std::int32_t TextWidth(std::string_view Text) const;
   std::int32_t TextHeight(std::string_view Text) const;
+  ///@}
 
 private:
   TRect ToLogical(const TRect& Ink) const;

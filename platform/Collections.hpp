@@ -60,6 +60,7 @@ class TCollection;
 
 // ------------------------------------------------------------ TCollectionItem
 
+/// One entry of a TCollection, owned by it (see the header comment).
 class TCollectionItem : public TPersistent {
 public:
   /// Creates the item and, when Collection is set, appends it there.
@@ -78,9 +79,13 @@ public:
   /// Position in the collection, -1 when in none.
   std::int32_t Index() const noexcept;
 
-  /// The name shown for the item; the class name by default.
+  /// \name Display name
+  /// The name shown for the item; the class name by default. Override
+  /// GetDisplayName to change it.
+  ///@{
   virtual std::string GetDisplayName() const { return ClassName(); }
   std::string DisplayName() const { return GetDisplayName(); }
+  ///@}
 
   /// The owning collection.
   TPersistent* GetOwner() const override;
@@ -107,6 +112,7 @@ TCollectionItemClass ItemClassOf() {
 
 // ---------------------------------------------------------------- TCollection
 
+/// An ordered list of items it owns and deletes.
 class TCollection : public TPersistent {
 public:
   /// A collection whose Add creates items through ItemClass.
@@ -117,12 +123,14 @@ public:
   std::string ClassName() const override { return "TCollection"; }
 
   /// Creates an item through the item class and appends it; returns it.
+  /// Raises Exception when there is no item class or it made no item.
   TCollectionItem* Add();
   /// Deletes every item.
   void Clear() noexcept;
 
+  /// The number of items.
   std::int32_t Count() const noexcept { return static_cast<std::int32_t>(FItems.size()); }
-  /// The item at Index (checked).
+  /// The item at Index (0..Count-1, else EListError).
   TCollectionItem* Items(std::int32_t Index) const;
 
   /// Copies another collection: clears this one, then for each source item
@@ -130,10 +138,13 @@ public:
   /// TPersistent::Assign (assignment not supported).
   void Assign(const TPersistent* Source) override;
 
+  /// \name Owner
   /// The object that owns the collection; none by default (derived
   /// collections such as TGraphPlines return their owner).
+  ///@{
   TPersistent* GetOwner() const override { return nullptr; }
   TPersistent* Owner() const { return GetOwner(); }
+  ///@}
 
 private:
   friend class TCollectionItem;
@@ -154,11 +165,17 @@ class TCollectionOf : public TCollection {
 public:
   TCollectionOf() : TCollection(ItemClassOf<TItem>()) {}
 
+  /// As TCollection::Add, typed.
   TItem* Add() { return Cast(TCollection::Add()); }
+  /// \name Typed item access
+  /// The item at Index (0..Count-1, else EListError), as TItem.
+  ///@{
   TItem* Items(std::int32_t Index) const { return Cast(TCollection::Items(Index)); }
   TItem* operator[](std::int32_t Index) const { return Items(Index); }
+  ///@}
 
 protected:
+  /// Null stays null; an item of another class raises EInvalidCast.
   static TItem* Cast(TCollectionItem* Item) {
     if (Item == nullptr) {
       return nullptr;

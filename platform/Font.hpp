@@ -15,6 +15,9 @@ namespace text_detail {
 struct TFontAccess;
 }
 
+/// Name, size, style, colour, charset and pitch of text. The default is
+/// "MS Sans Serif", 8 points (Height -11), in clWindowText. Every setter
+/// that changes its value fires OnChange; setting the same value does not.
 class TFont : public TPersistent {
 public:
   /// Pixels per inch used to turn point sizes into pixels.
@@ -22,29 +25,61 @@ public:
 
   TFont();
   std::string ClassName() const override { return "TFont"; }
+  /// Copies every attribute of another TFont and fires OnChange once;
+  /// OnChange itself is not copied.
   void Assign(const TPersistent* Source) override;
 
+  /// \name Name
+  /// The family name. When no installed face has it, a generic family
+  /// picked from the name stands in: monospace for Courier and the like,
+  /// serif for Times and the like, sans-serif otherwise.
+  ///@{
   const std::string& Name() const { return FName; }
   void SetName(const std::string& Value);
+  ///@}
+  /// \name Size
   /// Points; Size = -Height * 72 / PixelsPerInch, rounded.
+  ///@{
   int Size() const;
   void SetSize(int Value);
-  /// Pixels; negative means character height (without internal leading).
+  ///@}
+  /// \name Height
+  /// Pixels; negative means character height (without internal leading),
+  /// positive the cell height (with it).
+  ///@{
   int Height() const { return FHeight; }
   void SetHeight(int Value);
+  ///@}
+  /// \name Style
+  /// Bold, italic, underline and strike-out as a set (see FontStyle).
+  ///@{
   TFontStyles Style() const { return FStyle; }
   void SetStyle(TFontStyles Value);
+  ///@}
+  /// \name Colour
+  /// The colour of the glyphs; system colours are resolved when drawing.
+  ///@{
   TColor Color() const { return FColor; }
   void SetColor(TColor Value);
+  ///@}
+  /// \name Charset
+  /// Steers the choice of face (see TFontCharset).
+  ///@{
   TFontCharset Charset() const { return FCharset; }
   void SetCharset(TFontCharset Value);
+  ///@}
+  /// \name Pitch
+  /// fpFixed asks for a monospace face.
+  ///@{
   TFontPitch Pitch() const { return FPitch; }
   void SetPitch(TFontPitch Value);
+  ///@}
 
   /// Fired after every change of an attribute (also through Assign, once).
   TNotifyEvent OnChange;
 
 protected:
+  /// Fires OnChange; override to react to changes in a subclass.
   virtual void Changed();
 
 private:

@@ -11,6 +11,8 @@ namespace quorvadel {
 /// whose low byte indexes the system colour table (see ColorToRGB).
 using TColor = std::int32_t;
 
+/// \name Plain colours
+///@{
 constexpr TColor clBlack = 0x000000;
 constexpr TColor clMaroon = 0x000080;
 constexpr TColor clGreen = 0x008000;
@@ -27,11 +29,15 @@ constexpr TColor clBlue = 0xFF0000;
 constexpr TColor clFuchsia = 0xFF00FF;
 constexpr TColor clAqua = 0xFFFF00;
 constexpr TColor clWhite = 0xFFFFFF;
+///@}
 
 /// System colours: top byte set, low byte = index into the system table.
 constexpr TColor SystemColor(int Index) {
   return static_cast<TColor>(0xFF000000u | static_cast<std::uint32_t>(Index));
 }
+/// \name System colours
+/// Resolved by ColorToRGB through the classic Windows 3D scheme.
+///@{
 constexpr TColor clScrollBar = SystemColor(0);
 constexpr TColor clBackground = SystemColor(1);
 constexpr TColor clActiveCaption = SystemColor(2);
@@ -57,17 +63,24 @@ constexpr TColor cl3DDkShadow = SystemColor(21);
 constexpr TColor cl3DLight = SystemColor(22);
 constexpr TColor clInfoText = SystemColor(23);
 constexpr TColor clInfoBk = SystemColor(24);
+///@}
 
 /// Resolves a system colour through the table; plain colours pass unchanged
-/// (top byte cleared).
+/// (top byte cleared). An index past the table gives black.
 TColor ColorToRGB(TColor Color);
+/// \name Channel access
+/// The red, green and blue byte of a plain (resolved) colour, 0..255.
+///@{
 constexpr int GetRValue(TColor C) { return C & 0xFF; }
 constexpr int GetGValue(TColor C) { return (C >> 8) & 0xFF; }
 constexpr int GetBValue(TColor C) { return (C >> 16) & 0xFF; }
+///@}
+/// A plain colour from red, green and blue; each is taken modulo 256.
 constexpr TColor RGB(int R, int G, int B) {
   return static_cast<TColor>((R & 0xFF) | (G & 0xFF) << 8 | (B & 0xFF) << 16);
 }
 
+/// A pixel position; x grows rightwards, y downwards.
 struct TPoint {
   std::int32_t X = 0;
   std::int32_t Y = 0;
@@ -102,15 +115,25 @@ constexpr bool PtInRect(const TRect& R, const TPoint& P) {
   return P.X >= R.Left && P.X < R.Right && P.Y >= R.Top && P.Y < R.Bottom;
 }
 
+/// Dash pattern of a pen. Styled patterns apply to 1-pixel pens only (psDot:
+/// 3 on, 3 off; psDash: 18, 6; psDashDot: 9, 6, 3, 6; psDashDotDot: 9, 3, 3,
+/// 3, 3, 3); wider pens draw solid. psClear draws no outline; psInsideFrame
+/// is solid and keeps a wide rectangle outline inside its bounds.
 enum TPenStyle : std::uint8_t { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear, psInsideFrame };
+/// How the pen (or brush) colour combines with the destination's RGB:
+/// black, white, leave, invert the destination, copy, copy inverted, xor.
 enum TPenMode : std::uint8_t { pmBlack, pmWhite, pmNop, pmNot, pmCopy, pmNotCopy, pmXor };
+/// bsClear paints no fill and leaves dash gaps and text backgrounds alone.
 enum TBrushStyle : std::uint8_t { bsSolid, bsClear };
 
 enum TFontStyle : std::uint8_t { fsBold, fsItalic, fsUnderline, fsStrikeOut };
 /// A set of TFontStyle: bit (1 << style).
 using TFontStyles = std::uint8_t;
 constexpr TFontStyles FontStyle(TFontStyle S) { return static_cast<TFontStyles>(1u << S); }
+/// fpFixed asks for a monospace face whatever the family name.
 enum TFontPitch : std::uint8_t { fpDefault, fpVariable, fpFixed };
+/// A Windows charset number; it steers the face choice (204, Cyrillic, asks
+/// for a face covering Russian).
 using TFontCharset = std::uint8_t;
 constexpr TFontCharset DEFAULT_CHARSET = 1;
 

@@ -25,7 +25,10 @@ namespace quorvadel {
 
 class TBitmap;
 
-/// Vertical metrics of a font in pixels, as GDI's TEXTMETRIC gives them.
+/// Vertical metrics of a font in pixels, as GDI's TEXTMETRIC gives them:
+/// Ascent from the cell top to the baseline, Descent from there to the cell
+/// bottom, Height their sum (what TextHeight returns), InternalLeading the
+/// part of Height above the em.
 struct TTextMetrics {
   std::int32_t Ascent = 0;   // cell top to baseline
   std::int32_t Descent = 0;  // baseline to cell bottom
@@ -33,7 +36,10 @@ struct TTextMetrics {
   std::int32_t InternalLeading = 0;  // Height minus the em size
 };
 
-/// What a TFont resolved to, for diagnostics and tests.
+/// What a TFont resolved to, for diagnostics and tests: the face's file
+/// (empty when no face could be opened) and family, the em size in pixels,
+/// and whether bold or italic is faked (emboldened or slanted) because the
+/// face lacks it.
 struct TResolvedFont {
   std::string File;     // empty when no face could be opened
   std::string Family;   // family name of the face
@@ -42,8 +48,14 @@ struct TResolvedFont {
   bool SyntheticItalic = false;
 };
 
+/// \name Resolving a font
+/// Resolves Font (cached) and reports its metrics or its face. Without any
+/// usable face the metrics are an estimate from the size, and text draws
+/// nothing and measures 0.
+///@{
 TTextMetrics GetTextMetrics(const TFont& Font);
 TResolvedFont ResolveFont(const TFont& Font);
+///@}
 
 /// Sum of the glyph advances of Text (UTF-8), each rounded to whole pixels;
 /// no kerning. Saturates at INT32_MAX.

@@ -35,6 +35,7 @@ namespace quorvadel {
 /// Pointer to the first coordinate of one vertex.
 using PVertex = double*;
 
+/// Two coordinates picked out of a vertex (see TPline::GetLoc2).
 struct TDPoint {
   double v[2] = {0.0, 0.0};
   double& operator[](int I) { return v[I]; }
@@ -42,6 +43,7 @@ struct TDPoint {
   friend bool operator==(const TDPoint&, const TDPoint&) = default;
 };
 
+/// Three coordinates picked out of a vertex (see TPline::GetLoc3).
 struct TDPoint3 {
   double v[3] = {0.0, 0.0, 0.0};
   double& operator[](int I) { return v[I]; }
@@ -50,6 +52,8 @@ struct TDPoint3 {
 };
 
 /// Negative when V1 ranks before V2, zero when equal, positive after.
+/// Ranks two vertices for Sort and Find; Params carries the comparator's
+/// arguments (axis numbers count from 1).
 using TVertexCompare = int (*)(const double* V1, const double* V2, std::span<const double> Params);
 
 // ------------------------------------------------------------ PlinesCount
@@ -60,6 +64,8 @@ extern std::atomic<std::int32_t> PlinesCount;
 
 // ------------------------------------------------------------------ TPline
 
+/// A table of vertices of Dimension doubles each. Vertex I lives at
+/// GetReference(I); the buffer may move whenever the capacity changes.
 class TPline : public TPersistent {
 public:
   /// The largest count and capacity (one less is still refused above it).
@@ -67,75 +73,159 @@ public:
   /// Capacity step of Add and Insert.
   static constexpr std::int32_t GrowDelta = 128;
 
+  /// Raises Exception when Dimension < 1.
   explicit TPline(std::int32_t Dimension);
   ~TPline() override;
 
   std::string ClassName() const override { return "TPline"; }
 
   // --- editing
+  /// \name Appending
+  /// Copies Dimension values (AddVertex: refuses fewer) to a new last vertex
+  /// and returns its index; the capacity grows by GrowDelta when full. A
+  /// vertex taken from this very buffer is safe. Raises on a null vertex.
+  ///@{
   std::int32_t Add(const double* Vertex);
   std::int32_t AddVertex(std::span<const double> Values);
   std::int32_t AddVertex(std::initializer_list<double> Values) {
     return AddVertex(std::span<const double>(Values.begin(), Values.size()));
   }
+  ///@}
+  /// \name Inserting
+  /// As Add, but the new vertex goes to Index (0..Count) and those from Index
+  /// on move up by one.
+  ///@{
   void Insert(std::int32_t Index, const double* Vertex);
   void InsertVertex(std::int32_t Index, std::span<const double> Values);
   void InsertVertex(std::int32_t Index, std::initializer_list<double> Values) {
     InsertVertex(Index, std::span<const double>(Values.begin(), Values.size()));
   }
+  ///@}
+  /// Removes vertex Index; the capacity stays.
   void Delete(std::int32_t Index);
   void Exchange(std::int32_t Index1, std::int32_t Index2);
+  /// Takes vertex CurIndex out and puts it back at NewIndex (both 0..Count-1);
+  /// the vertices in between shift by one.
   void Move(std::int32_t CurIndex, std::int32_t NewIndex);
+  /// Address of vertex Index (0..Count-1, else raises); valid until the
+  /// capacity or dimension changes. Writes through it leave the bounds stale.
   PVertex GetVertex(std::int32_t Index) const;
+  /// Copies Dimension values over vertex Index (0..Count-1).
   void SetVertex(std::int32_t Index, const double* Vertex);
   /// Address of vertex Index without any test; callers stay within Capacity.
   PVertex GetReference(std::int32_t Index) const {
     return FVertices + static_cast<std::ptrdiff_t>(Index) * FDimension;
   }
+  /// \name Picking coordinates
+  /// The given axes (from 1) of vertex Index; an axis past the dimension
+  /// reads 0. Raises for a bad index or an axis of 0.
+  ///@{
   TDPoint GetLoc2(std::int32_t Index, std::uint8_t Axis1, std::uint8_t Axis2) const;
   TDPoint3 GetLoc3(std::int32_t Index, std::uint8_t Axis1, std::uint8_t Axis2,
                    std::uint8_t Axis3) const;
+  ///@}
+  /// Count and capacity to 0: the buffer is freed.
   void Clear();
+  /// \name Concatenating
+  /// Appends the vertices of each polyline in turn; one of another dimension
+  /// is skipped. Raises, before anything changes, for a null entry or this.
+  ///@{
   void Concat(std::span<TPline* const> Plines);
   void Concat(std::initializer_list<TPline*> Plines) {
     Concat(std::span<TPline* const>(Plines.begin(), Plines.size()));
   }
 
+  ///@}
   // --- count, capacity, dimension
+  /// \name Count
+  /// The number of vertices (0..MaxVertices). Growing it raises the
+  /// capacity as needed and fills the new vertices with zeros.
+  ///@{
   std::int32_t Count() const { return FCount; }
   void SetCount(std::int32_t NewCount);
+  ///@}
+  /// \name Capacity
+  /// Vertices the buffer holds without growing; Count..MaxVertices, else
+  /// raises. Growth that finds no memory throws std::bad_alloc and changes
+  /// nothing.
+  ///@{
   std::int32_t Capacity() const { return FCapacity; }
   void SetCapacity(std::int32_t NewCapacity);
+  ///@}
+  /// \name Dimension
+  /// Values per vertex, 1 or more. Changing it keeps the first coordinates
+  /// of each vertex, fills new ones with zeros and drops the bound cache.
+  ///@{
   std::int32_t Dimension() const { return FDimension; }
   void SetDimension(std::int32_t NewDimension);
+  ///@}
+  /// Raises the capacity by Delta; Add and Insert call it when full, so a
+  /// subclass may change the growth policy.
   virtual void Grow(std::int32_t Delta);
 
   // --- bounds (computed on demand, cached until the next change)
+  /// \name Bounds
+  /// Smallest and largest coordinate of Axis (1..Dimension, else raises)
+  /// over all vertices. Empty: 1.7e308 and -1.7e308.
+  ///@{
   double GetMin(std::int32_t Axis);
   double GetMax(std::int32_t Axis);
+  ///@}
+  /// Recomputes the bounds of every axis now.
   void CalcBounds();
+  /// False after any change made through TPline until the bounds are read.
   bool BoundsValid() const { return FBoundsValid; }
 
   // --- assign protocol: dimension and vertices only
+  /// Takes Source's dimension and vertices (capacity = count); Comment, Tag
+  /// and Descending stay. Raises when Source is not a TPline.
   void Assign(const TPersistent* Source) override;
 
   // --- ordering and clipping
+  /// \name Sorting
+  /// Orders the vertices by Compare with Params, ascending, or descending
+  /// when Descending is set (it is reset afterwards). Not stable. Raises for
+  /// a null Compare, or Params a known comparator cannot use here.
+  ///@{
   void Sort(TVertexCompare Compare, std::span<const double> Params);
   void Sort(TVertexCompare Compare, std::initializer_list<double> Params) {
     Sort(Compare, std::span<const double>(Params.begin(), Params.size()));
   }
+  ///@}
+  /// \name Finding
+  /// Index of the first greatest vertex by Compare (the least when
+  /// Descending, which is reset afterwards); -1 when empty. Raises as Sort.
+  ///@{
   std::int32_t Find(TVertexCompare Compare, std::span<const double> Params);
   std::int32_t Find(TVertexCompare Compare, std::initializer_list<double> Params) {
     return Find(Compare, std::span<const double>(Params.begin(), Params.size()));
   }
+  ///@}
+  /// Deletes every vertex whose coordinate Axis (from 1) equals Value and
+  /// returns the new count; the capacity stays.
   std::int32_t RemoveData(std::int32_t Axis, double Value);
+  /// Keeps vertices FromIndex..ToIndex (both included, both valid indices)
+  /// and trims the capacity to them.
   void Clip(std::int32_t FromIndex, std::int32_t ToIndex);
+  /// Keeps the vertices inside [Lower, Upper] on every axis (arrays of
+  /// Dimension values, bounds included); capacity = count afterwards.
   /// May swap entries of the caller's arrays so that Lower <= Upper per axis.
   void ClipByRange(double* Lower, double* Upper);
+  /// Exchanges two coordinates (axes from 1) in every vertex.
   void SwapAxis(std::int32_t Axis1, std::int32_t Axis2);
+  /// Needs Dimension >= 3. Gather: coordinates Axis1..Axis3 go to axes 1..3;
+  /// otherwise axes 1..3 go to Axis1..Axis3. Other coordinates stay.
   void SwapAxis3(std::int32_t Axis1, std::int32_t Axis2, std::int32_t Axis3, bool Gather);
 
   // --- persistence: the current record (tagged filer values)
+  /// \name Current record
+  /// 'P', "pline begin", Tag, Comment, Dimension, Count, the vertices as
+  /// 8-byte doubles, "pline end". Loading replaces dimension, vertices,
+  /// Tag and Comment; it checks a declared size against what the source
+  /// holds before allocating, raises Exception for a foreign or obsolete
+  /// record and EReadError for a short one; a failed load leaves the
+  /// polyline empty. Files: EFOpenError and EFCreateError.
+  ///@{
   virtual void SaveToWriter(TWriter& Writer);
   virtual void LoadFromReader(TReader& Reader);
   virtual void SaveToStream(TStream& Stream);
@@ -143,14 +233,25 @@ public:
   void SaveToFile(const std::string& FileName);
   void LoadFromFile(const std::string& FileName);
 
+  ///@}
   // --- persistence: the obsolete record (x, y pairs)
+  /// \name Obsolete record
+  /// Dimension-2 polylines as x, y pairs of doubles, at most 4095 of them
+  /// (saving writes the first 4095 and axes 1 and 2 only). Reading sets the
+  /// dimension to 2 and raises Exception for a bad record, EInOutError for a
+  /// short file or a file error.
+  ///@{
   void ReadObsoletePline(TByteFile& F);
   void GetObsoletePline(const std::string& FileName);
   void SaveObsoleteToFile(const std::string& FileName);
 
+  ///@}
   /// Public members for the application's use.
+  /// Free text; saved and loaded with the current record.
   std::string Comment;
+  /// Reverses the next Sort or Find; they reset it to false.
   bool Descending = false;
+  /// Free for the application; saved and loaded with the current record.
   std::int32_t Tag = 0;
 
 protected:
@@ -205,9 +306,15 @@ private:
 
 // ------------------------------------------------------------ Comparators
 
+/// Params {axis}: by that coordinate.
 int By1Axis(const double* V1, const double* V2, std::span<const double> Params);
+/// Params {axis, axis, ...}: by the first axis, ties by the next, and so on.
 int ByNAxis(const double* V1, const double* V2, std::span<const double> Params);
+/// Params {axis, value}: vertices whose coordinate equals value rank lower
+/// (first in an ascending sort); the rest compare equal.
 int ByDataFirst(const double* V1, const double* V2, std::span<const double> Params);
+/// Params {axis, c}: the nearer a vertex's coordinate to c, the greater it
+/// ranks (Find returns the nearest).
 int ByCoord(const double* V1, const double* V2, std::span<const double> Params);
 
 }  // namespace quorvadel
