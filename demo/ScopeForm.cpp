@@ -60,7 +60,7 @@ TScopeForm::TScopeForm(QWidget* Parent) : QWidget(Parent) {
   // in elapsed seconds, volts up.
   Scope->FSetBackground(RGB(24, 24, 24));
   TIndicator& I = Scope->Indicator();
-  I.FSetCaption("CH1: drag the cursors (yellow)");
+  I.FSetCaption("CH1 triggers: drag the cursors (yellow)");
   I.Font().SetColor(clWhite);
   I.GridFont().SetColor(RGB(190, 190, 190));
   I.FSetBackground(RGB(8, 12, 8));
@@ -83,9 +83,18 @@ TScopeForm::TScopeForm(QWidget* Parent) : QWidget(Parent) {
   const double Trigger = PreTriggerFraction * SweepSeconds;
   I.SetMeasurePositions(Trigger + FCursorOffset[0], Trigger + FCursorOffset[1], -0.8, 0.8);
   I.FSetMeasureCursors(true);
+  // The read-out is the form's, below the chart; the corner is the legend's.
+  I.FSetMeasureBox(false);
+  // Two channels, CH1 triggering; the legend toggles them.
+  I.FSetChannelCount(2);
+  I.SetChannelName(0, "CH1");
+  I.SetChannelName(1, "CH2");
+  I.SetChannelColor(1, RGB(90, 170, 255));
+  I.FSetLegend(true);
 
   connect(cbxSignal, &QComboBox::currentIndexChanged, this, [this](int Index) {
     if (FGenerator) FGenerator->SetSignal(Index);
+    if (FGenerator2) FGenerator2->SetSignal(1 - Index);
   });
   connect(cbxMode, &QComboBox::currentIndexChanged, this, [this](int Index) {
     Scope->setTriggerMode(static_cast<TScope::TriggerMode>(Index));
@@ -189,16 +198,24 @@ void TScopeForm::Start() {
   FQueue = std::make_unique<TFeedQueue>(static_cast<std::size_t>(SampleRate));
   Scope->AddFeedQueue(*FQueue);
   FGenerator = std::make_unique<TSignalGenerator>(*FQueue, SampleRate, GeneratorChannels(), cbxSignal->currentIndex());
+  FQueue2 = std::make_unique<TFeedQueue>(static_cast<std::size_t>(SampleRate));
+  Scope->AddFeedQueue(*FQueue2, 1);
+  FGenerator2 =
+      std::make_unique<TSignalGenerator>(*FQueue2, SampleRate, GeneratorChannels(), 1 - cbxSignal->currentIndex());
 }
 
 void TScopeForm::Stop() {
-  if (FGenerator) {
-    FGenerator->Stop();
-    FGenerator.reset();
+  for (auto* G : {&FGenerator, &FGenerator2}) {
+    if (*G) {
+      (*G)->Stop();
+      G->reset();
+    }
   }
-  if (FQueue) {
-    Scope->RemoveFeedQueue(*FQueue);
-    FQueue.reset();
+  for (auto* Q : {&FQueue, &FQueue2}) {
+    if (*Q) {
+      Scope->RemoveFeedQueue(**Q);
+      Q->reset();
+    }
   }
 }
 

@@ -73,6 +73,10 @@ private:
 
   std::unique_ptr<TFeedQueue> FQueue;
   std::unique_ptr<TSignalGenerator> FGenerator;
+  // The second channel: the signal the first does not show, on its own
+  // queue and thread.
+  std::unique_ptr<TFeedQueue> FQueue2;
+  std::unique_ptr<TSignalGenerator> FGenerator2;
   // A quarter period of the 50 Hz sine after the trigger (off its marker)
   // and one period further.
   double FCursorOffset[2] = {0.005, 0.025};

@@ -141,7 +141,7 @@ TEST_F(ScopeFormTest, CursorsStayInTheShownSweep) {
   });
   Feed(0, 0.5);
   EXPECT_GE(Checked, 5);
-    EXPECT_FALSE(Form->lblReadout->text().contains("at t1 -   ")) << Form->lblReadout->text().toStdString();
+    EXPECT_FALSE(Form->lblReadout->text().contains("CH1 at t1 -")) << Form->lblReadout->text().toStdString();
 }
 
 // A cursor the user moves keeps its new distance from the trigger over the
@@ -174,7 +174,7 @@ TEST_F(ScopeFormTest, TheGeneratorFeedsTheScopeUntilStopped) {
   Form->Stop();
   EXPECT_FALSE(Form->Running());
   EXPECT_GT(I().Data().Count(), 0);
-  EXPECT_FALSE(Form->lblReadout->text().contains("at t1 -   ")) << Form->lblReadout->text().toStdString();
+  EXPECT_FALSE(Form->lblReadout->text().contains("CH1 at t1 -")) << Form->lblReadout->text().toStdString();
 }
 
 }  // namespace
