@@ -186,8 +186,8 @@ TEST(HighDpi, ScopeListPlacesPanelsInLogicalPixels) {
   EXPECT_EQ(L.CurrentIndicator(), B);
   EXPECT_TRUE(B->PressedInside());
   Release(L, Qt::LeftButton, QPoint(250, 150));
-  TIndicator* Outside = nullptr;
-  EXPECT_THROW(L.PlacePanel(*Outside, Rect(0, 0, 1, 1)), Exception);
+  TIndicator Stranger(Rect(0, 0, 100, 100), clBlue, clBlack, clRed);
+  EXPECT_THROW(L.PlacePanel(Stranger, Rect(0, 0, 1, 1)), Exception);
 }
 
 // Cursor images are enlarged to the ratio, their hot spot with them: the
