@@ -10,6 +10,7 @@
 //   4. Feeding: AddPoint, AddPoints, AddSample, AddSamples
 //   5. DrawChannels
 #include "chart/detail/Channels.hpp"
+#include "chart/detail/TriggeredRange.hpp"
 
 #include <array>
 #include <cmath>
@@ -212,23 +213,9 @@ void TIndicator::AddSample(double X, std::span<const double> Values) {
 void TIndicator::FeedTriggeredChannel(std::int32_t Channel, const TDPoint& P) {
   detail::TChannel& Ch = ChannelAt(Channel);
   StoreFedPoint(Channel, P);
-  // The value range widens as for channel 0 (FeedTriggered).
+  // A hidden channel does not widen the value range.
+  if (Ch.Visible) detail::WidenTriggeredRange(*this, P);
   const int ValueAxis = FOrientation == doLeftToRight ? 1 : 0;
-  if (FAutoScale && Ch.Visible && std::isfinite(P[ValueAxis])) {
-    if (ValueAxis == 1) {
-      if (P[1] > FWorldTop) {
-        FSetWorldTop(P[1]);
-      } else if (P[1] < FWorldBottom) {
-        FSetWorldBottom(P[1]);
-      }
-    } else {
-      if (P[0] > FWorldRight) {
-        FSetWorldRight(P[0]);
-      } else if (P[0] < FWorldLeft) {
-        FSetWorldLeft(P[0]);
-      }
-    }
-  }
   Ch.FirstPoint = false;
   Ch.LastPoint = P;
   if (Channel == FTrigger.Source()) {

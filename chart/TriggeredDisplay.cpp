@@ -16,6 +16,7 @@
 
 #include "chart/Scope.hpp"
 #include "chart/detail/Channels.hpp"
+#include "chart/detail/TriggeredRange.hpp"
 
 namespace quorvadel {
 
@@ -132,27 +133,29 @@ void TIndicator::SyncTriggerWidths() {
 
 // ============================================================= feeding
 
+void detail::WidenTriggeredRange(TIndicator& Panel, const TDPoint& P) {
+  const int ValueAxis = Panel.Orientation() == doLeftToRight ? 1 : 0;
+  if (!Panel.AutoScale() || !std::isfinite(P[ValueAxis])) return;
+  if (ValueAxis == 1) {
+    if (P[1] > Panel.WorldTop()) {
+      Panel.FSetWorldTop(P[1]);
+    } else if (P[1] < Panel.WorldBottom()) {
+      Panel.FSetWorldBottom(P[1]);
+    }
+  } else {
+    if (P[0] > Panel.WorldRight()) {
+      Panel.FSetWorldRight(P[0]);
+    } else if (P[0] < Panel.WorldLeft()) {
+      Panel.FSetWorldLeft(P[0]);
+    }
+  }
+}
+
 void TIndicator::FeedTriggered(const TDPoint& P) {
   StoreFedPoint(P);
   const int Axis = FOrientation == doLeftToRight ? 0 : 1;
   const int ValueAxis = 1 - Axis;
-  // The value range widens as in the live view; the shown sweep is drawn
-  // again on the new scale.
-  if (FAutoScale && std::isfinite(P[ValueAxis])) {
-    if (Axis == 0) {
-      if (P[1] > FWorldTop) {
-        FSetWorldTop(P[1]);
-      } else if (P[1] < FWorldBottom) {
-        FSetWorldBottom(P[1]);
-      }
-    } else {
-      if (P[0] > FWorldRight) {
-        FSetWorldRight(P[0]);
-      } else if (P[0] < FWorldLeft) {
-        FSetWorldLeft(P[0]);
-      }
-    }
-  }
+  detail::WidenTriggeredRange(*this, P);
   // A zoom along the time axis changes a window-wide sweep from the next on.
   if (FSweepWidth == 0 || FTriggerAutoTimeout == 0) SyncTriggerWidths();
   // The source's values trigger. A source the panel does not have gets
