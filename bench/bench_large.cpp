@@ -116,7 +116,7 @@ void BM_Fill_Bitmap(benchmark::State& State) {
   const std::size_t N = static_cast<std::size_t>(B.Width()) * B.Height();
   std::uint32_t Colour = 0xFF102030u;
   for (auto _ : State) {
-    std::fill_n(B.Bits(), N, Colour);
+    FillPixels(B.Bits(), N, Colour);
     benchmark::DoNotOptimize(B.Bits());
     benchmark::ClobberMemory();
     Colour ^= 1;

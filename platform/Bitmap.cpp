@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
+#include <cwchar>
 #include <limits>
 #include <new>
 
@@ -28,6 +29,17 @@ std::size_t PixelCount(std::int32_t Width, std::int32_t Height) {
 }
 
 }  // namespace
+
+void FillPixels(std::uint32_t* Row, std::size_t Count, std::uint32_t Pixel) {
+  static_assert(sizeof(wchar_t) == sizeof(std::uint32_t), "wmemset fills 32-bit units");
+  if (Count < 16) {
+    for (std::size_t I = 0; I < Count; ++I) Row[I] = Pixel;
+    return;
+  }
+  // The library routine stores whole units and never reads them, so the
+  // pixels keep their type; the cast only names the unit size.
+  std::wmemset(reinterpret_cast<wchar_t*>(Row), static_cast<wchar_t>(Pixel), Count);
+}
 
 std::uint32_t ColorToPixel(TColor Color) {
   const TColor C = ColorToRGB(Color);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -127,5 +128,10 @@ private:
 std::uint32_t ColorToPixel(TColor Color);
 TColor PixelToColor(std::uint32_t Pixel);
 ///@}
+
+/// Sets Count pixels from Row on to Pixel. Long runs go through the C
+/// library's wide-character fill, which is vectorised for the machine it
+/// runs on; a plain loop of 32-bit stores is several times slower there.
+void FillPixels(std::uint32_t* Row, std::size_t Count, std::uint32_t Pixel);
 
 }  // namespace quorvadel

@@ -127,7 +127,7 @@ void FillBox(const TSurface& S, std::int64_t X0, std::int64_t Y0, std::int64_t X
   for (std::int64_t Y = Y0; Y < Y1; ++Y) {
     std::uint32_t* Row = S.Bits + Y * S.Width + X0;
     if (Mix.And == 0) {
-      std::fill_n(Row, W, Mix.Xor);
+      FillPixels(Row, W, Mix.Xor);
     } else if (Mix.And != 0xFFFFFFFFu || Mix.Xor != 0) {
       for (std::size_t I = 0; I < W; ++I) Apply(Row[I], Mix);
     }
@@ -214,6 +214,11 @@ void ThinLine(const TSurface& S, std::int64_t X0, std::int64_t Y0, std::int64_t 
   const std::int64_t X = X0 + (XMajor ? SX * First : SX * K);
   const std::int64_t Y = Y0 + (XMajor ? SY * K : SY * First);
   std::int64_t Index = Y * S.Width + X;
+  if (DMin == 0) {
+    // A straight line (grid lines, a column of a dense trace): no error term.
+    for (std::int64_t I = First; I < Last; ++I, Index += StepMaj) Plot(Index, I);
+    return;
+  }
   const std::int64_t TwoDMin = 2 * DMin;
   const std::int64_t TwoDMaj = 2 * DMaj;
   for (std::int64_t I = First; I < Last; ++I) {

@@ -28,7 +28,7 @@ void Fill(TBitmap& Bitmap, const TRect& C, TColor Color) {
   const std::uint32_t Pixel = ColorToPixel(Color);
   for (std::int32_t Y = C.Top; Y < C.Bottom; ++Y) {
     std::uint32_t* Row = Bitmap.ScanLine(Y);
-    std::fill(Row + C.Left, Row + C.Right, Pixel);
+    FillPixels(Row + C.Left, static_cast<std::size_t>(C.Right - C.Left), Pixel);
   }
 }
 

@@ -718,7 +718,7 @@ void FillSpan(TBitmap& Bitmap, std::int64_t L, std::int64_t T, std::int64_t R, s
   Touch(Ink, L, T, R, B);
   for (std::int64_t Y = T; Y < B; ++Y) {
     std::uint32_t* Row = Bitmap.ScanLine(static_cast<std::int32_t>(Y));
-    std::fill(Row + L, Row + R, Pixel);
+    FillPixels(Row + L, static_cast<std::size_t>(R - L), Pixel);
   }
 }
 

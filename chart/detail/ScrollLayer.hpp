@@ -106,7 +106,7 @@ public:
       const std::int64_t End = FBuffer.Width();
       for (std::int64_t Row = 0; Row < FArea.Height(); ++Row) {
         std::uint32_t* R = FBuffer.ScanLine(static_cast<std::int32_t>(Row));
-        std::fill(R + Left, R + End, Pixel);
+        FillPixels(R + Left, static_cast<std::size_t>(End - Left), Pixel);
       }
       FAheadPixel = Pixel;
       FAheadEnd = End;
@@ -173,7 +173,7 @@ private:
       const auto& [Left, Top, Right, Bottom] = FStrays[K];
       for (std::int64_t Row = Top; Row < Bottom; ++Row) {
         std::uint32_t* R = FBuffer.ScanLine(static_cast<std::int32_t>(Row));
-        std::fill(R + Left, R + Right, FAheadPixel);
+        FillPixels(R + Left, static_cast<std::size_t>(Right - Left), FAheadPixel);
       }
     }
     FStrayCount = 0;
