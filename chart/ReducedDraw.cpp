@@ -223,6 +223,9 @@ void BySummary(const TChain& C, const TStoreIndex& Index, const TPline& Pline, b
       }
     }
     Hint = std::max(1, Same - I + 1);
+    // What the column after next will read, while this one is drawn.
+    if (Hint >= TStoreIndex::BlockPoints)
+      Index.Prefetch(Pline, static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{Same} + 2 * Hint, Last)));
     // The run [I, Same] ends on a finite vertex of column Col.
     const TPoint End = C.Map(Same);
     const bool Exit = Other <= Last && C.Finite(Other);

@@ -27,11 +27,6 @@ std::size_t DescentLimit(std::int32_t Count) { return 1024 + static_cast<std::si
 
 // =============================================================== blocks
 
-TStoreIndex::TBlock TStoreIndex::BlockOf(const double* V) {
-  if (!std::isfinite(V[0]) || !std::isfinite(V[1])) return {NaN, NaN, NaN, NaN};
-  return {V[0], V[0], V[1], V[1]};
-}
-
 // Widens Into by From; true when Into changed.
 bool TStoreIndex::Merge(TBlock& Into, const TBlock& From) {
   if (std::isnan(Into.MinX)) return false;
@@ -59,11 +54,12 @@ void TStoreIndex::Reset() {
 void TStoreIndex::Sync(const TPline& Pline) {
   const std::int32_t N = Pline.Dimension() >= 2 ? Pline.Count() : 0;
   if (FStale || N < FCount) Reset();
-  for (std::int32_t I = FCount; I < N; ++I) Append(Pline.GetReference(I), I);
+  for (std::int32_t I = FCount; I < N; ++I) Append(Pline, I);
   FCount = N;
 }
 
-void TStoreIndex::Append(const double* V, std::int32_t Index) {
+void TStoreIndex::Append(const TPline& Pline, std::int32_t Index) {
+  const double* V = Pline.GetReference(Index);
   for (int Axis = 0; Axis < 2; ++Axis) {
     TRuns& R = FRuns[Axis];
     const double C = V[Axis];
@@ -80,48 +76,46 @@ void TStoreIndex::Append(const double* V, std::int32_t Index) {
     R.HasFinite = true;
   }
 
-  const TBlock B = BlockOf(V);
-  std::size_t Slot = static_cast<std::size_t>(Index / BlockPoints);
-  bool First = Index % BlockPoints == 0;
-  for (std::size_t Level = 0; Level < FLevels.size(); ++Level) {
-    std::vector<TBlock>& L = FLevels[Level];
-    if (First) {
-      // A new block here; its parent (if any) is new exactly when this one
-      // is the first of its group.
-      L.push_back(B);
-    } else if (!Merge(L[Slot], B)) {
-      break;  // the blocks above hold this one: nothing changes there
-    }
-    First = First && Slot % Fanout == 0;
-    Slot /= Fanout;
+  // The summary holds complete blocks only (Extent reads no other): a
+  // block is made when its last point arrives, and a block of the level
+  // above when its last block below is made. Per point that is a check,
+  // where widening every level's open block cost a merge per level.
+  if ((Index + 1) % BlockPoints != 0) return;
+  TBlock B{Inf, -Inf, Inf, -Inf};
+  double Check = 0;  // NaN once a coordinate is NaN or infinite
+  for (std::int32_t K = Index + 1 - BlockPoints; K <= Index; ++K) {
+    const double* P = Pline.GetReference(K);
+    const double X = P[0], Y = P[1];
+    Check += (X - X) + (Y - Y);
+    B.MinX = X < B.MinX ? X : B.MinX;
+    B.MaxX = X > B.MaxX ? X : B.MaxX;
+    B.MinY = Y < B.MinY ? Y : B.MinY;
+    B.MaxY = Y > B.MaxY ? Y : B.MaxY;
   }
-  // A level with two blocks gets a level above it.
-  while (FLevels.back().size() > 1) {
-    const std::vector<TBlock>& Below = FLevels.back();
-    std::vector<TBlock> Above((Below.size() + Fanout - 1) / Fanout);
-    for (std::size_t I = 0; I < Below.size(); ++I) {
-      if (I % Fanout == 0) {
-        Above[I / Fanout] = Below[I];
-      } else {
-        Merge(Above[I / Fanout], Below[I]);
-      }
-    }
-    FLevels.push_back(std::move(Above));
+  if (std::isnan(Check)) B = {NaN, NaN, NaN, NaN};
+  for (std::size_t Level = 0;; ++Level) {
+    if (Level == FLevels.size()) FLevels.emplace_back();
+    std::vector<TBlock>& L = FLevels[Level];
+    L.push_back(B);
+    if (L.size() % Fanout != 0) break;
+    B = L[L.size() - Fanout];
+    for (std::size_t K = L.size() - Fanout + 1; K < L.size(); ++K) Merge(B, L[K]);
   }
 }
 
 // =============================================================== Extent
 
 TExtent TStoreIndex::Extent(const TPline& Pline, std::int32_t From, std::int32_t To) const {
-  TBlock Acc{Inf, -Inf, Inf, -Inf};
+  // One accumulator, without branches: a drawing reads a few dozen blocks
+  // per pixel column, and a call or a branch per block cost more than the
+  // comparisons. A gap block holds NaN, which no comparison takes.
+  double MinX = Inf, MaxX = -Inf, MinY = Inf, MaxY = -Inf;
+  double Check = 0;  // NaN once a gap was met
   From = std::max(From, 0);
   To = std::min(To, FCount);
-  // Without branches: a NaN or infinite coordinate makes V - V NaN.
+  // NaN or an infinite coordinate makes V - V NaN.
   auto Points = [&](std::int32_t A, std::int32_t B) {
-    if (A >= B) return;
-    double MinX = Acc.MinX, MaxX = Acc.MaxX, MinY = Acc.MinY, MaxY = Acc.MaxY;
-    double Check = 0;
-    const double* V = Pline.GetReference(A);
+    const double* V = A < B ? Pline.GetReference(A) : nullptr;
     for (std::int32_t I = A; I < B; ++I, V += 2) {
       const double X = V[0], Y = V[1];
       Check += (X - X) + (Y - Y);
@@ -130,7 +124,16 @@ TExtent TStoreIndex::Extent(const TPline& Pline, std::int32_t From, std::int32_t
       MinY = Y < MinY ? Y : MinY;
       MaxY = Y > MaxY ? Y : MaxY;
     }
-    Merge(Acc, std::isnan(Check) ? TBlock{NaN, NaN, NaN, NaN} : TBlock{MinX, MaxX, MinY, MaxY});
+  };
+  auto Blocks = [&](const std::vector<TBlock>& L, std::int64_t A, std::int64_t B) {
+    for (std::int64_t I = A; I < B; ++I) {
+      const TBlock& K = L[static_cast<std::size_t>(I)];
+      Check += K.MinX - K.MinX;
+      MinX = K.MinX < MinX ? K.MinX : MinX;
+      MaxX = K.MaxX > MaxX ? K.MaxX : MaxX;
+      MinY = K.MinY < MinY ? K.MinY : MinY;
+      MaxY = K.MaxY > MaxY ? K.MaxY : MaxY;
+    }
   };
   if (From < To) {
     // Single points up to whole blocks, then whole blocks level by level.
@@ -147,18 +150,35 @@ TExtent TStoreIndex::Extent(const TPline& Pline, std::int32_t From, std::int32_t
         const std::vector<TBlock>& L = FLevels[Level];
         const std::int64_t UA = (A + Fanout - 1) / Fanout, UB = B / Fanout;
         if (Level + 1 == FLevels.size() || UA >= UB) {
-          for (std::int64_t I = A; I < B; ++I) Merge(Acc, L[static_cast<std::size_t>(I)]);
+          Blocks(L, A, B);
           break;
         }
-        for (std::int64_t I = A; I < UA * Fanout; ++I) Merge(Acc, L[static_cast<std::size_t>(I)]);
-        for (std::int64_t I = UB * Fanout; I < B; ++I) Merge(Acc, L[static_cast<std::size_t>(I)]);
+        Blocks(L, A, UA * Fanout);
+        Blocks(L, UB * Fanout, B);
         A = UA;
         B = UB;
       }
     }
   }
-  const bool Gap = std::isnan(Acc.MinX);
-  return {Acc.MinX, Acc.MaxX, Acc.MinY, Acc.MaxY, Gap};
+  if (std::isnan(Check)) return {NaN, NaN, NaN, NaN, true};
+  return {MinX, MaxX, MinY, MaxY, false};
+}
+
+void TStoreIndex::Prefetch(const TPline& Pline, std::int32_t K) const {
+  if (K < 0 || K >= FCount) return;
+  const std::int32_t First = K / BlockPoints * BlockPoints;
+  const std::int32_t End = std::min(First + BlockPoints, FCount);
+  const auto* Bytes = reinterpret_cast<const char*>(Pline.GetReference(First));
+  const auto* EndBytes = reinterpret_cast<const char*>(Pline.GetReference(End - 1)) + 2 * sizeof(double);
+  for (; Bytes < EndBytes; Bytes += 64) __builtin_prefetch(Bytes);
+  std::size_t Slot = static_cast<std::size_t>(K / BlockPoints);
+  for (const std::vector<TBlock>& L : FLevels) {
+    const std::size_t Group = Slot / Fanout * Fanout;
+    if (Group >= L.size()) break;
+    const std::size_t GroupEnd = std::min(Group + Fanout, L.size());
+    for (std::size_t B = Group; B < GroupEnd; B += 2) __builtin_prefetch(&L[B]);
+    Slot /= Fanout;
+  }
 }
 
 std::size_t TStoreIndex::MemoryBytes() const {

@@ -53,6 +53,12 @@ public:
   // levels).
   TExtent Extent(const TPline& Pline, std::int32_t From, std::int32_t To) const;
 
+  // Asks the cache for what Extent reads near vertex K: the points of
+  // K's block and, on every level, the group of blocks around it. A
+  // drawing calls it a column or two ahead, where the hardware prefetcher
+  // cannot guess (a column's stride is often beyond a page).
+  void Prefetch(const TPline& Pline, std::int32_t K) const;
+
   // Bytes held by the summary and the descent lists.
   std::size_t MemoryBytes() const;
 
@@ -72,9 +78,8 @@ private:
     bool Known = true;
   };
   void Reset();
-  void Append(const double* V, std::int32_t Index);
+  void Append(const TPline& Pline, std::int32_t Index);
   static bool Merge(TBlock& Into, const TBlock& From);
-  static TBlock BlockOf(const double* V);
 
   std::vector<std::vector<TBlock>> FLevels;
   TRuns FRuns[2];
