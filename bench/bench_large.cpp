@@ -136,6 +136,9 @@ void DrawVisible(benchmark::State& State, std::int32_t N, bool Reference = false
   for (auto _ : State) S.Draw();
   Check(State, Expected > kAreaWidth && CountTrace(S.Bitmap()) == Expected, "the trace is not drawn");
   State.SetItemsProcessed(State.iterations() * N);
+  // The trace's pixels: a denser walk covers more of each column, and
+  // every one of them is stored whatever the path.
+  State.counters["trace_px"] = static_cast<double>(Expected);
 }
 void BM_Draw_10k_Visible(benchmark::State& State) { DrawVisible(State, 10'000); }
 void BM_Draw_100k_Visible(benchmark::State& State) { DrawVisible(State, 100'000); }

@@ -281,10 +281,16 @@ void BM_Billion_HistoryLimit10M(benchmark::State& State) {
     I.FSetHistoryLimit(10'000'000);
     std::vector<double> X(Batch), Y(Batch);
     long RssAfter10M = 0;
-    double FirstTenth = 0, LastTenth = 0;
+    // Wall time and this thread's CPU time per tenth: on a shared machine
+    // the CPU time is the steadier measure of the work per point.
+    double FirstTenth = 0, LastTenth = 0, FirstTenthCpu = 0, LastTenthCpu = 0;
     QElapsedTimer Clock;
+    double Cpu0 = 0;
     for (std::int64_t K = 0; K < Total; K += Batch) {
-      if (K % Tenth == 0) Clock.start();
+      if (K % Tenth == 0) {
+        Clock.start();
+        Cpu0 = ThreadCpuSeconds();
+      }
       for (std::int64_t J = 0; J < Batch; ++J) {
         X[static_cast<std::size_t>(J)] = static_cast<double>(K + J);
         Y[static_cast<std::size_t>(J)] = std::sin(static_cast<double>(K + J) * 1e-4);
@@ -293,8 +299,9 @@ void BM_Billion_HistoryLimit10M(benchmark::State& State) {
       if (K + Batch == 10'000'000) RssAfter10M = ResidentKiB();
       if ((K + Batch) % Tenth == 0) {
         const double T = static_cast<double>(Clock.nsecsElapsed()) * 1e-9;
-        if (K + Batch == Tenth) FirstTenth = T;
-        if (K + Batch == Total) LastTenth = T;
+        const double C = ThreadCpuSeconds() - Cpu0;
+        if (K + Batch == Tenth) FirstTenth = T, FirstTenthCpu = C;
+        if (K + Batch == Total) LastTenth = T, LastTenthCpu = C;
       }
     }
     const long RssEnd = ResidentKiB();
@@ -303,11 +310,13 @@ void BM_Billion_HistoryLimit10M(benchmark::State& State) {
     State.counters["ns_per_point_first10pct"] = FirstTenth * 1e9 / static_cast<double>(Tenth);
     State.counters["ns_per_point_last10pct"] = LastTenth * 1e9 / static_cast<double>(Tenth);
     std::printf("billion: resident %.1f MiB after 10 M, %.1f MiB at the end (%+.1f%%); %.1f ns per point in the "
-                "first tenth, %.1f in the last (%+.1f%%); stored %d\n",
+                "first tenth, %.1f in the last (%+.1f%%); CPU %.1f and %.1f ns per point (%+.1f%%); stored %d\n",
                 static_cast<double>(RssAfter10M) / 1024, static_cast<double>(RssEnd) / 1024,
                 100.0 * (static_cast<double>(RssEnd) / static_cast<double>(RssAfter10M) - 1),
                 FirstTenth * 1e9 / static_cast<double>(Tenth), LastTenth * 1e9 / static_cast<double>(Tenth),
-                100.0 * (LastTenth / FirstTenth - 1), I.Data().Count());
+                100.0 * (LastTenth / FirstTenth - 1), FirstTenthCpu * 1e9 / static_cast<double>(Tenth),
+                LastTenthCpu * 1e9 / static_cast<double>(Tenth), 100.0 * (LastTenthCpu / FirstTenthCpu - 1),
+                I.Data().Count());
   }
 }
 
