@@ -16,10 +16,6 @@
 #include <new>
 #include <string>
 
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
-
 #include "platform/Exceptions.hpp"
 #include "polyline/detail/PlineInternal.hpp"
 #include "polyline/_Plines.hpp"
@@ -70,18 +66,6 @@ void TPline::ResizeBuffer(std::int32_t NewCapacity, std::int32_t Dimension) {
     throw std::bad_alloc();
   }
   FVertices = static_cast<double*>(P);
-#if defined(__linux__)
-  // A store of millions of points is read a pixel column at a time, each
-  // column on other pages: huge pages spare most of the address
-  // translation misses. Only a hint; the kernel may ignore it.
-  constexpr std::uint64_t HugeFrom = std::uint64_t{32} << 20;
-  if (Bytes >= HugeFrom) {
-    constexpr std::uintptr_t Huge = std::uintptr_t{2} << 20;
-    const auto Begin = (reinterpret_cast<std::uintptr_t>(P) + Huge - 1) & ~(Huge - 1);
-    const auto End = (reinterpret_cast<std::uintptr_t>(P) + static_cast<std::uintptr_t>(Bytes)) & ~(Huge - 1);
-    if (Begin < End) madvise(reinterpret_cast<void*>(Begin), End - Begin, MADV_HUGEPAGE);
-  }
-#endif
 }
 
 void TPline::SetCapacity(std::int32_t NewCapacity) {
