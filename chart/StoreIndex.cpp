@@ -81,9 +81,22 @@ void TStoreIndex::Append(const TPline& Pline, std::int32_t Index) {
   // above when its last block below is made. Per point that is a check,
   // where widening every level's open block cost a merge per level.
   if ((Index + 1) % BlockPoints != 0) return;
+  TBlock B = BlockAt(Pline, Index + 1 - BlockPoints);
+  for (std::size_t Level = 0;; ++Level) {
+    if (Level == FLevels.size()) FLevels.emplace_back();
+    std::vector<TBlock>& L = FLevels[Level];
+    L.push_back(B);
+    if (L.size() % Fanout != 0) break;
+    B = L[L.size() - Fanout];
+    for (std::size_t K = L.size() - Fanout + 1; K < L.size(); ++K) Merge(B, L[K]);
+  }
+}
+
+// The block of the BlockPoints vertices from First on.
+TStoreIndex::TBlock TStoreIndex::BlockAt(const TPline& Pline, std::int32_t First) {
   TBlock B{Inf, -Inf, Inf, -Inf};
   double Check = 0;  // NaN once a coordinate is NaN or infinite
-  for (std::int32_t K = Index + 1 - BlockPoints; K <= Index; ++K) {
+  for (std::int32_t K = First; K < First + BlockPoints; ++K) {
     const double* P = Pline.GetReference(K);
     const double X = P[0], Y = P[1];
     Check += (X - X) + (Y - Y);
@@ -93,14 +106,65 @@ void TStoreIndex::Append(const TPline& Pline, std::int32_t Index) {
     B.MaxY = Y > B.MaxY ? Y : B.MaxY;
   }
   if (std::isnan(Check)) B = {NaN, NaN, NaN, NaN};
-  for (std::size_t Level = 0;; ++Level) {
+  return B;
+}
+
+// The levels above the first from it, as Append leaves them: a block per
+// complete group below, a level while it has a block.
+void TStoreIndex::BuildLevelsAbove() {
+  for (std::size_t Level = 1;; ++Level) {
+    const std::size_t Blocks = FLevels[Level - 1].size() / Fanout;
+    if (Blocks == 0) {
+      FLevels.resize(Level);
+      return;
+    }
     if (Level == FLevels.size()) FLevels.emplace_back();
+    const std::vector<TBlock>& Below = FLevels[Level - 1];
     std::vector<TBlock>& L = FLevels[Level];
-    L.push_back(B);
-    if (L.size() % Fanout != 0) break;
-    B = L[L.size() - Fanout];
-    for (std::size_t K = L.size() - Fanout + 1; K < L.size(); ++K) Merge(B, L[K]);
+    L.resize(Blocks);
+    for (std::size_t K = 0; K < Blocks; ++K) {
+      TBlock B = Below[K * Fanout];
+      for (std::size_t J = 1; J < Fanout; ++J) Merge(B, Below[K * Fanout + J]);
+      L[K] = B;
+    }
   }
+}
+
+void TStoreIndex::DropFront(const TPline& Pline, std::int32_t Count) {
+  const std::int32_t N = Pline.Dimension() >= 2 ? Pline.Count() : 0;
+  if (FStale || Count <= 0 || Count > FCount || N != FCount - Count) {
+    MarkStale();
+    Sync(Pline);
+    return;
+  }
+  for (int Axis = 0; Axis < 2; ++Axis) {
+    TRuns& R = FRuns[Axis];
+    // The last finite value may have gone with the dropped points.
+    std::int32_t Last = N - 1;
+    while (Last >= 0 && !std::isfinite(Pline.GetReference(Last)[Axis])) --Last;
+    R.HasFinite = Last >= 0;
+    if (!R.Known) continue;  // unordered stays unordered: only slower, never wrong
+    std::vector<std::int32_t>& D = R.Descents;
+    D.erase(D.begin(), std::lower_bound(D.begin(), D.end(), Count));
+    for (std::int32_t& I : D) I -= Count;
+    // Only the first descent left can have fallen below a dropped value: the
+    // later ones have a finite value before them (at the first).
+    if (!D.empty()) {
+      std::int32_t I = 0;
+      while (I < D.front() && !std::isfinite(Pline.GetReference(I)[Axis])) ++I;
+      if (I == D.front()) D.erase(D.begin());
+    }
+  }
+  std::vector<TBlock>& L0 = FLevels[0];
+  if (Count % BlockPoints == 0) {
+    L0.erase(L0.begin(), L0.begin() + Count / BlockPoints);
+  } else {
+    L0.resize(static_cast<std::size_t>(N / BlockPoints));
+    for (std::size_t K = 0; K < L0.size(); ++K)
+      L0[K] = BlockAt(Pline, static_cast<std::int32_t>(K) * BlockPoints);
+  }
+  BuildLevelsAbove();
+  FCount = N;
 }
 
 // =============================================================== Extent

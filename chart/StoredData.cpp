@@ -40,12 +40,9 @@ void TIndicator::DropOldestData(std::int32_t Channel, std::int32_t Count) {
     std::memmove(D.GetReference(0), D.GetReference(Count),
                  static_cast<std::size_t>(Kept) * static_cast<std::size_t>(D.Dimension()) * sizeof(double));
   D.SetCount(Kept);
-  // Every block moved: the index is built again, at about the cost of the
-  // move itself.
-  if (Index && Count > 0) {
-    Index->MarkStale();
-    Index->Sync(D);
-  }
+  // Every point moved: the index follows them in one pass, at about the
+  // cost of the move itself.
+  if (Index && Count > 0) Index->DropFront(D, Count);
 }
 
 std::int32_t TIndicator::StoreCapacityLimit() const {

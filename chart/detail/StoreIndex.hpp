@@ -37,6 +37,12 @@ public:
   void Sync(const TPline& Pline);
   // Forget everything: the next Sync reads the whole polyline.
   void MarkStale() { FStale = true; }
+  // The first Count vertices are gone from Pline (the rest moved to the
+  // front): the descents move with their points and the summary is made
+  // again from the blocks or the points left, in one pass without the
+  // per-point bookkeeping of Sync. Anything else (a stale index, counts that
+  // do not match) is indexed afresh.
+  void DropFront(const TPline& Pline, std::int32_t Count);
   // The vertices Sync has seen.
   std::int32_t Count() const { return FCount; }
 
@@ -80,6 +86,8 @@ private:
   void Reset();
   void Append(const TPline& Pline, std::int32_t Index);
   static bool Merge(TBlock& Into, const TBlock& From);
+  static TBlock BlockAt(const TPline& Pline, std::int32_t First);
+  void BuildLevelsAbove();
 
   std::vector<std::vector<TBlock>> FLevels;
   TRuns FRuns[2];

@@ -106,6 +106,61 @@ TEST(StoreIndex, KeptPointByPointEqualsOneBuiltAtOnce) {
   }
 }
 
+// Dropping the oldest points (the history limit) moves the index with the
+// points: it reads as one built afresh over the points left, and goes on
+// from there. Counts on and off block boundaries; gaps just after the cut,
+// so that the first descent left loses the value it fell below.
+TEST(StoreIndex, DroppingTheOldestPointsEqualsAnIndexOfThePointsLeft) {
+  struct TCase {
+    std::int32_t Count, Drop;
+    unsigned GapEvery, BackEvery;
+    bool OnlyGapsLeft;  // no finite x among the points left
+  };
+  for (const TCase& C : {TCase{20000, 128, 0, 0, false}, TCase{20000, 1000, 0, 300, false},
+                         TCase{20000, 1, 7, 200, false}, TCase{20000, 19999, 0, 0, false},
+                         TCase{5000, 4096, 50, 100, false}, TCase{300, 64, 0, 3, false}, TCase{300, 290, 0, 0, true}}) {
+    TPline L(2);
+    Fill(L, C.Count, C.GapEvery, C.BackEvery, static_cast<std::uint32_t>(C.Drop));
+    if (C.OnlyGapsLeft) {
+      for (std::int32_t I = C.Drop; I < C.Count; ++I) L.GetVertex(I)[0] = NaN;
+    }
+    // Gaps right after the cut, then a point below the last dropped one.
+    if (C.Drop + 3 < C.Count && !C.OnlyGapsLeft) {
+      L.GetVertex(C.Drop)[0] = NaN;
+      L.GetVertex(C.Drop + 1)[0] = NaN;
+      L.GetVertex(C.Drop + 2)[0] = L.GetReference(C.Drop - 1)[0] - 10;
+    }
+    TStoreIndex Kept;
+    Kept.Sync(L);
+    const std::int32_t Left = L.Count() - C.Drop;
+    std::copy_n(L.GetReference(C.Drop), 2 * Left, L.GetVertex(0));
+    L.SetCount(Left);
+    Kept.DropFront(L, C.Drop);
+    for (int Round = 0; Round < 2; ++Round) {
+      TStoreIndex Once;
+      Once.Sync(L);
+      ASSERT_EQ(Kept.Count(), L.Count());
+      for (int Axis = 0; Axis < 2; ++Axis) {
+        if (!Kept.RunsKnown(Axis) || !Once.RunsKnown(Axis)) continue;
+        const auto A = Kept.Descents(Axis);
+        const auto B = Once.Descents(Axis);
+        ASSERT_EQ(std::vector<std::int32_t>(A.begin(), A.end()), std::vector<std::int32_t>(B.begin(), B.end()))
+            << "drop " << C.Drop << " axis " << Axis << " round " << Round;
+      }
+      std::mt19937 R(11);
+      for (int K = 0; K < 200; ++K) {
+        const auto From = static_cast<std::int32_t>(R() % static_cast<std::uint32_t>(L.Count()));
+        const auto To = From + static_cast<std::int32_t>(R() % static_cast<std::uint32_t>(L.Count() - From + 1));
+        ASSERT_TRUE(SameExtent(Kept.Extent(L, From, To), Plain(L, From, To)))
+            << "drop " << C.Drop << " [" << From << ", " << To << ") round " << Round;
+      }
+      // The kept index goes on with the feed.
+      Fill(L, 777, C.GapEvery, C.BackEvery, 99);
+      Kept.Sync(L);
+    }
+  }
+}
+
 TEST(StoreIndex, DescentsAreWhereTheFiniteValuesFallAndGapsBreakNothing) {
   TPline L(2);
   for (double X : {1.0, 2.0, NaN, 3.0, 2.5, Inf, 2.5, 7.0, -Inf, 1.0, 1.0})
