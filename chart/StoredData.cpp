@@ -52,8 +52,13 @@ std::int32_t TIndicator::StoreCapacityLimit() const {
 namespace {
 
 void ReserveIn(TPline& D, std::size_t Count, std::int32_t Limit) {
+  const std::size_t Need = std::size_t{static_cast<std::uint32_t>(D.Count())} + Count;
+  const auto Held = static_cast<std::size_t>(std::max(D.Capacity(), 0));
+  if (Need <= Held) return;
+  // Half as much again at least: growing by each batch alone moved the
+  // whole block (its page tables, at least) once per batch.
   const auto Wanted = static_cast<std::int32_t>(
-      std::min<std::size_t>(std::size_t{static_cast<std::uint32_t>(D.Count())} + Count, static_cast<std::size_t>(Limit)));
+      std::min<std::size_t>(std::max(Need, Held + Held / 2), static_cast<std::size_t>(std::max(Limit, 0))));
   if (Wanted <= D.Capacity()) return;
   try {
     D.SetCapacity(Wanted);
