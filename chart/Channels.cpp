@@ -194,7 +194,14 @@ void TIndicator::AddPoints(std::int32_t Channel, std::span<const TDPoint> Points
   if (FStoreData || FTriggerOn) ReserveChannelStore(Channel, Points.size());
   {
     const detail::TFeedingCall Call(FTriggerFeeding);
-    for (const TDPoint& P : Points) FeedPoint(Channel, P);
+    DeferSegments(Channel, true);
+    try {
+      for (const TDPoint& P : Points) FeedPoint(Channel, P);
+    } catch (...) {
+      DeferSegments(Channel, false);
+      throw;
+    }
+    DeferSegments(Channel, false);
   }
   if (FTriggerFeeding == 0) ShowPendingSweep();
 }

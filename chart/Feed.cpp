@@ -21,6 +21,7 @@
 #include "chart/detail/Channels.hpp"
 #include "chart/detail/Legend.hpp"
 #include "chart/detail/Numeric.hpp"
+#include "chart/detail/ReducedDraw.hpp"
 #include "chart/detail/ScrollLayer.hpp"
 #include "platform/Exceptions.hpp"
 
@@ -43,6 +44,23 @@ TRect SpanOf(const TPoint& A, const TPoint& B, std::int32_t Width) {
 
 
 // ====================================================== AddPoint, AddPoints
+
+namespace {
+
+// Pending segments are drawn at the latest this many vertices on, which
+// bounds the copy a batch keeps beside the store.
+constexpr std::int32_t DeferredVertices = 4096;
+
+void AppendVertex(TPline& D, const TDPoint& P) {
+  const std::int32_t N = D.Count();
+  if (N == D.Capacity()) D.SetCapacity(std::max<std::int32_t>(64, 2 * N));
+  D.SetCount(N + 1);
+  double* V = D.GetVertex(N);
+  V[0] = P[0];
+  V[1] = P[1];
+}
+
+}  // namespace
 
 void TIndicator::AddPoint(const TDPoint& P) { FeedPoint(0, P); }
 
@@ -76,14 +94,17 @@ void TIndicator::FeedPoint(std::int32_t Channel, const TDPoint& P) {
     // A non-finite value would turn the window itself into NaN or infinity.
     if (FAutoScale && Shown && std::isfinite(P[1])) {
       if (P[1] > FWorldTop) {
+        DrawDeferredSegments(Channel);
         FSetWorldTop(P[1]);
         Draw();
       } else if (P[1] < FWorldBottom) {
+        DrawDeferredSegments(Channel);
         FSetWorldBottom(P[1]);
         Draw();
       }
     }
     if (Leads && P[0] >= FOriginX + FWorldWidth) {
+      DrawDeferredSegments(Channel);
       const double L = FLastPoint[0];
       if (FSlide) {
         // Once the user has panned the previous point well out of view, the
@@ -105,14 +126,17 @@ void TIndicator::FeedPoint(std::int32_t Channel, const TDPoint& P) {
   } else {
     if (FAutoScale && Shown && std::isfinite(P[0])) {
       if (P[0] > FWorldRight) {
+        DrawDeferredSegments(Channel);
         FSetWorldRight(P[0]);
         Draw();
       } else if (P[0] < FWorldLeft) {
+        DrawDeferredSegments(Channel);
         FSetWorldLeft(P[0]);
         Draw();
       }
     }
     if (Leads && P[1] >= FOriginY) {
+      DrawDeferredSegments(Channel);
       const double L = FLastPoint[1];
       if (FSlide) {
         if (L < FOriginY) {
@@ -128,8 +152,15 @@ void TIndicator::FeedPoint(std::int32_t Channel, const TDPoint& P) {
     }
   }
 
+  const TDrawType Type = Channel == 0 ? FDrawType : Ch.DrawType;
   if (Ch.FirstPoint) {
     Ch.FirstPoint = false;
+  } else if (Ch.Deferred && FBitmapCanvas != nullptr && Shown && Type == dtLines && FLegendLayout == nullptr) {
+    // In a batch: drawn with the others when something else comes.
+    TPline& D = *Ch.Deferred;
+    if (D.Count() == 0) AppendVertex(D, Ch.LastPoint);
+    AppendVertex(D, P);
+    if (D.Count() >= DeferredVertices) DrawDeferredSegments(Channel);
   } else if (FBitmapCanvas != nullptr && Shown) {
     TScrollDrawing OnLayer(*this);
     const TColor Color = Channel == 0 ? FGraphicColor : Ch.Color;
@@ -138,7 +169,7 @@ void TIndicator::FeedPoint(std::int32_t Channel, const TDPoint& P) {
     const detail::TPenWidthFor Logical(FLogical.GraphicWidth, Channel == 0 ? FLogical.GraphicWidth : Ch.Width);
     const detail::TPenWidthFor Pen(FGraphicWidth, Channel == 0 ? FGraphicWidth : Px(Ch.Width));
     FBitmapCanvas->Pen().Color = Color;
-    if ((Channel == 0 ? FDrawType : Ch.DrawType) == dtLines) {
+    if (Type == dtLines) {
       FBitmapCanvas->Pen().Width = FGraphicWidth;
       // A non-finite end leaves a gap in the trace rather than a stray line.
       if (IsFinite(P) && IsFinite(Ch.LastPoint)) {
@@ -189,7 +220,14 @@ void TIndicator::AddPoints(std::span<const TDPoint> Points) {
   if (FStoreData || FTriggerOn) ReserveStore(Points.size());
   {
     const TBatchOfSweeps Batch(FTriggerFeeding);
-    for (const TDPoint& P : Points) AddPoint(P);
+    DeferSegments(0, true);
+    try {
+      for (const TDPoint& P : Points) AddPoint(P);
+    } catch (...) {
+      DeferSegments(0, false);
+      throw;
+    }
+    DeferSegments(0, false);
   }
   if (FTriggerFeeding == 0) ShowPendingSweep();
 }
@@ -199,9 +237,91 @@ void TIndicator::AddPoints(std::span<const double> X, std::span<const double> Y)
   if (FStoreData || FTriggerOn) ReserveStore(X.size());
   {
     const TBatchOfSweeps Batch(FTriggerFeeding);
-    for (std::size_t K = 0; K < X.size(); ++K) AddPoint(DPoint(X[K], Y[K]));
+    DeferSegments(0, true);
+    try {
+      for (std::size_t K = 0; K < X.size(); ++K) AddPoint(DPoint(X[K], Y[K]));
+    } catch (...) {
+      DeferSegments(0, false);
+      throw;
+    }
+    DeferSegments(0, false);
   }
   if (FTriggerFeeding == 0) ShowPendingSweep();
+}
+
+// ================================================== deferred segments
+
+void TIndicator::DeferSegments(std::int32_t Channel, bool On) {
+  // A handler run during the batch may have taken the channel away.
+  if (Channel >= ChannelCount()) return;
+  detail::TChannel& Ch = ChannelAt(Channel);
+  if (On) {
+    if (!Ch.Deferred) Ch.Deferred = std::make_unique<TPline>(2);
+    Ch.Deferred->SetCount(0);
+    return;
+  }
+  DrawDeferredSegments(Channel);
+  // The buffer goes with the batch: a panel fed point by point keeps none.
+  Ch.Deferred.reset();
+}
+
+void TIndicator::DrawAllDeferredSegments() {
+  for (std::int32_t K = 0; K < ChannelCount(); ++K) DrawDeferredSegments(K);
+}
+
+void TIndicator::DrawDeferredSegments(std::int32_t Channel) {
+  if (Channel >= ChannelCount()) return;
+  detail::TChannel& Ch = ChannelAt(Channel);
+  if (!Ch.Deferred || Ch.Deferred->Count() == 0) return;
+  TPline& D = *Ch.Deferred;
+  const std::int32_t Last = D.Count() - 1;
+  if (FBitmapCanvas != nullptr && Last >= 1) {
+    TScrollDrawing OnLayer(*this);
+    const detail::TPenWidthFor Logical(FLogical.GraphicWidth, Channel == 0 ? FLogical.GraphicWidth : Ch.Width);
+    const detail::TPenWidthFor Width(FGraphicWidth, Channel == 0 ? FGraphicWidth : Px(Ch.Width));
+    TCanvas& C = *FBitmapCanvas;
+    C.Pen().Color = Channel == 0 ? FGraphicColor : Ch.Color;
+    C.Pen().Width = FGraphicWidth;
+    auto Segment = [&](std::int32_t K, bool& Drawn) {
+      const double* A = D.GetReference(K - 1);
+      const double* Z = D.GetReference(K);
+      Drawn = false;
+      if (!IsFinite(A) || !IsFinite(Z)) return;
+      const TPoint From = WorldToScreen(DPoint(A[0], A[1]));
+      const TPoint To = WorldToScreen(DPoint(Z[0], Z[1]));
+      // DrawLine's box: a segment with both ends outside it draws nothing
+      // and leaves the pen where it was.
+      const std::int64_t W = FGraphicWidth;
+      const std::int64_t L = std::int64_t{FBoundsRect.Left} + FMARGIN_LEFT + W;
+      const std::int64_t T = std::int64_t{FBoundsRect.Top} + FMARGIN_TOP + W;
+      const std::int64_t R = std::int64_t{FBoundsRect.Right} - FMARGIN_RIGHT - W + 1;
+      const std::int64_t B = std::int64_t{FBoundsRect.Bottom} - FMARGIN_BOTTOM - W;
+      auto Inside = [&](const TPoint& Q) { return Q.X >= L && Q.X < R && Q.Y >= T && Q.Y < B; };
+      Drawn = Inside(From) || Inside(To);
+      DrawLine(From, To);
+    };
+    bool Drawn = false;
+    if (detail::PenAllowsReduction(C.Pen())) {
+      // The pixels of every segment, each column of many settled by its
+      // extremes; then the pen as the one-by-one feed leaves it, where the
+      // last segment DrawLine drew put it (drawing that one again changes
+      // no pixel).
+      const TPoint Before = C.PenPos();
+      detail::DrawChainReduced(*this, D, 0, Last, nullptr, TRuns{});
+      C.MoveTo(Before.X, Before.Y);
+      for (std::int32_t K = Last; K >= 1 && !Drawn; --K) Segment(K, Drawn);
+    } else {
+      // A pen that mixes or dashes: one by one, in order.
+      for (std::int32_t K = 1; K <= Last; ++K) Segment(K, Drawn);
+    }
+  }
+  // The last vertex starts the next pending segment.
+  const double* V = D.GetReference(Last);
+  const TDPoint Next = DPoint(V[0], V[1]);
+  D.SetCount(1);
+  double* F = D.GetVertex(0);
+  F[0] = Next[0];
+  F[1] = Next[1];
 }
 
 // ========================================== following the live edge
@@ -232,6 +352,8 @@ void TIndicator::ResumeFollowing() {
 void TIndicator::CheckFollowing() {
   const bool Now = FollowsLiveEdge();
   if (Now == FFollowing) return;
+  // The host may read the picture in its handler.
+  DrawAllDeferredSegments();
   FFollowing = Now;
   if (OnFollowChanged) OnFollowChanged(this);
   if (FScope != nullptr) FScope->NotePanelEvent(*this, peFollowChanged);

@@ -1163,6 +1163,16 @@ private:
   const detail::TStoreIndex* StoreIndexOf(const TPline* Pline);
   /// AddPoint's road for one channel (Feed.cpp).
   void FeedPoint(std::int32_t Channel, const TDPoint& P);
+  /// (Feed.cpp) A batch of one channel's points defers their segments and
+  /// draws them together (reduced per pixel column) wherever nothing in
+  /// between reads or moves the picture: On starts deferring, Off draws
+  /// what is pending and stops.
+  void DeferSegments(std::int32_t Channel, bool On);
+  /// Draws the channel's pending segments, exactly as one by one.
+  void DrawDeferredSegments(std::int32_t Channel);
+  /// Draws every channel's pending segments (before an event leaves the
+  /// panel's hands).
+  void DrawAllDeferredSegments();
   /// A point of a channel other than 0 while the trigger is on: stored (and
   /// autoscaled) for the sweep's Draw (Channels.cpp).
   void FeedTriggeredChannel(std::int32_t Channel, const TDPoint& P);

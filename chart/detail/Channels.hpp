@@ -26,6 +26,10 @@ struct TChannel {
   // first point fed draws nothing.
   TDPoint LastPoint;
   bool FirstPoint = true;
+  // While a batch is fed (TIndicator::DeferSegments): the vertices whose
+  // segments are not drawn yet, from the point before them on. Null when
+  // not batching.
+  std::unique_ptr<TPline> Deferred;
 };
 
 // Sets one of a panel's pen width fields (the logical one the reduced lines

@@ -5,6 +5,7 @@
 // and the reduced drawing per channel, and the refusals of bad input.
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <random>
 #include <span>
 #include <string>
@@ -171,6 +172,38 @@ INSTANTIATE_TEST_SUITE_P(Cases, ChannelBands,
                                   (B.Type == dtLines ? "Lines" : "Points") + "W" + std::to_string(B.Width) +
                                   (B.Slide ? "Slide" : "Jump") + (B.Ratio != 1 ? "Ratio2" : "");
                          });
+
+// A batch for another channel draws with that channel's pen what its
+// points fed one by one draw: dense columns, gaps, both orientations.
+TEST(ChannelBatch, DenseBatchesOfAnotherChannelEqualItsPointsOneByOne) {
+  for (const TDataOrientation O : {doLeftToRight, doTopToBottom}) {
+    for (const std::int32_t Width : {1, 3}) {
+      const TConfig C{O, dtLines, 1, true, true, true, false};
+      TCountedScope Batch(C), One(C);
+      for (TCountedScope* S : {&Batch, &One}) {
+        S->I.FSetChannelCount(2);
+        S->I.SetChannelColor(1, RGB(0xF0, 0x30, 0x90));
+        S->I.SetChannelWidth(1, Width);
+      }
+      std::mt19937 Rng(5u);
+      std::uniform_real_distribution<double> U(0, 1);
+      double Data = 0, Value = 0;
+      for (int Round = 0; Round < 8; ++Round) {
+        std::vector<TDPoint> Points;
+        for (int K = 0; K < 400; ++K) {
+          Data += 0.003;
+          Value += (U(Rng) - 0.5) * 0.4;
+          const double V = U(Rng) < 0.01 ? std::numeric_limits<double>::quiet_NaN() : Value;
+          Points.push_back(O == doLeftToRight ? DPoint(Data, V) : DPoint(V, Data));
+        }
+        Batch.I.AddPoints(1, std::span<const TDPoint>(Points));
+        for (const TDPoint& P : Points) One.I.AddPoint(1, P);
+        ExpectSameState(Batch, One, "width " + std::to_string(Width) + " round " + std::to_string(Round));
+        if (HasFatalFailure()) return;
+      }
+    }
+  }
+}
 
 // Samples, as single calls and as batches, against the same points fed
 // channel by channel: the same pixels and stores.

@@ -71,6 +71,37 @@ TEST_P(BatchVersusOneByOne, SamePixelsDataWindowAndEvents) {
 INSTANTIATE_TEST_SUITE_P(Feed, BatchVersusOneByOne, ::testing::ValuesIn(AllConfigs()),
                          [](const auto& Info) { return ConfigName(Info.param); });
 
+// Dense feeds: tens of points per pixel column, so that a batch's segments
+// are drawn a column at a time; spikes, gaps, and values leaving the window.
+// A host's xor pen on the canvas takes the segments one by one.
+TEST_P(BatchVersusOneByOne, DenseColumnsGiveThePixelsOfEverySegment) {
+  const TConfig& C = GetParam();
+  for (const bool Xor : {false, true}) {
+    TCountedScope Batch(C), One(C);
+    for (TCountedScope* S : {&Batch, &One}) S->I.BitmapCanvas()->Pen().Mode = Xor ? pmXor : pmCopy;
+    std::mt19937 Rng(7u);
+    std::uniform_real_distribution<double> U(0, 1);
+    double Data = -1, Value = 1;
+    for (int Round = 0; Round < 12; ++Round) {
+      std::vector<TDPoint> Points;
+      const int N = static_cast<int>(U(Rng) * 600);
+      for (int K = 0; K < N; ++K) {
+        Data += U(Rng) < 0.01 ? 2 : 0.004;
+        Value += (U(Rng) - 0.5) * (U(Rng) < 0.02 ? 8 : 0.3);
+        double V = Value;
+        if (U(Rng) < 0.005) V = NaN;
+        Points.push_back(C.O == doLeftToRight ? DPoint(Data, V) : DPoint(V, Data));
+      }
+      Batch.I.AddPoints(std::span<const TDPoint>(Points));
+      for (const TDPoint& P : Points) One.I.AddPoint(P);
+      ExpectSameState(Batch, One, std::string(Xor ? "xor " : "") + "round " + std::to_string(Round));
+      if (HasFatalFailure()) return;
+      // The canvas is left as the one-by-one feed leaves it.
+      ASSERT_EQ(Batch.I.BitmapCanvas()->PenPos(), One.I.BitmapCanvas()->PenPos());
+    }
+  }
+}
+
 // ---------------------------------------------------- refused batches
 
 TEST(FeedBatch, UnequalSpansAreRefusedBeforeAnythingChanges) {
