@@ -166,7 +166,7 @@ std::map<std::string, TFeedRun> GFeedRuns;
 
 // A producer pushes Rate points per second for Seconds into a 1920 x 1080 sliding control whose window is
 // WindowWidth data units (x in seconds); the GUI thread runs its event loop.
-TFeedRun ThreadFeed(double Rate, double WindowWidth, double Seconds) {
+TFeedRun ThreadFeed(double Rate, double WindowWidth, double Seconds, double WarmUpSeconds = 0) {
   TLiveScope S(1920, 1080);
   TIndicator& I = S.Indicator();
   Look(I, true, WindowWidth);
@@ -195,33 +195,43 @@ TFeedRun ThreadFeed(double Rate, double WindowWidth, double Seconds) {
       Queue.Push(std::span<const TDPoint>(Points));
     }
   });
+  // Sustained: the measured seconds start once the store holds its
+  // HistoryLimit (or after WarmUp seconds), so that its first filling (fresh
+  // pages, every one faulted in once) is not counted against the feed.
+  auto RunFor = [](double For) {
+    QEventLoop Loop;
+    QTimer::singleShot(static_cast<int>(For * 1000), &Loop, &QEventLoop::quit);
+    Loop.exec();
+  };
+  QElapsedTimer WarmUp;
+  WarmUp.start();
+  while (I.Data().Count() < 9'000'000 && WarmUp.nsecsElapsed() < static_cast<qint64>(WarmUpSeconds * 1e9)) RunFor(0.1);
+  const double PointsPerUnit = Rate > 0 ? Rate : 20e6;
+  const double X0 = I.LastPoint()[0];
+  const std::uint64_t Dropped0 = S.DroppedPoints();
   const int Paints0 = S.Paints;
   const double Cpu0 = ThreadCpuSeconds();
   QElapsedTimer Clock;
   Clock.start();
-  std::uint64_t Fed = 0;
-  const std::int32_t Stored0 = I.Data().Count();
-  QEventLoop Loop;
-  QTimer::singleShot(static_cast<int>(Seconds * 1000), &Loop, &QEventLoop::quit);
-  Loop.exec();
+  RunFor(Seconds);
   Stop = true;
   Producer.join();
   TFeedRun R;
   R.Seconds = static_cast<double>(Clock.nsecsElapsed()) * 1e-9;
   R.GuiCpu = ThreadCpuSeconds() - Cpu0;
   R.Paints = S.Paints - Paints0;
-  Fed = static_cast<std::uint64_t>(I.Data().Count() - Stored0);
-  // With the store at its limit, the count no longer grows: use the last x.
-  R.Consumed = static_cast<std::uint64_t>(std::llround(I.LastPoint()[0] * (Rate > 0 ? Rate : 20e6))) + 1;
-  if (R.Consumed < Fed) R.Consumed = Fed;
-  R.Dropped = S.DroppedPoints();
+  // Points the producer made between the two last points taken (the x
+  // steps are 1 / Rate), less those dropped in between.
+  R.Dropped = S.DroppedPoints() - Dropped0;
+  const double Made = std::round((I.LastPoint()[0] - (std::isfinite(X0) ? X0 : 0)) * PointsPerUnit);
+  R.Consumed = static_cast<std::uint64_t>(std::max(0.0, Made - static_cast<double>(R.Dropped)));
   S.RemoveFeedQueue(Queue);
   return R;
 }
 
 void BM_ThreadFeed_20M(benchmark::State& State) {
   for (auto _ : State) {
-    GFeedRuns["20M"] = ThreadFeed(20e6, 1.0, 3.0);
+    GFeedRuns["20M"] = ThreadFeed(20e6, 1.0, 3.0, 3.0);
   }
 }
 
