@@ -12,8 +12,10 @@
 #include <cstdlib>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "chart/detail/GridLabels.hpp"
+#include "chart/detail/GridRows.hpp"
 #include "chart/Scope.hpp"
 #include "platform/SysUtils.hpp"
 
@@ -89,6 +91,9 @@ void ForEachGridValue(double Start, double Step, double Low, double High, TRound
 }
 
 double NoRounding(double X) { return X; }
+
+// The rows of the last DrawGrid on this thread.
+thread_local detail::TGridRows GRows;
 double LabelRounding(double X) { return NormFloat(X, 10); }
 
 }  // namespace
@@ -158,16 +163,27 @@ void TIndicator::DrawGrid(const TRect& Rect, bool FullWidth, bool FullHeight) {
     if (HAxisShown) Line(P.X, std::int64_t{O.Y} - Px(2), P.X, std::int64_t{O.Y} + Px(3));
   });
 
-  ForEachGridValue(StartY, FGridStepY, W2[1], W1[1], NoRounding, [&](double Y) {
-    const TPoint P = WorldToScreen(DPoint(0, Y));
-    if (P.Y == O.Y) return;
-    if (FFullGrid) {
-      Line(RR - 1, P.Y, RL, P.Y);
-      return;
-    }
-    if (FullWidth && LeftToRight) Line(RL - Px(2), P.Y, RL - Px(4), P.Y);
-    if (VAxisShown) Line(std::int64_t{O.X} - Px(2), P.Y, std::int64_t{O.X} + Px(3), P.Y);
+  // The rows depend on the vertical mapping alone: a slide's strips find
+  // them ready.
+  const detail::TGridRowsKey RowsKey{StartY, FGridStepY, W2[1], W1[1], FOriginY, FScaleY,
+                                     std::int64_t{FBoundsRect.Top} + FMARGIN_TOP + 1};
+  const std::vector<std::int32_t>& Rows = GRows.For(RowsKey, [&](std::vector<std::int32_t>& Out) {
+    ForEachGridValue(StartY, FGridStepY, W2[1], W1[1], NoRounding,
+                     [&](double Y) { Out.push_back(WorldToScreen(DPoint(0, Y)).Y); });
   });
+  if (FFullGrid && detail::PlainRunPen(C.Pen())) {
+    detail::DrawRowRuns(C, SaturateInt32(RR - 1), SaturateInt32(RL), Rows, O.Y);
+  } else {
+    for (const std::int32_t Y : Rows) {
+      if (Y == O.Y) continue;
+      if (FFullGrid) {
+        Line(RR - 1, Y, RL, Y);
+        continue;
+      }
+      if (FullWidth && LeftToRight) Line(RL - Px(2), Y, RL - Px(4), Y);
+      if (VAxisShown) Line(std::int64_t{O.X} - Px(2), Y, std::int64_t{O.X} + Px(3), Y);
+    }
+  }
 
   // --- axes through the world origin
   C.Pen().Color = FAxisColor;
