@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -152,11 +153,17 @@ void TIndicator::DrawGrid(const TRect& Rect, bool FullWidth, bool FullHeight) {
     C.Pen().Color = FAxisColor;
   }
 
+  // Straight lines of a plain pen as runs of pixels (the same pixels).
+  const bool Runs = detail::PlainRunPen(C.Pen());
   ForEachGridValue(StartX, FGridStepX, W1[0], W2[0], NoRounding, [&](double X) {
     const TPoint P = WorldToScreen(DPoint(X, 0));
     if (P.X == O.X) return;  // the axis goes there
     if (FFullGrid) {
-      Line(P.X, RT + 1, P.X, RB);
+      if (Runs) {
+        detail::DrawColumnRun(C, P.X, SaturateInt32(RT + 1), SaturateInt32(RB));
+      } else {
+        Line(P.X, RT + 1, P.X, RB);
+      }
       return;
     }
     if (FullHeight && !LeftToRight) Line(P.X, RT - Px(2), P.X, RT - Px(4));
@@ -171,7 +178,7 @@ void TIndicator::DrawGrid(const TRect& Rect, bool FullWidth, bool FullHeight) {
     ForEachGridValue(StartY, FGridStepY, W2[1], W1[1], NoRounding,
                      [&](double Y) { Out.push_back(WorldToScreen(DPoint(0, Y)).Y); });
   });
-  if (FFullGrid && detail::PlainRunPen(C.Pen())) {
+  if (FFullGrid && Runs) {
     detail::DrawRowRuns(C, SaturateInt32(RR - 1), SaturateInt32(RL), Rows, O.Y);
   } else {
     for (const std::int32_t Y : Rows) {
@@ -189,8 +196,23 @@ void TIndicator::DrawGrid(const TRect& Rect, bool FullWidth, bool FullHeight) {
   C.Pen().Color = FAxisColor;
   C.Pen().Style = psSolid;
   C.Pen().Width = Px(1);
-  if (VAxisShown) Line(O.X, RT + 1, O.X, RB);
-  if (HAxisShown) Line(RL + 1, O.Y, RR, O.Y);
+  const bool AxisRuns = detail::PlainRunPen(C.Pen());
+  if (VAxisShown) {
+    if (AxisRuns) {
+      detail::DrawColumnRun(C, O.X, SaturateInt32(RT + 1), SaturateInt32(RB));
+    } else {
+      Line(O.X, RT + 1, O.X, RB);
+    }
+  }
+  if (HAxisShown) {
+    if (AxisRuns) {
+      const std::int32_t Row = O.Y;
+      detail::DrawRowRuns(C, SaturateInt32(RL + 1), SaturateInt32(RR), std::span<const std::int32_t>(&Row, 1),
+                          std::numeric_limits<std::int64_t>::min());
+    } else {
+      Line(RL + 1, O.Y, RR, O.Y);
+    }
+  }
 
   if (!FLabels) return;
 

@@ -1,12 +1,14 @@
-// The horizontal grid lines of a panel as rows: where they fall, kept from
-// one call to the next (a slide moves the x origin only, so every strip
-// has the same rows), and drawn as runs of pixels rather than a MoveTo and
-// LineTo each. A strip of a sliding feed crosses every horizontal grid
-// line, so this is per fed point.
+// The grid lines of a panel as runs of pixels: the rows of the horizontal
+// ones kept from one call to the next (a slide moves the x origin only, so
+// every strip has the same rows), and straight lines of a plain pen drawn
+// without a MoveTo and LineTo each, their changed area noted exactly (the
+// scroll layer then has no pixels to repair beyond its area). A strip of a
+// sliding feed crosses every horizontal grid line, so this is per fed
+// point.
 //
 // Contents
 //   1. TGridRowsKey, TGridRows: the rows, computed again only when an input changed
-//   2. PlainRunPen, DrawRowRuns: the lines of a plain 1-pixel pen
+//   2. PlainRunPen, DrawRowRuns, DrawColumnRun: the lines of a plain 1-pixel pen
 #pragma once
 
 #include <algorithm>
@@ -99,6 +101,26 @@ inline void DrawRowRuns(TCanvas& C, std::int32_t From, std::int32_t To, std::spa
     }
   }
   C.MoveTo(To, LastRow);
+}
+
+// What MoveTo(X, From); LineTo(X, To) draws with a PlainRunPen: the pixels
+// of column X from From toward To, To left out, clipped to the bitmap; the
+// changed area noted as exactly those; the pen left at the end.
+inline void DrawColumnRun(TCanvas& C, std::int32_t X, std::int32_t From, std::int32_t To) {
+  TBitmap& B = C.Bitmap();
+  const TPoint O = C.Origin();
+  const std::int64_t Column = std::int64_t{X} + O.X;
+  const std::int64_t First = std::max<std::int64_t>((From <= To ? std::int64_t{From} : std::int64_t{To} + 1) + O.Y, 0);
+  const std::int64_t Last =
+      std::min<std::int64_t>((From <= To ? std::int64_t{To} : std::int64_t{From} + 1) + O.Y, B.Height());
+  if (Column >= 0 && Column < B.Width() && First < Last) {
+    if (!B.AllChanged()) B.NoteChanged(Column, First, Column + 1, Last);
+    const std::uint32_t Pixel = ColorToPixel(C.Pen().Color);
+    const auto Stride = static_cast<std::size_t>(B.Width());
+    std::uint32_t* P = B.ScanLine(static_cast<std::int32_t>(First)) + Column;
+    for (std::int64_t Row = First; Row < Last; ++Row, P += Stride) *P = Pixel;
+  }
+  C.MoveTo(X, To);
 }
 
 }  // namespace quorvadel::detail

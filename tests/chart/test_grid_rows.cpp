@@ -1,5 +1,5 @@
-// The horizontal grid lines drawn as runs of pixels against the same lines
-// drawn with MoveTo and LineTo: the same pixels, the same pen position, a
+// Grid lines drawn as runs of pixels against the same lines drawn with
+// MoveTo and LineTo: the same pixels, the same pen position, a
 // changed area holding every changed pixel; and the rows computed again
 // exactly when an input changed.
 #include <cmath>
@@ -74,6 +74,51 @@ const TRunCase kRunCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, RowRuns, ::testing::ValuesIn(kRunCases),
+                         [](const auto& Info) { return Info.param.Name; });
+
+struct TColumnCase {
+  std::string Name;
+  std::int32_t X, From, To;
+  TPoint Origin;
+};
+
+class ColumnRun : public ::testing::TestWithParam<TColumnCase> {};
+
+TEST_P(ColumnRun, SamePixelsAsLineTo) {
+  const TColumnCase& K = GetParam();
+  TBitmap Run(40, 30), Line(40, 30);
+  for (TBitmap* B : {&Run, &Line}) {
+    FillAll(*B, clNavy);
+    B->Canvas().SetOrigin(K.Origin);
+    B->Canvas().Pen().Color = clYellow;
+    B->TakeChanged();
+  }
+  detail::DrawColumnRun(Run.Canvas(), K.X, K.From, K.To);
+  Line.Canvas().MoveTo(K.X, K.From);
+  Line.Canvas().LineTo(K.X, K.To);
+  EXPECT_TRUE(SameBitmap(Run, Line));
+  EXPECT_EQ(Run.Canvas().PenPos(), Line.Canvas().PenPos());
+  const TRect Changed = Run.TakeChanged();
+  for (std::int32_t Y = 0; Y < Run.Height(); ++Y)
+    for (std::int32_t X = 0; X < Run.Width(); ++X)
+      if (Run.GetPixel(X, Y) != clNavy) {
+        ASSERT_TRUE(PtInRect(Changed, Point(X, Y))) << X << "," << Y;
+      }
+}
+
+const TColumnCase kColumnCases[] = {
+    {"Down", 5, 2, 25, Point(0, 0)},
+    {"Up", 5, 25, 2, Point(0, 0)},
+    {"OnePixel", 0, 3, 4, Point(0, 0)},
+    {"ZeroLength", 7, 9, 9, Point(0, 0)},
+    {"ClippedTopAndBottom", 39, -10, 50, Point(0, 0)},
+    {"ColumnLeftOfTheBitmap", -1, 2, 20, Point(0, 0)},
+    {"ColumnRightOfTheBitmap", 40, 2, 20, Point(0, 0)},
+    {"ThroughAnOrigin", 5, 2, 25, Point(7, -3)},
+    {"AnOriginPushingItOff", 5, 2, 25, Point(3, 40)},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, ColumnRun, ::testing::ValuesIn(kColumnCases),
                          [](const auto& Info) { return Info.param.Name; });
 
 TEST(RowRunsPen, OnlyAPlainOnePixelPen) {
