@@ -11,9 +11,12 @@
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "chart/detail/GridLabels.hpp"
+#include "chart/detail/GridRows.hpp"
 #include "chart/Scope.hpp"
 #include "platform/SysUtils.hpp"
 
@@ -89,6 +92,9 @@ void ForEachGridValue(double Start, double Step, double Low, double High, TRound
 }
 
 double NoRounding(double X) { return X; }
+
+// The rows of the last DrawGrid on this thread.
+thread_local detail::TGridRows GRows;
 double LabelRounding(double X) { return NormFloat(X, 10); }
 
 }  // namespace
@@ -147,34 +153,66 @@ void TIndicator::DrawGrid(const TRect& Rect, bool FullWidth, bool FullHeight) {
     C.Pen().Color = FAxisColor;
   }
 
+  // Straight lines of a plain pen as runs of pixels (the same pixels).
+  const bool Runs = detail::PlainRunPen(C.Pen());
   ForEachGridValue(StartX, FGridStepX, W1[0], W2[0], NoRounding, [&](double X) {
     const TPoint P = WorldToScreen(DPoint(X, 0));
     if (P.X == O.X) return;  // the axis goes there
     if (FFullGrid) {
-      Line(P.X, RT + 1, P.X, RB);
+      if (Runs) {
+        detail::DrawColumnRun(C, P.X, SaturateInt32(RT + 1), SaturateInt32(RB));
+      } else {
+        Line(P.X, RT + 1, P.X, RB);
+      }
       return;
     }
     if (FullHeight && !LeftToRight) Line(P.X, RT - Px(2), P.X, RT - Px(4));
     if (HAxisShown) Line(P.X, std::int64_t{O.Y} - Px(2), P.X, std::int64_t{O.Y} + Px(3));
   });
 
-  ForEachGridValue(StartY, FGridStepY, W2[1], W1[1], NoRounding, [&](double Y) {
-    const TPoint P = WorldToScreen(DPoint(0, Y));
-    if (P.Y == O.Y) return;
-    if (FFullGrid) {
-      Line(RR - 1, P.Y, RL, P.Y);
-      return;
-    }
-    if (FullWidth && LeftToRight) Line(RL - Px(2), P.Y, RL - Px(4), P.Y);
-    if (VAxisShown) Line(std::int64_t{O.X} - Px(2), P.Y, std::int64_t{O.X} + Px(3), P.Y);
+  // The rows depend on the vertical mapping alone: a slide's strips find
+  // them ready.
+  const detail::TGridRowsKey RowsKey{StartY, FGridStepY, W2[1], W1[1], FOriginY, FScaleY,
+                                     std::int64_t{FBoundsRect.Top} + FMARGIN_TOP + 1};
+  const std::vector<std::int32_t>& Rows = GRows.For(RowsKey, [&](std::vector<std::int32_t>& Out) {
+    ForEachGridValue(StartY, FGridStepY, W2[1], W1[1], NoRounding,
+                     [&](double Y) { Out.push_back(WorldToScreen(DPoint(0, Y)).Y); });
   });
+  if (FFullGrid && Runs) {
+    detail::DrawRowRuns(C, SaturateInt32(RR - 1), SaturateInt32(RL), Rows, O.Y);
+  } else {
+    for (const std::int32_t Y : Rows) {
+      if (Y == O.Y) continue;
+      if (FFullGrid) {
+        Line(RR - 1, Y, RL, Y);
+        continue;
+      }
+      if (FullWidth && LeftToRight) Line(RL - Px(2), Y, RL - Px(4), Y);
+      if (VAxisShown) Line(std::int64_t{O.X} - Px(2), Y, std::int64_t{O.X} + Px(3), Y);
+    }
+  }
 
   // --- axes through the world origin
   C.Pen().Color = FAxisColor;
   C.Pen().Style = psSolid;
   C.Pen().Width = Px(1);
-  if (VAxisShown) Line(O.X, RT + 1, O.X, RB);
-  if (HAxisShown) Line(RL + 1, O.Y, RR, O.Y);
+  const bool AxisRuns = detail::PlainRunPen(C.Pen());
+  if (VAxisShown) {
+    if (AxisRuns) {
+      detail::DrawColumnRun(C, O.X, SaturateInt32(RT + 1), SaturateInt32(RB));
+    } else {
+      Line(O.X, RT + 1, O.X, RB);
+    }
+  }
+  if (HAxisShown) {
+    if (AxisRuns) {
+      const std::int32_t Row = O.Y;
+      detail::DrawRowRuns(C, SaturateInt32(RL + 1), SaturateInt32(RR), std::span<const std::int32_t>(&Row, 1),
+                          std::numeric_limits<std::int64_t>::min());
+    } else {
+      Line(RL + 1, O.Y, RR, O.Y);
+    }
+  }
 
   if (!FLabels) return;
 

@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 #include "platform/Bitmap.hpp"
 #include "platform/Canvas.hpp"
@@ -26,6 +27,18 @@ public:
   TScrollLayer() {
     FBuffer.SetNoteHook(&TScrollLayer::NoteDrawn, this);
   }
+  // The buffer's length beyond an area Length long and Across wide: one
+  // copy of the area per spare length scrolled, whatever the step. One
+  // pixel per point at a full screen scrolls an area length every couple of
+  // milliseconds, so up to 4 area lengths, as far as kSparePixels allows,
+  // but never less than one area length (nor 64 pixels).
+  static constexpr std::int64_t kSparePixels = std::int64_t{16} << 20;
+  static std::int64_t SpareLength(std::int64_t Length, std::int64_t Across) {
+    const std::int64_t Lengths = std::clamp<std::int64_t>(kSparePixels / (std::max<std::int64_t>(Across, 1) * Length), 1, 4);
+    // The buffer's sides are 32-bit.
+    return std::min(std::max<std::int64_t>(Lengths * Length, 64), std::int64_t{std::numeric_limits<std::int32_t>::max()} - Length);
+  }
+
   TScrollLayer(const TScrollLayer&) = delete;
   TScrollLayer& operator=(const TScrollLayer&) = delete;
 
@@ -33,9 +46,7 @@ public:
     FArea = Area;
     FVertical = Vertical;
     const std::int64_t Columns = Area.Width(), Rows = Area.Height();
-    // A spare length of at least the area's own: one copy per area length
-    // scrolled, whatever the step.
-    FSpare = std::max<std::int64_t>(Vertical ? Rows : Columns, 64);
+    FSpare = SpareLength(Vertical ? Rows : Columns, Vertical ? Columns : Rows);
     const std::int64_t W = Vertical ? Columns : Columns + FSpare;
     const std::int64_t H = Vertical ? Rows + FSpare : Rows;
     if (FBuffer.Width() != W || FBuffer.Height() != H)

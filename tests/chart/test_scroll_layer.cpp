@@ -3,6 +3,7 @@
 // every scroll: the same pixels, read at random moments of random feeds,
 // and the same canvas state afterwards. Also the canvas origin the layer
 // draws through.
+#include <cmath>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -11,6 +12,7 @@
 #include "chart/FeedFixture.hpp"
 #include "chart/PanelFixture.hpp"
 #include "chart/Scope.hpp"
+#include "chart/detail/ScrollLayer.hpp"
 #include "platform/Bitmap.hpp"
 #include "platform/Canvas.hpp"
 
@@ -72,6 +74,63 @@ TEST_P(HeldVersusCopied, SamePixelsWheneverTheBitmapIsRead) {
 
 INSTANTIATE_TEST_SUITE_P(Feed, HeldVersusCopied, ::testing::ValuesIn(AllConfigs()),
                          [](const auto& Info) { return ConfigName(Info.param); });
+
+// A steady feed of one pixel per point, read only after it has scrolled
+// around the moments the layer runs out of spare length (once or several
+// times) and moves the area back to the start of its buffer.
+struct TLongStretch {
+  TConfig C;
+  double Lengths;  // spare lengths scrolled before the read
+  int Extra;       // points beyond them
+};
+
+class HeldVersusCopiedLong : public ::testing::TestWithParam<TLongStretch> {};
+
+TEST_P(HeldVersusCopiedLong, SamePixelsAfterEachMoveBack) {
+  const TLongStretch& L = GetParam();
+  TCountedScope Held(L.C), Copied(L.C);
+  Copied.S.SetHoldsScrollAreas(false);
+  const TRect G = Held.I.GraphicRect();
+  const bool Down = L.C.O == doTopToBottom;
+  const std::int64_t Length = Down ? G.Height() : G.Width();
+  const std::int64_t Spare = detail::TScrollLayer::SpareLength(Length, Down ? G.Width() : G.Height());
+  ASSERT_GT(Spare, Length) << "more than one area length spare";
+  // Just under a pixel of data per point: almost every point slides, one pixel.
+  const double Step = 0.999 / (Down ? std::fabs(Held.I.ScaleY()) : Held.I.ScaleX());
+  const auto Points = static_cast<std::int64_t>(L.Lengths * static_cast<double>(Spare)) + L.Extra;
+  double Data = Down ? 4 : 7;  // the leading edge
+  for (int Round = 0; Round < 2; ++Round) {
+    SCOPED_TRACE("round " + std::to_string(Round));
+    for (std::int64_t K = 0; K < Points; ++K) {
+      Data += Step;
+      const double Value = std::sin(static_cast<double>(K) * 0.21) * 2.5;
+      const TDPoint P = Down ? DPoint(Value, Data) : DPoint(Data, Value);
+      Held.I.AddPoint(P);
+      Copied.I.AddPoint(P);
+    }
+    TIndicatorOwner::THeldArea Area{};
+    EXPECT_TRUE(Held.I.HeldArea(Area)) << "the area was held";
+    ASSERT_TRUE(SameBitmap(Held.S.Bitmap(), Copied.S.Bitmap()));
+  }
+}
+
+std::vector<TLongStretch> LongStretches() {
+  std::vector<TLongStretch> Out;
+  const TConfig Configs[] = {{doLeftToRight, dtLines, 1, true, true, true, false},
+                             {doLeftToRight, dtPoints, 3, false, false, true, false},
+                             {doTopToBottom, dtLines, 3, true, true, true, false},
+                             {doTopToBottom, dtPoints, 1, false, true, true, false}};
+  for (const TConfig& C : Configs)
+    for (const double Lengths : {1.0, 2.0, 3.0})
+      for (const int Extra : {-1, 1, 3, 6, 12, 50}) Out.push_back({C, Lengths, Extra});
+  return Out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Feed, HeldVersusCopiedLong, ::testing::ValuesIn(LongStretches()), [](const auto& Info) {
+  const TLongStretch& L = Info.param;
+  return ConfigName(L.C) + "Spares" + std::to_string(static_cast<int>(L.Lengths * 10)) + "Plus" +
+         (L.Extra < 0 ? "Minus" + std::to_string(-L.Extra) : std::to_string(L.Extra));
+});
 
 TEST(HeldArea, ASettledPanelScrollsOnFromTheBitmapAndAResizeKeepsThePicture) {
   const TConfig C{doLeftToRight, dtLines, 1, true, true, true, false};
