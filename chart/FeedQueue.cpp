@@ -6,6 +6,7 @@
 #include <string>
 
 #include "chart/Scope.hpp"
+#include "chart/detail/DrainStep.hpp"
 #include "platform/Exceptions.hpp"
 
 namespace quorvadel {
@@ -80,14 +81,17 @@ std::size_t TFeedQueues::DrainInto(TIndicator& Indicator, std::size_t MaxPoints)
 }
 
 std::size_t TFeedQueues::DrainInto(TIndicator& Indicator, std::chrono::nanoseconds Budget) {
-  // Small enough steps that the budget is kept to within a step's work.
-  constexpr std::size_t Step = 8192;
+  // Steps sized by the cost per point so far, so that the budget is kept to
+  // within a small step's work whatever a point costs.
   const auto Start = std::chrono::steady_clock::now();
   std::size_t Total = 0;
+  std::size_t Step = detail::FirstDrainStep;
   for (;;) {
     const std::size_t N = DrainInto(Indicator, Step);
     Total += N;
-    if (N < Step || std::chrono::steady_clock::now() - Start >= Budget) return Total;
+    const auto Spent = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - Start);
+    if (N < Step || Spent >= Budget) return Total;
+    Step = detail::NextDrainStep(Total, Spent, Budget);
   }
 }
 

@@ -9,6 +9,7 @@
 //   3. Threads: one producer with retries, without, several producers
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -23,6 +24,7 @@
 #include "TestUtil.hpp"
 #include "chart/FeedQueue.hpp"
 #include "chart/Scope.hpp"
+#include "chart/detail/DrainStep.hpp"
 #include "platform/Exceptions.hpp"
 
 // ====================================================== helpers
@@ -285,6 +287,35 @@ TEST(FeedQueues, DrainIntoFeedsThePanel) {
   const std::vector<TDPoint> FromB = Sequence(1, 3, 2);
   Expected.insert(Expected.end(), FromB.begin(), FromB.end());
   EXPECT_EQ(Fed, Expected);
+}
+
+// A budgeted drain sizes its next step by the cost per point so far: the
+// points that fit in what is left, within the step's bounds.
+TEST(FeedQueues, BudgetedDrainStepsFitWhatIsLeft) {
+  using std::chrono::nanoseconds;
+  using namespace quorvadel::detail;
+  struct TCase {
+    std::size_t Drained;
+    std::int64_t Spent, Budget;
+    std::size_t Step;
+  };
+  for (const TCase& C : {TCase{1024, 1'024'000, 6'000'000, 4976},  // 1 us a point: 4976 fit
+                         TCase{1024, 1'024'000, 3'000'000, 1976}, TCase{1024, 10'240, 10'000'000, MostDrainStep},
+                         TCase{8192, 9'990'000, 10'000'000, LeastDrainStep}, TCase{0, 0, 10'000'000, MostDrainStep},
+                         TCase{10, 5'000, 5'001, LeastDrainStep}}) {
+    EXPECT_EQ(NextDrainStep(C.Drained, nanoseconds(C.Spent), nanoseconds(C.Budget)), C.Step)
+        << C.Drained << " points in " << C.Spent << " ns of " << C.Budget;
+  }
+  // A drain with a budget still takes everything queued when it is quick.
+  TOffscreenScope Scope;
+  TIndicator& I = Scope.Indicator();
+  I.SetStoreData(true);
+  TFeedQueue Q(1 << 15);
+  TFeedQueues Set;
+  Set.Add(Q);
+  Q.Push(Sequence(0, 0, 20000));
+  EXPECT_EQ(Set.DrainInto(I, std::chrono::seconds(60)), 20000u);
+  EXPECT_EQ(I.Data().Count(), 20000);
 }
 
 // =============================================================== threads
