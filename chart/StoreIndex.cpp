@@ -51,7 +51,7 @@ void TStoreIndex::Reset() {
   FStale = false;
 }
 
-void TStoreIndex::Sync(const TPline& Pline) {
+void TStoreIndex::SyncAll(const TPline& Pline) {
   const std::int32_t N = Pline.Dimension() >= 2 ? Pline.Count() : 0;
   if (FStale || N < FCount) Reset();
   for (std::int32_t I = FCount; I < N; ++I) Append(Pline, I);

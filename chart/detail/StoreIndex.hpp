@@ -34,7 +34,15 @@ public:
   // Indexes the vertices appended to Pline since the last call (O(1) each);
   // starts over when the count fell, the dimension is below 2 or the index
   // was marked stale.
-  void Sync(const TPline& Pline);
+  void Sync(const TPline& Pline) {
+    // The feed's case, one vertex on, without a call for the rest.
+    if (!FStale && Pline.Count() == FCount + 1 && Pline.Dimension() >= 2) {
+      Append(Pline, FCount);
+      FCount += 1;
+      return;
+    }
+    SyncAll(Pline);
+  }
   // Forget everything: the next Sync reads the whole polyline.
   void MarkStale() { FStale = true; }
   // The first Count vertices are gone from Pline (the rest moved to the
@@ -84,6 +92,7 @@ private:
     bool Known = true;
   };
   void Reset();
+  void SyncAll(const TPline& Pline);
   void Append(const TPline& Pline, std::int32_t Index);
   static bool Merge(TBlock& Into, const TBlock& From);
   static TBlock BlockAt(const TPline& Pline, std::int32_t First);
