@@ -50,6 +50,8 @@ namespace {
 // Pending segments are drawn at the latest this many vertices on, which
 // bounds the copy a batch keeps beside the store.
 constexpr std::int32_t DeferredVertices = 4096;
+// Fewer pending segments than this are drawn one by one.
+constexpr std::int32_t ReducedRunVertices = 16;
 
 void AppendVertex(TPline& D, const TDPoint& P) {
   const std::int32_t N = D.Count();
@@ -301,7 +303,9 @@ void TIndicator::DrawDeferredSegments(std::int32_t Channel) {
       DrawLine(From, To);
     };
     bool Drawn = false;
-    if (detail::PenAllowsReduction(C.Pen())) {
+    // Short runs (a slide every point or two) gain nothing from the
+    // reduction and would pay for the last segment twice.
+    if (Last >= ReducedRunVertices && detail::PenAllowsReduction(C.Pen())) {
       // The pixels of every segment, each column of many settled by its
       // extremes; then the pen as the one-by-one feed leaves it, where the
       // last segment DrawLine drew put it (drawing that one again changes
@@ -311,7 +315,7 @@ void TIndicator::DrawDeferredSegments(std::int32_t Channel) {
       C.MoveTo(Before.X, Before.Y);
       for (std::int32_t K = Last; K >= 1 && !Drawn; --K) Segment(K, Drawn);
     } else {
-      // A pen that mixes or dashes: one by one, in order.
+      // One by one, in order (a pen that mixes or dashes needs it).
       for (std::int32_t K = 1; K <= Last; ++K) Segment(K, Drawn);
     }
   }
