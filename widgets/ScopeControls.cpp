@@ -196,6 +196,12 @@ void TBufferedControl::ScheduleFrame() {
   FFrameTimer->start(static_cast<int>(std::clamp<qint64>(Rest, 0, FrameMilliseconds)));
 }
 
+void TBufferedControl::ShowFeedStep() {
+  if (!FFrameTimer->isActive()) return;
+  FFrameTimer->stop();
+  ShowChanged();
+}
+
 void TBufferedControl::ShowChanged() {
   const TRect R = FBitmap.TakeChanged();
   // New points may change what an overlay reads out: all of it is painted
@@ -332,6 +338,7 @@ TScope::TScope(QWidget* Parent) : TBufferedControl(Parent) {
   FDrainTimer->setInterval(FrameMilliseconds);
   connect(FDrainTimer, &QTimer::timeout, this, [this] {
     Guarded("feed", [this] { FFeedQueues.DrainInto(*FIndicator, DrainBudget); });
+    ShowFeedStep();
     if (FFeedQueues.Count() == 0) FDrainTimer->stop();
   });
 }

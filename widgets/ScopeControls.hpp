@@ -253,6 +253,11 @@ protected:
   /// the control's background, then the result shown at once.
   void Render(const std::function<void()>& DrawPanels);
 
+  /// A feed step (the frame's drain) has ended: what it changed is painted
+  /// now, in this frame, instead of when the frame timer comes round, which
+  /// could fall behind the next drain and skip a frame.
+  void ShowFeedStep();
+
   /// Qt's handlers: the paint shows the bitmap (or the screen copy, with the
   /// rubber band) and never renders; a resize lays out and redraws; mouse
   /// events go to the handlers above, each inside Guarded.

@@ -88,7 +88,10 @@ TScopeList::TScopeList(QWidget* Parent) : TBufferedControl(Parent), FIndicators(
   FIndicators->FOnLeave = [this](TIndicator* Indicator) { IndicatorLeaving(Indicator); };
   FDrainTimer = new QTimer(this);
   FDrainTimer->setInterval(FrameMilliseconds);
-  connect(FDrainTimer, &QTimer::timeout, this, [this] { Guarded("feed", [this] { DrainFeeds(); }); });
+  connect(FDrainTimer, &QTimer::timeout, this, [this] {
+    Guarded("feed", [this] { DrainFeeds(); });
+    ShowFeedStep();
+  });
 }
 
 TScopeList::~TScopeList() { FIndicators.reset(); }
