@@ -67,6 +67,9 @@ void AppendVertex(TPline& D, const TDPoint& P) {
 void TIndicator::AddPoint(const TDPoint& P) { FeedPoint(0, P); }
 
 void TIndicator::FeedPoint(std::int32_t Channel, const TDPoint& P) {
+  // A host's handler, run by an earlier point of the same batch or sample,
+  // may have taken the channel away: its points have nowhere to go.
+  if (Channel >= ChannelCount()) return;
   detail::TChannel& Ch = ChannelAt(Channel);
   // A triggered display shows whole sweeps (TriggeredDisplay.cpp): the
   // trigger takes channel 0; the other channels are stored for the sweep's
@@ -154,6 +157,9 @@ void TIndicator::FeedPoint(std::int32_t Channel, const TDPoint& P) {
     }
   }
 
+  // The handlers the autoscale or the slide above raised may have taken
+  // the channel away (Ch with it).
+  if (Channel >= ChannelCount() || &ChannelAt(Channel) != &Ch) return;
   const TDrawType Type = Channel == 0 ? FDrawType : Ch.DrawType;
   if (Ch.FirstPoint) {
     Ch.FirstPoint = false;

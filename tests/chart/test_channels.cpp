@@ -9,6 +9,7 @@
 #include <random>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "TestUtil.hpp"
@@ -175,6 +176,34 @@ INSTANTIATE_TEST_SUITE_P(Cases, ChannelBands,
 
 // A batch for another channel draws with that channel's pen what its
 // points fed one by one draw: dense columns, gaps, both orientations.
+// A host's handler that takes channels away while a batch or a sample is
+// fed (here on the autoscale an earlier point caused): the points of the
+// channels gone have nowhere to go and are left; channel 0 keeps its own.
+TEST(ChannelBatch, ChannelsTakenAwayByAHandlerMidFeedLeaveTheirPoints) {
+  const TConfig C{doLeftToRight, dtLines, 1, true, true, true, true};
+  TCountedScope S(C);
+  S.I.SetStoreData(true);
+  S.I.FSetChannelCount(3);
+  bool Cut = true;
+  S.I.OnAfterScale = [&](TPersistent*) {
+    if (std::exchange(Cut, false)) S.I.FSetChannelCount(1);
+  };
+  std::vector<TDPoint> Rising;
+  for (int K = 0; K < 200; ++K) Rising.push_back(DPoint(0.01 * K, 0.5 * K));
+  S.I.AddPoints(2, std::span<const TDPoint>(Rising));
+  EXPECT_FALSE(Cut);
+  EXPECT_EQ(S.I.ChannelCount(), 1);
+
+  S.I.FSetChannelCount(3);
+  Cut = true;
+  const double Values[] = {0.2, 1e6, 0.3};
+  S.I.AddSample(4, std::span<const double>(Values));
+  EXPECT_FALSE(Cut);
+  EXPECT_EQ(S.I.ChannelCount(), 1);
+  ASSERT_EQ(S.I.Data().Count(), 1);
+  EXPECT_EQ(S.I.Data().GetVertex(0)[1], 0.2);
+}
+
 TEST(ChannelBatch, DenseBatchesOfAnotherChannelEqualItsPointsOneByOne) {
   for (const TDataOrientation O : {doLeftToRight, doTopToBottom}) {
     for (const std::int32_t Width : {1, 3}) {
