@@ -293,20 +293,8 @@ void TIndicator::DrawDeferredSegments(std::int32_t Channel) {
     auto Segment = [&](std::int32_t K, bool& Drawn) {
       const double* A = D.GetReference(K - 1);
       const double* Z = D.GetReference(K);
-      Drawn = false;
-      if (!IsFinite(A) || !IsFinite(Z)) return;
-      const TPoint From = WorldToScreen(DPoint(A[0], A[1]));
-      const TPoint To = WorldToScreen(DPoint(Z[0], Z[1]));
-      // DrawLine's box: a segment with both ends outside it draws nothing
-      // and leaves the pen where it was.
-      const std::int64_t W = FGraphicWidth;
-      const std::int64_t L = std::int64_t{FBoundsRect.Left} + FMARGIN_LEFT + W;
-      const std::int64_t T = std::int64_t{FBoundsRect.Top} + FMARGIN_TOP + W;
-      const std::int64_t R = std::int64_t{FBoundsRect.Right} - FMARGIN_RIGHT - W + 1;
-      const std::int64_t B = std::int64_t{FBoundsRect.Bottom} - FMARGIN_BOTTOM - W;
-      auto Inside = [&](const TPoint& Q) { return Q.X >= L && Q.X < R && Q.Y >= T && Q.Y < B; };
-      Drawn = Inside(From) || Inside(To);
-      DrawLine(From, To);
+      Drawn = IsFinite(A) && IsFinite(Z) &&
+              DrawLineDrawn(WorldToScreen(DPoint(A[0], A[1])), WorldToScreen(DPoint(Z[0], Z[1])));
     };
     bool Drawn = false;
     // Short runs (a slide every point or two) gain nothing from the

@@ -162,9 +162,11 @@ void TIndicator::DrawPoint(const TDPoint& P, TColor Color) {
     SetPointPixels(S, Color);
 }
 
-void TIndicator::DrawLine(const TPoint& P1, const TPoint& P2) {
+void TIndicator::DrawLine(const TPoint& P1, const TPoint& P2) { DrawLineDrawn(P1, P2); }
+
+bool TIndicator::DrawLineDrawn(const TPoint& P1, const TPoint& P2) {
   SettleScroll();
-  if (FBitmapCanvas == nullptr) return;
+  if (FBitmapCanvas == nullptr) return false;
   // The clip box is shrunk by the pen width so that a wide pen stays off
   // the frame; it is built from the bounds, not from the graphic area.
   const std::int64_t W = FGraphicWidth;
@@ -181,13 +183,13 @@ void TIndicator::DrawLine(const TPoint& P1, const TPoint& P2) {
     A = P2;
     B = P1;
   } else {
-    return;  // both ends outside: not drawn, even across the box
+    return false;  // both ends outside: not drawn, even across the box
   }
   TCanvas& Canvas = *FBitmapCanvas;
   if (C.Inside(B.X, B.Y)) {
     Canvas.MoveTo(A.X, A.Y);
     Canvas.LineTo(B.X, B.Y);
-    return;
+    return true;
   }
   // Cut B back to the border: integer arithmetic, each product before its
   // quotient, quotients truncated toward zero. 128 bits cannot overflow
@@ -217,6 +219,7 @@ void TIndicator::DrawLine(const TPoint& P1, const TPoint& P2) {
     Main.MoveTo(A.X, A.Y);
     Main.LineTo(EndX, EndY);
   }
+  return true;
 }
 
 // ================================================= DrawPline, DrawPlines

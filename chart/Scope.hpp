@@ -1170,6 +1170,9 @@ private:
   void DeferSegments(std::int32_t Channel, bool On);
   /// Draws the channel's pending segments, exactly as one by one.
   void DrawDeferredSegments(std::int32_t Channel);
+  /// DrawLine, telling whether it drew (and so moved the canvas's pen): a
+  /// segment with both ends outside the clip box draws nothing. (Render.cpp)
+  bool DrawLineDrawn(const TPoint& P1, const TPoint& P2);
   /// Draws every channel's pending segments (before an event leaves the
   /// panel's hands).
   void DrawAllDeferredSegments();

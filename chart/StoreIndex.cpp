@@ -23,6 +23,36 @@ constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 // than a scan.
 std::size_t DescentLimit(std::int32_t Count) { return 1024 + static_cast<std::size_t>(Count) / 16; }
 
+// Finite extremes without branches: a drawing reads a few dozen blocks and
+// points per pixel column, and a call or a branch per item cost more than
+// the comparisons. NaN or an infinite coordinate makes V - V NaN, and a gap
+// block holds NaN, which no comparison takes: Check tells.
+struct TScan {
+  double MinX = Inf, MaxX = -Inf, MinY = Inf, MaxY = -Inf;
+  double Check = 0;
+
+  void Points(const TPline& Pline, std::int32_t A, std::int32_t B) {
+    for (std::int32_t I = A; I < B; ++I) {
+      const double* V = Pline.GetReference(I);
+      const double X = V[0], Y = V[1];
+      Check += (X - X) + (Y - Y);
+      MinX = X < MinX ? X : MinX;
+      MaxX = X > MaxX ? X : MaxX;
+      MinY = Y < MinY ? Y : MinY;
+      MaxY = Y > MaxY ? Y : MaxY;
+    }
+  }
+  template <class TBox>
+  void Box(const TBox& K) {
+    Check += K.MinX - K.MinX;
+    MinX = K.MinX < MinX ? K.MinX : MinX;
+    MaxX = K.MaxX > MaxX ? K.MaxX : MaxX;
+    MinY = K.MinY < MinY ? K.MinY : MinY;
+    MaxY = K.MaxY > MaxY ? K.MaxY : MaxY;
+  }
+  bool Gap() const { return std::isnan(Check); }
+};
+
 }  // namespace
 
 // =============================================================== blocks
@@ -94,19 +124,10 @@ void TStoreIndex::Append(const TPline& Pline, std::int32_t Index) {
 
 // The block of the BlockPoints vertices from First on.
 TStoreIndex::TBlock TStoreIndex::BlockAt(const TPline& Pline, std::int32_t First) {
-  TBlock B{Inf, -Inf, Inf, -Inf};
-  double Check = 0;  // NaN once a coordinate is NaN or infinite
-  for (std::int32_t K = First; K < First + BlockPoints; ++K) {
-    const double* P = Pline.GetReference(K);
-    const double X = P[0], Y = P[1];
-    Check += (X - X) + (Y - Y);
-    B.MinX = X < B.MinX ? X : B.MinX;
-    B.MaxX = X > B.MaxX ? X : B.MaxX;
-    B.MinY = Y < B.MinY ? Y : B.MinY;
-    B.MaxY = Y > B.MaxY ? Y : B.MaxY;
-  }
-  if (std::isnan(Check)) B = {NaN, NaN, NaN, NaN};
-  return B;
+  TScan S;
+  S.Points(Pline, First, First + BlockPoints);
+  if (S.Gap()) return {NaN, NaN, NaN, NaN};
+  return {S.MinX, S.MaxX, S.MinY, S.MaxY};
 }
 
 // The levels above the first from it, as Append leaves them: a block per
@@ -170,34 +191,12 @@ void TStoreIndex::DropFront(const TPline& Pline, std::int32_t Count) {
 // =============================================================== Extent
 
 TExtent TStoreIndex::Extent(const TPline& Pline, std::int32_t From, std::int32_t To) const {
-  // One accumulator, without branches: a drawing reads a few dozen blocks
-  // per pixel column, and a call or a branch per block cost more than the
-  // comparisons. A gap block holds NaN, which no comparison takes.
-  double MinX = Inf, MaxX = -Inf, MinY = Inf, MaxY = -Inf;
-  double Check = 0;  // NaN once a gap was met
+  TScan S;
   From = std::max(From, 0);
   To = std::min(To, FCount);
-  // NaN or an infinite coordinate makes V - V NaN.
-  auto Points = [&](std::int32_t A, std::int32_t B) {
-    const double* V = A < B ? Pline.GetReference(A) : nullptr;
-    for (std::int32_t I = A; I < B; ++I, V += 2) {
-      const double X = V[0], Y = V[1];
-      Check += (X - X) + (Y - Y);
-      MinX = X < MinX ? X : MinX;
-      MaxX = X > MaxX ? X : MaxX;
-      MinY = Y < MinY ? Y : MinY;
-      MaxY = Y > MaxY ? Y : MaxY;
-    }
-  };
+  auto Points = [&](std::int32_t A, std::int32_t B) { S.Points(Pline, A, B); };
   auto Blocks = [&](const std::vector<TBlock>& L, std::int64_t A, std::int64_t B) {
-    for (std::int64_t I = A; I < B; ++I) {
-      const TBlock& K = L[static_cast<std::size_t>(I)];
-      Check += K.MinX - K.MinX;
-      MinX = K.MinX < MinX ? K.MinX : MinX;
-      MaxX = K.MaxX > MaxX ? K.MaxX : MaxX;
-      MinY = K.MinY < MinY ? K.MinY : MinY;
-      MaxY = K.MaxY > MaxY ? K.MaxY : MaxY;
-    }
+    for (std::int64_t I = A; I < B; ++I) S.Box(L[static_cast<std::size_t>(I)]);
   };
   if (From < To) {
     // Single points up to whole blocks, then whole blocks level by level.
@@ -224,8 +223,8 @@ TExtent TStoreIndex::Extent(const TPline& Pline, std::int32_t From, std::int32_t
       }
     }
   }
-  if (std::isnan(Check)) return {NaN, NaN, NaN, NaN, true};
-  return {MinX, MaxX, MinY, MaxY, false};
+  if (S.Gap()) return {NaN, NaN, NaN, NaN, true};
+  return {S.MinX, S.MaxX, S.MinY, S.MaxY, false};
 }
 
 void TStoreIndex::Prefetch(const TPline& Pline, std::int32_t K) const {
