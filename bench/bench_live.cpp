@@ -214,12 +214,13 @@ TFeedRun ThreadFeed(double Rate, double WindowWidth, double Seconds, double Warm
   QElapsedTimer Clock;
   Clock.start();
   RunFor(Seconds);
-  Stop = true;
-  Producer.join();
+  // The event loop's time only: joining the producer is no part of the feed.
   TFeedRun R;
   R.Seconds = static_cast<double>(Clock.nsecsElapsed()) * 1e-9;
   R.GuiCpu = ThreadCpuSeconds() - Cpu0;
   R.Paints = S.Paints - Paints0;
+  Stop = true;
+  Producer.join();
   // Points the producer made between the two last points taken (the x
   // steps are 1 / Rate), less those dropped in between.
   R.Dropped = S.DroppedPoints() - Dropped0;

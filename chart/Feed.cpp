@@ -16,6 +16,7 @@
 #include <limits>
 #include <new>
 #include <utility>
+#include <vector>
 
 #include "chart/Scope.hpp"
 #include "chart/detail/Channels.hpp"
@@ -163,7 +164,8 @@ void TIndicator::FeedPoint(std::int32_t Channel, const TDPoint& P) {
   const TDrawType Type = Channel == 0 ? FDrawType : Ch.DrawType;
   if (Ch.FirstPoint) {
     Ch.FirstPoint = false;
-  } else if (Ch.Deferred && FBitmapCanvas != nullptr && Shown && Type == dtLines && FLegendLayout == nullptr) {
+  } else if (Ch.Deferred && FBitmapCanvas != nullptr && Shown && Type == dtLines && FLegendLayout == nullptr &&
+             !FPaintSkipped) {
     // In a batch: drawn with the others when something else comes.
     TPline& D = *Ch.Deferred;
     if (D.Count() == 0) AppendVertex(D, Ch.LastPoint);
@@ -183,7 +185,11 @@ void TIndicator::FeedPoint(std::int32_t Channel, const TDPoint& P) {
       if (IsFinite(P) && IsFinite(Ch.LastPoint)) {
         const TPoint A = WorldToScreen(P);
         const TPoint B = WorldToScreen(Ch.LastPoint);
-        DrawLine(B, A);
+        if (FPaintSkipped) {
+          SkipLine(B, A);
+        } else {
+          DrawLine(B, A);
+        }
         if (FLegendLayout) RestoreLegend(SpanOf(A, B, FGraphicWidth));
       }
     } else if (IsFinite(P)) {
@@ -209,9 +215,10 @@ void TIndicator::FeedPoint(std::int32_t Channel, const TDPoint& P) {
 }
 
 // The per-point path itself, so that nothing can drift from AddPoint. What
-// a batch saves is the store's growth: one reservation instead of a
-// reallocation every 128 points. The scroll per point remains and is most
-// of the cost of a sliding feed.
+// a batch saves: the store's growth (one reservation instead of a
+// reallocation every 128 points), the segments drawn together (deferred
+// below), and the painting of the points whose pixels the batch scrolls
+// out again.
 // A triggered display stores every point and shows the last sweep the
 // batch completed, once, at its end.
 namespace {
@@ -224,37 +231,148 @@ struct TBatchOfSweeps {
 };
 }  // namespace
 
-void TIndicator::AddPoints(std::span<const TDPoint> Points) {
-  if (FStoreData || FTriggerOn) ReserveStore(Points.size());
+// The batch's own slides may scroll the pixels of its first points out of
+// the area again before anyone sees them (a frame's drain of a fast feed
+// scrolls the area many times over): those points paint nothing there.
+template <class TGet>
+std::size_t TIndicator::PaintSkippedLead(std::size_t Count, TGet Get) const {
+  const bool LeftToRight = FOrientation == doLeftToRight;
+  const std::int64_t Length = SlideLength();
+  const double Scale = LeftToRight ? FScaleX : FScaleY;
+  if (Count < 2 || Length <= 0 || !FSlide || FTriggerOn || FLegendLayout != nullptr || ChannelCount() == 0 ||
+      !UsableScale(Scale))
+    return 0;
+  const int Axis = LeftToRight ? 0 : 1;
+  const detail::TChannel& Ch = ChannelAt(0);
+  // FeedPoint's window logic for channel 0, on copies of its state.
+  double Origin = LeftToRight ? FOriginX : FOriginY;
+  TDPoint Last = FLastPoint;
+  std::int32_t Lead = FLeadChannel;
+  bool EdgeAfterGap = FEdgeAfterGap;
+  double LastFinite[2] = {FLastFinite[0], FLastFinite[1]};
+  const double Reach = Px(5) / FScaleX;
+  // Each point's scroll, until the forecast ends.
+  std::vector<std::int64_t> Scrolls;
+  Scrolls.reserve(Count);
+  for (std::size_t K = 0; K < Count; ++K) {
+    const TDPoint P = Get(K);
+    // An autoscale redraws and moves the window.
+    if (FAutoScale && Ch.Visible && std::isfinite(P[1 - Axis])) {
+      if (LeftToRight ? (P[1] > FWorldTop || P[1] < FWorldBottom) : (P[0] > FWorldRight || P[0] < FWorldLeft)) break;
+    }
+    const bool Leads = Lead == 0 || P[Axis] > Last[Axis] || !std::isfinite(Last[Axis]);
+    const bool AfterGap = Leads && std::exchange(EdgeAfterGap, false);
+    std::int64_t Scroll = 0;
+    if (Leads && (LeftToRight ? P[0] >= Origin + FWorldWidth : P[1] >= Origin)) {
+      const double L = Last[Axis];
+      double Distance = std::numeric_limits<double>::quiet_NaN();
+      if (LeftToRight ? Origin + FWorldWidth + Reach > L : L < Origin) {
+        Distance = P[Axis] - L;
+      } else if (AfterGap) {
+        Distance = P[Axis] - (LeftToRight ? Origin + FWorldWidth : Origin);
+      }
+      EdgeAfterGap = !std::isfinite(L) && std::isfinite(P[Axis]);
+      // SlideWorld and SlideScreen.
+      const double Pixels = Distance * Scale;
+      if (std::isfinite(Pixels) && Pixels > -1.0) {
+        if (!(Pixels < std::numeric_limits<std::int32_t>::max() - 1)) break;
+        const auto N = static_cast<std::int32_t>(Pixels) + 1;
+        Scroll = std::min<std::int64_t>(N, Length);
+        Origin += N / Scale;
+      }
+    }
+    if (Leads) {
+      Last = P;
+      Lead = 0;
+      for (int A = 0; A < 2; ++A) {
+        if (std::isfinite(P[A])) LastFinite[A] = P[A];
+      }
+    }
+    // CheckFollowing: a change raises an event, and the host may look.
+    const bool Follows = EdgeAfterGap || (LeftToRight ? Origin + FWorldWidth + Reach > LastFinite[0]
+                                                        : LastFinite[1] < Origin);
+    if (Follows != FFollowing) break;
+    Scrolls.push_back(Scroll);
+  }
+  // Point K is skipped when the scrolls after it add up to the area.
+  std::int64_t After = 0;
+  for (const std::int64_t S : Scrolls) After += S;
+  std::size_t Skipped = 0;
+  for (const std::int64_t S : Scrolls) {
+    After -= S;
+    if (After < Length) break;
+    ++Skipped;
+  }
+  return Skipped;
+}
+
+template <class TGet>
+void TIndicator::FeedBatch(std::size_t Count, TGet Get) {
+  if (FStoreData || FTriggerOn) ReserveStore(Count);
+  const std::size_t Skipped = PaintSkippedLead(Count, Get);
+  FPaintSkippedPoints += Skipped;
   {
     const TBatchOfSweeps Batch(FTriggerFeeding);
     DeferSegments(0, true);
+    std::size_t K = 0;
     try {
-      for (const TDPoint& P : Points) AddPoint(P);
+      for (; K < Skipped; ++K) {
+        FPaintSkipped = true;
+        AddPoint(Get(K));
+        FPaintSkipped = false;
+      }
+      FBatchScrolled = 0;
+      for (; K < Count; ++K) AddPoint(Get(K));
     } catch (...) {
+      FPaintSkipped = false;
       DeferSegments(0, false);
+      // The batch stopped before the scrolls that were to clear what its
+      // first points left unpainted.
+      if (Skipped > 0 && (K < Skipped || FBatchScrolled < SlideLength())) Draw();
       throw;
     }
     DeferSegments(0, false);
+    // The forecast is FeedPoint's own logic; should they ever part, the
+    // picture is drawn afresh rather than left with unpainted strips.
+    if (Skipped > 0 && FBatchScrolled < SlideLength()) Draw();
   }
   if (FTriggerFeeding == 0) ShowPendingSweep();
 }
 
+void TIndicator::AddPoints(std::span<const TDPoint> Points) {
+  FeedBatch(Points.size(), [Points](std::size_t K) { return Points[K]; });
+}
+
 void TIndicator::AddPoints(std::span<const double> X, std::span<const double> Y) {
   if (X.size() != Y.size()) throw Exception("TIndicator.AddPoints: X and Y differ in length");
-  if (FStoreData || FTriggerOn) ReserveStore(X.size());
-  {
-    const TBatchOfSweeps Batch(FTriggerFeeding);
-    DeferSegments(0, true);
-    try {
-      for (std::size_t K = 0; K < X.size(); ++K) AddPoint(DPoint(X[K], Y[K]));
-    } catch (...) {
-      DeferSegments(0, false);
-      throw;
-    }
-    DeferSegments(0, false);
+  FeedBatch(X.size(), [X, Y](std::size_t K) { return DPoint(X[K], Y[K]); });
+}
+
+std::int64_t TIndicator::SlideLength() const {
+  if (FBitmapCanvas == nullptr) return 0;
+  const TRect& B = FBoundsRect;
+  const std::int64_t Columns = std::int64_t{B.Right} - B.Left - FMARGIN_LEFT - FMARGIN_RIGHT - 1;
+  const std::int64_t Rows = std::int64_t{B.Bottom} - B.Top - FMARGIN_TOP - FMARGIN_BOTTOM - 1;
+  if (Columns <= 0 || Rows <= 0) return 0;
+  return FOrientation == doLeftToRight ? Columns : Rows;
+}
+
+void TIndicator::SkipLine(const TPoint& P1, const TPoint& P2) {
+  TPoint A;
+  TPoint End;
+  bool Cut = false;
+  if (!ClipLine(P1, P2, A, End, Cut)) return;
+  // The pixels the pen may touch, against the area's [Left, Right] x [Top, Bottom].
+  const TRect& G = FGraphicRect;
+  const std::int64_t W = FGraphicWidth;
+  const bool Inside = std::min(A.X, End.X) - W >= G.Left && std::int64_t{std::max(A.X, End.X)} + W <= G.Right &&
+                      std::min(A.Y, End.Y) - W >= G.Top && std::int64_t{std::max(A.Y, End.Y)} + W <= G.Bottom;
+  if (!Inside) {
+    DrawLineDrawn(P1, P2);
+    return;
   }
-  if (FTriggerFeeding == 0) ShowPendingSweep();
+  SettleScroll();
+  FBitmapCanvas->MoveTo(End.X, End.Y);
 }
 
 // ================================================== deferred segments
@@ -402,8 +520,13 @@ void TIndicator::SlideScreen(std::int32_t Pixels) {
     Held = HoldScroll(Rect(SaturateInt32(X), SaturateInt32(Y), SaturateInt32(X + Columns), SaturateInt32(Y + Rows)),
                       !LeftToRight);
   }
+  FBatchScrolled += Paint ? W : 0;
+  // A skipped step paints nothing inside the area (the strip, the grid on
+  // it): its batch scrolls all of that out again. What lies outside the
+  // area (the right frame column) moves as ever.
+  const bool Skip = FPaintSkipped;
   if (Held) {
-    FScroll->Scroll(W);
+    FScroll->Scroll(W, !Skip);
     FBitmapCanvas->Bitmap().NoteChanged(X, Y, X + Columns, Y + Rows);
     // The right frame column stays in the bitmap; a downward scroll moves
     // it along as the copy of the whole area does.
@@ -419,12 +542,14 @@ void TIndicator::SlideScreen(std::int32_t Pixels) {
     if (Paint) {
       TCanvas& C = *FBitmapCanvas;
       // The copy takes the right frame column along; the strip fill covers it.
-      if (W < Columns && !Held)
+      if (W < Columns && !Held && !Skip)
         C.BitBlt(SaturateInt32(X), SaturateInt32(Y), SaturateInt32(Columns + 1 - W), SaturateInt32(Rows), C, SaturateInt32(X + W),
                  SaturateInt32(Y));
       C.Brush().Style = bsSolid;
       C.Brush().Color = FBackground;
-      if (Held) {
+      if (Skip) {
+        // The fill waits for a strip that stays.
+      } else if (Held) {
         FScroll->FillStrip(W, ColorToPixel(FBackground));
       } else {
         C.PatBlt(SaturateInt32(X + Columns - W), SaturateInt32(Y), SaturateInt32(W), SaturateInt32(Rows));
@@ -440,12 +565,17 @@ void TIndicator::SlideScreen(std::int32_t Pixels) {
     if (Paint) {
       TCanvas& C = *FBitmapCanvas;
       // The copy starts at the top frame row; the strip fill covers it.
-      if (W < Rows && !Held)
+      if (W < Rows && !Held && !Skip) {
         C.BitBlt(SaturateInt32(X), SaturateInt32(Y - 1 + W), SaturateInt32(Columns + 1), SaturateInt32(Rows + 1 - W), C,
                  SaturateInt32(X), SaturateInt32(Y - 1));
+      } else if (W < Rows && !Held) {
+        // Of the copy, what lands outside the area: the right frame column.
+        C.BitBlt(SaturateInt32(X + Columns), SaturateInt32(Y - 1 + W), 1, SaturateInt32(Rows + 1 - W), C,
+                 SaturateInt32(X + Columns), SaturateInt32(Y - 1));
+      }
       C.Brush().Style = bsSolid;
       C.Brush().Color = FBackground;
-      C.PatBlt(SaturateInt32(X), SaturateInt32(Y), SaturateInt32(Columns), SaturateInt32(W));
+      if (!Skip) C.PatBlt(SaturateInt32(X), SaturateInt32(Y), SaturateInt32(Columns), SaturateInt32(W));
     }
     if (UsableScale(FScaleY)) FOriginY += Pixels / FScaleY;
     if (Paint) {

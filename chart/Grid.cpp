@@ -155,11 +155,17 @@ void TIndicator::DrawGrid(const TRect& Rect, bool FullWidth, bool FullHeight) {
 
   // Straight lines of a plain pen as runs of pixels (the same pixels).
   const bool Runs = detail::PlainRunPen(C.Pen());
+  // A strip whose pixels its batch scrolls out again: the full grid's
+  // runs and labels all lie inside the graphic area, so only the pen
+  // moves, as they would leave it.
+  const bool Dry = FPaintSkipped && FFullGrid && Runs;
   ForEachGridValue(StartX, FGridStepX, W1[0], W2[0], NoRounding, [&](double X) {
     const TPoint P = WorldToScreen(DPoint(X, 0));
     if (P.X == O.X) return;  // the axis goes there
     if (FFullGrid) {
-      if (Runs) {
+      if (Dry) {
+        C.MoveTo(P.X, SaturateInt32(RB));
+      } else if (Runs) {
         detail::DrawColumnRun(C, P.X, SaturateInt32(RT + 1), SaturateInt32(RB));
       } else {
         Line(P.X, RT + 1, P.X, RB);
@@ -178,7 +184,13 @@ void TIndicator::DrawGrid(const TRect& Rect, bool FullWidth, bool FullHeight) {
     ForEachGridValue(StartY, FGridStepY, W2[1], W1[1], NoRounding,
                      [&](double Y) { Out.push_back(WorldToScreen(DPoint(0, Y)).Y); });
   });
-  if (FFullGrid && Runs) {
+  if (Dry) {
+    for (auto Y = Rows.rbegin(); Y != Rows.rend(); ++Y) {
+      if (*Y == O.Y) continue;
+      C.MoveTo(SaturateInt32(RL), *Y);
+      break;
+    }
+  } else if (FFullGrid && Runs) {
     detail::DrawRowRuns(C, SaturateInt32(RR - 1), SaturateInt32(RL), Rows, O.Y);
   } else {
     for (const std::int32_t Y : Rows) {
@@ -198,14 +210,18 @@ void TIndicator::DrawGrid(const TRect& Rect, bool FullWidth, bool FullHeight) {
   C.Pen().Width = Px(1);
   const bool AxisRuns = detail::PlainRunPen(C.Pen());
   if (VAxisShown) {
-    if (AxisRuns) {
+    if (Dry && AxisRuns) {
+      C.MoveTo(O.X, SaturateInt32(RB));
+    } else if (AxisRuns) {
       detail::DrawColumnRun(C, O.X, SaturateInt32(RT + 1), SaturateInt32(RB));
     } else {
       Line(O.X, RT + 1, O.X, RB);
     }
   }
   if (HAxisShown) {
-    if (AxisRuns) {
+    if (Dry && AxisRuns) {
+      C.MoveTo(SaturateInt32(RR), O.Y);
+    } else if (AxisRuns) {
       const std::int32_t Row = O.Y;
       detail::DrawRowRuns(C, SaturateInt32(RL + 1), SaturateInt32(RR), std::span<const std::int32_t>(&Row, 1),
                           std::numeric_limits<std::int64_t>::min());
@@ -214,7 +230,7 @@ void TIndicator::DrawGrid(const TRect& Rect, bool FullWidth, bool FullHeight) {
     }
   }
 
-  if (!FLabels) return;
+  if (!FLabels || Dry) return;
 
   // --- labels
   const TRect& G = FGraphicRect;

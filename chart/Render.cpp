@@ -164,9 +164,7 @@ void TIndicator::DrawPoint(const TDPoint& P, TColor Color) {
 
 void TIndicator::DrawLine(const TPoint& P1, const TPoint& P2) { DrawLineDrawn(P1, P2); }
 
-bool TIndicator::DrawLineDrawn(const TPoint& P1, const TPoint& P2) {
-  SettleScroll();
-  if (FBitmapCanvas == nullptr) return false;
+bool TIndicator::ClipLine(const TPoint& P1, const TPoint& P2, TPoint& A, TPoint& To, bool& Cut) const {
   // The clip box is shrunk by the pen width so that a wide pen stays off
   // the frame; it is built from the bounds, not from the graphic area.
   const std::int64_t W = FGraphicWidth;
@@ -174,7 +172,6 @@ bool TIndicator::DrawLineDrawn(const TPoint& P1, const TPoint& P2) {
                 std::int64_t{FBoundsRect.Top} + FMARGIN_TOP + W,
                 std::int64_t{FBoundsRect.Right} - FMARGIN_RIGHT - W + 1,
                 std::int64_t{FBoundsRect.Bottom} - FMARGIN_BOTTOM - W};
-  TPoint A;
   TPoint B;
   if (C.Inside(P1.X, P1.Y)) {
     A = P1;
@@ -185,10 +182,9 @@ bool TIndicator::DrawLineDrawn(const TPoint& P1, const TPoint& P2) {
   } else {
     return false;  // both ends outside: not drawn, even across the box
   }
-  TCanvas& Canvas = *FBitmapCanvas;
-  if (C.Inside(B.X, B.Y)) {
-    Canvas.MoveTo(A.X, A.Y);
-    Canvas.LineTo(B.X, B.Y);
+  Cut = !C.Inside(B.X, B.Y);
+  if (!Cut) {
+    To = B;
     return true;
   }
   // Cut B back to the border: integer arithmetic, each product before its
@@ -206,18 +202,28 @@ bool TIndicator::DrawLineDrawn(const TPoint& P1, const TPoint& P2) {
     Y = A.Y - Oy;
   }
   // X lies on [C.Left, C.Right] and Y between A.Y and the target row.
-  const std::int32_t EndX = SaturateInt32(static_cast<std::int64_t>(X));
-  const std::int32_t EndY = SaturateInt32(static_cast<std::int64_t>(Y));
+  To = Point(SaturateInt32(static_cast<std::int64_t>(X)), SaturateInt32(static_cast<std::int64_t>(Y)));
+  return true;
+}
+
+bool TIndicator::DrawLineDrawn(const TPoint& P1, const TPoint& P2) {
+  SettleScroll();
+  if (FBitmapCanvas == nullptr) return false;
+  TPoint A;
+  TPoint End;
+  bool Cut = false;
+  if (!ClipLine(P1, P2, A, End, Cut)) return false;
+  TCanvas& Canvas = *FBitmapCanvas;
   Canvas.MoveTo(A.X, A.Y);
-  Canvas.LineTo(EndX, EndY);
+  Canvas.LineTo(End.X, End.Y);
   // A thin line cut at the right border may end on the frame column, which
   // a held graphic area leaves in the bitmap: it gets the line too.
-  if (FScrollDrawing && EndX >= FScroll->Area().Right) {
+  if (Cut && FScrollDrawing && End.X >= FScroll->Area().Right) {
     TCanvas& Main = *FScrollMain;
     Main.Pen() = Canvas.Pen();
     Main.Brush() = Canvas.Brush();
     Main.MoveTo(A.X, A.Y);
-    Main.LineTo(EndX, EndY);
+    Main.LineTo(End.X, End.Y);
   }
   return true;
 }

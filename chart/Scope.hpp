@@ -1173,6 +1173,31 @@ private:
   /// DrawLine, telling whether it drew (and so moved the canvas's pen): a
   /// segment with both ends outside the clip box draws nothing. (Render.cpp)
   bool DrawLineDrawn(const TPoint& P1, const TPoint& P2);
+  /// DrawLine's clip: the line it draws, From to To (Cut: To is on the
+  /// clip box's border); false for none.
+  bool ClipLine(const TPoint& P1, const TPoint& P2, TPoint& From, TPoint& To, bool& Cut) const;
+  /// (Feed.cpp) A batch's leading points whose pixels its own later slides
+  /// scroll out of the graphic area before anyone sees them: while one is
+  /// fed (FPaintSkipped), the picture and the canvas's pen move as before
+  /// but nothing is painted inside the area. FBatchScrolled sums the
+  /// batch's scrolls, to check the forecast.
+  bool FPaintSkipped = false;
+  std::int64_t FBatchScrolled = 0;
+  /// Points fed so far with FPaintSkipped (for the tests).
+  std::uint64_t FPaintSkippedPoints = 0;
+  /// Feeds Get(0) .. Get(Count - 1) to channel 0 as a batch.
+  template <class TGet>
+  void FeedBatch(std::size_t Count, TGet Get);
+  /// How many leading points of the batch FPaintSkipped may cover: the
+  /// window's moves forecast point by point, up to anything the forecast
+  /// cannot see (an autoscale, an event, a huge slide).
+  template <class TGet>
+  std::size_t PaintSkippedLead(std::size_t Count, TGet Get) const;
+  /// The graphic area's length along the feed's axis (0: a slide paints nothing).
+  std::int64_t SlideLength() const;
+  /// A skipped point's segment: where it lies inside the graphic area only
+  /// the pen moves, as DrawLine would leave it; elsewhere it is drawn.
+  void SkipLine(const TPoint& P1, const TPoint& P2);
   /// Draws every channel's pending segments (before an event leaves the
   /// panel's hands).
   void DrawAllDeferredSegments();

@@ -336,6 +336,8 @@ TScope::TScope(QWidget* Parent) : TBufferedControl(Parent) {
   FIndicator->SetWorldHeight(DPoint(-1, 1));
   FDrainTimer = new QTimer(this);
   FDrainTimer->setInterval(FrameMilliseconds);
+  // A coarse timer may run 5% slow: a frame in twenty would go without a drain.
+  FDrainTimer->setTimerType(Qt::PreciseTimer);
   connect(FDrainTimer, &QTimer::timeout, this, [this] {
     Guarded("feed", [this] { FFeedQueues.DrainInto(*FIndicator, DrainBudget); });
     ShowFeedStep();

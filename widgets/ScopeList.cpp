@@ -88,6 +88,8 @@ TScopeList::TScopeList(QWidget* Parent) : TBufferedControl(Parent), FIndicators(
   FIndicators->FOnLeave = [this](TIndicator* Indicator) { IndicatorLeaving(Indicator); };
   FDrainTimer = new QTimer(this);
   FDrainTimer->setInterval(FrameMilliseconds);
+  // A coarse timer may run 5% slow: a frame in twenty would go without a drain.
+  FDrainTimer->setTimerType(Qt::PreciseTimer);
   connect(FDrainTimer, &QTimer::timeout, this, [this] {
     Guarded("feed", [this] { DrainFeeds(); });
     ShowFeedStep();

@@ -68,10 +68,12 @@ public:
   const TRect& Area() const { return FArea; }
 
   // The picture moves by Pixels (at least 1) along the scroll axis; the
-  // pixels of the new strip are left for the caller to paint.
-  void Scroll(std::int64_t Pixels) {
+  // pixels of the new strip are left for the caller to paint. Without
+  // Keep the picture is to be scrolled out before anyone sees it: once
+  // the spare length is used up, the area starts afresh uncopied.
+  void Scroll(std::int64_t Pixels, bool Keep = true) {
     const std::int64_t Length = FVertical ? FArea.Height() : FArea.Width();
-    if (Pixels >= Length) {
+    if (Pixels >= Length || (!Keep && (FVertical ? FOffset - Pixels < 0 : FOffset + Pixels > FSpare))) {
       FOffset = FVertical ? FSpare : 0;
       FAheadEnd = FAheadStart;
       FStrayCount = 0;
@@ -114,7 +116,10 @@ public:
     const std::int64_t Right = FOffset + FArea.Width();
     const std::int64_t Left = Right - std::min<std::int64_t>(Pixels, FArea.Width());
     if (Pixel != FAheadPixel || Left < FAheadStart || Right > FAheadEnd) {
-      const std::int64_t End = FBuffer.Width();
+      // A chunk ahead at a time: a batch that scrolls its first strips out
+      // again starts the area afresh often, and the rest of a spare filled
+      // then would be filled in vain.
+      const std::int64_t End = std::min<std::int64_t>(FBuffer.Width(), Right + AheadColumns);
       for (std::int64_t Row = 0; Row < FArea.Height(); ++Row) {
         std::uint32_t* R = FBuffer.ScanLine(static_cast<std::int32_t>(Row));
         FillPixels(R + Left, static_cast<std::size_t>(End - Left), Pixel);
@@ -203,6 +208,9 @@ private:
 
   TBitmap FBuffer;
   TRect FArea;
+  // Columns filled ahead of the strip at a time (about a megabyte at 1080
+  // rows, a kilobyte per row).
+  static constexpr std::int64_t AheadColumns = 256;
   bool FVertical = false;
   bool FActive = false;
   std::int64_t FSpare = 0;

@@ -1,6 +1,7 @@
 // What the suites read and set of a panel beyond its public face: the state
 // of a press, the first-point flag, the mode's cursor, the store's size
-// limit (reached without allocating gigabytes).
+// limit (reached without allocating gigabytes), the points a batch fed
+// without painting.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +20,7 @@ struct TIndicatorTestAccess {
   static TCursor ModeCursor(const TIndicator& I) { return I.FModeCursor; }
   static bool FirstPoint(const TIndicator& I) { return I.FChannels[0]->FirstPoint; }
   static void SetStoreLimit(TIndicator& I, std::int32_t Limit) { I.FStoreLimit = Limit; }
+  static std::uint64_t PaintSkippedPoints(const TIndicator& I) { return I.FPaintSkippedPoints; }
 };
 
 }  // namespace quorvadel

@@ -12,6 +12,7 @@
 
 #include "TestUtil.hpp"
 #include "chart/FeedFixture.hpp"
+#include "chart/IndicatorTestAccess.hpp"
 #include "chart/PanelFixture.hpp"
 #include "chart/Scope.hpp"
 #include "platform/Exceptions.hpp"
@@ -99,6 +100,112 @@ TEST_P(BatchVersusOneByOne, DenseColumnsGiveThePixelsOfEverySegment) {
       // The canvas is left as the one-by-one feed leaves it.
       ASSERT_EQ(Batch.I.BitmapCanvas()->PenPos(), One.I.BitmapCanvas()->PenPos());
     }
+  }
+}
+
+// Batches that scroll the area many times over: the pixels of their first
+// points are scrolled out again by the batch itself, so those points move
+// the picture and the pen but paint nothing. Held and copied areas; gaps,
+// steps back and jumps; autoscales and pans that end the forecast.
+TEST_P(BatchVersusOneByOne, BatchesScrollingTheAreaManyTimesOverLeaveTheSameState) {
+  const TConfig& C = GetParam();
+  for (const bool Held : {true, false}) {
+    SCOPED_TRACE(Held ? "held" : "copied");
+    TCountedScope Batch(C), One(C);
+    Batch.S.SetHoldsScrollAreas(Held);
+    One.S.SetHoldsScrollAreas(Held);
+    std::mt19937 Rng(11u);
+    std::uniform_int_distribution<int> Size(50, 1200);
+    std::uniform_int_distribution<int> Choice(0, 5);
+    double Data = -2.5, Value = 1;
+    for (int Round = 0; Round < 10; ++Round) {
+      const std::vector<TDPoint> Points = RandomFeed(Rng, C.O, static_cast<std::size_t>(Size(Rng)), Data, Value);
+      Batch.I.AddPoints(std::span<const TDPoint>(Points));
+      for (const TDPoint& P : Points) One.I.AddPoint(P);
+      ExpectSameState(Batch, One, "round " + std::to_string(Round));
+      if (HasFatalFailure()) return;
+      const TCanvas& BC = *Batch.I.BitmapCanvas();
+      const TCanvas& OC = *One.I.BitmapCanvas();
+      ASSERT_EQ(BC.PenPos(), OC.PenPos());
+      ASSERT_EQ(BC.Pen().Color, OC.Pen().Color);
+      ASSERT_EQ(BC.Pen().Width, OC.Pen().Width);
+      ASSERT_EQ(BC.Brush().Color, OC.Brush().Color);
+      ASSERT_EQ(BC.Brush().Style, OC.Brush().Style);
+      ASSERT_EQ(BC.Font().Size(), OC.Font().Size());
+      if (Choice(Rng) == 0) {
+        const int D = C.O == doLeftToRight ? 40 : -30;
+        Pan(Batch.I, C.O == doLeftToRight ? D : 0, C.O == doLeftToRight ? 0 : D);
+        Pan(One.I, C.O == doLeftToRight ? D : 0, C.O == doLeftToRight ? 0 : D);
+      }
+    }
+    if (C.Slide && !C.AutoScale) {
+      EXPECT_GT(TIndicatorTestAccess::PaintSkippedPoints(Batch.I), 2000u) << "the batches skipped no painting";
+    }
+    EXPECT_EQ(TIndicatorTestAccess::PaintSkippedPoints(One.I), 0u);
+  }
+}
+
+// A jump far ahead after a gap stops the following for a point, and a
+// host that looks at the picture then must see every strip of the points
+// before it, however far the rest of the batch scrolls.
+TEST(FeedBatch, AHostLookingWhenFollowingStopsSeesEveryStripBeforeIt) {
+  const TConfig C{doLeftToRight, dtLines, 1, true, true, true, false};
+  TCountedScope Batch(C), One(C);
+  std::vector<std::vector<std::uint32_t>> BatchSeen, OneSeen;
+  auto Look = [](TCountedScope& S, std::vector<std::vector<std::uint32_t>>& Seen) {
+    S.I.OnFollowChanged = [&S, &Seen](TPersistent*) {
+      const TBitmap& B = S.S.Bitmap();
+      Seen.emplace_back(B.Bits(), B.Bits() + static_cast<std::size_t>(B.Width()) * B.Height());
+    };
+  };
+  Look(Batch, BatchSeen);
+  Look(One, OneSeen);
+  std::vector<TDPoint> Points;
+  double X = 0;
+  for (int K = 0; K < 400; ++K) Points.push_back(DPoint(X += 0.1, std::sin(K * 0.2)));
+  Points.push_back(DPoint(NaN, 0));
+  Points.push_back(DPoint(X += 100, 1));
+  Points.push_back(DPoint(NaN, 0));
+  for (int K = 0; K < 400; ++K) Points.push_back(DPoint(X += 0.1, std::cos(K * 0.2)));
+  Batch.I.AddPoints(std::span<const TDPoint>(Points));
+  for (const TDPoint& P : Points) One.I.AddPoint(P);
+  ExpectSameState(Batch, One, "after the batch");
+  ASSERT_EQ(OneSeen.size(), 2u) << "following stopped and resumed";
+  ASSERT_EQ(BatchSeen.size(), OneSeen.size());
+  for (std::size_t K = 0; K < OneSeen.size(); ++K) EXPECT_TRUE(BatchSeen[K] == OneSeen[K]) << "look " << K;
+  EXPECT_GT(TIndicatorTestAccess::PaintSkippedPoints(Batch.I), 0u);
+}
+
+// The canvas's pen ends where the last drawn segment left it, also when
+// that segment's pixels were skipped: the rest of the batch is a gap, and
+// no grid line or axis of its strips moves the pen.
+TEST(FeedBatch, ThePenEndsWhereASkippedSegmentLeftIt) {
+  for (const TDataOrientation O : {doLeftToRight, doTopToBottom}) {
+    const TConfig C{O, dtLines, 1, false, false, true, false};
+    TCountedScope Batch(C), One(C);
+    for (TCountedScope* S : {&Batch, &One}) {
+      S->I.SetWorldWidth(DPoint(5, 15));
+      S->I.SetWorldHeight(DPoint(2, 4));
+    }
+    std::vector<TDPoint> Points;
+    double D = 20;
+    for (int K = 0; K < 300; ++K) {
+      const double V = K < 150 ? 3 + std::sin(K * 0.3) : NaN;
+      D += 0.1;
+      Points.push_back(O == doLeftToRight ? DPoint(D, V) : DPoint(V, D));
+    }
+    // Top to bottom the values run along x.
+    if (O == doTopToBottom) {
+      for (TCountedScope* S : {&Batch, &One}) {
+        S->I.SetWorldWidth(DPoint(2, 4));
+        S->I.SetWorldHeight(DPoint(5, 15));
+      }
+    }
+    Batch.I.AddPoints(std::span<const TDPoint>(Points));
+    for (const TDPoint& P : Points) One.I.AddPoint(P);
+    ExpectSameState(Batch, One, O == doLeftToRight ? "left to right" : "top to bottom");
+    EXPECT_EQ(Batch.I.BitmapCanvas()->PenPos(), One.I.BitmapCanvas()->PenPos());
+    EXPECT_GT(TIndicatorTestAccess::PaintSkippedPoints(Batch.I), 100u) << (O == doLeftToRight ? "ltr" : "ttb");
   }
 }
 
