@@ -63,12 +63,37 @@ public:
   }
   bool Shown = false;
   int Paints = 0;
+  // Gaps between paints longer than one and a half frames (a frame that
+  // went unpainted), the longest gap, and the time spent painting.
+  int LateGaps = 0;
+  qint64 LongestGapNs = 0;
+  qint64 PaintingNs = 0;
+  void ResetGaps() {
+    LateGaps = 0;
+    LongestGapNs = 0;
+    PaintingNs = 0;
+    FLast = -1;
+  }
 
 protected:
   void paintEvent(QPaintEvent* Event) override {
     ++Paints;
+    if (!FClock.isValid()) FClock.start();
+    const qint64 Start = FClock.nsecsElapsed();
+    if (FLast >= 0) {
+      const qint64 Gap = Start - FLast;
+      LongestGapNs = std::max(LongestGapNs, Gap);
+      if (Gap > FrameMilliseconds * 1'500'000) ++LateGaps;
+    }
     TScope::paintEvent(Event);
+    FLast = FClock.nsecsElapsed();
+    PaintingNs += FLast - Start;
+    FLast = Start;
   }
+
+private:
+  QElapsedTimer FClock;
+  qint64 FLast = -1;
 };
 
 // The demo's look, the window Width data units wide.
@@ -161,6 +186,9 @@ struct TFeedRun {
   std::uint64_t Dropped = 0;
   double GuiCpu = 0;
   int Paints = 0;
+  int LateGaps = 0;
+  double LongestGapMs = 0;
+  double PaintMs = 0;
 };
 std::map<std::string, TFeedRun> GFeedRuns;
 
@@ -205,11 +233,19 @@ TFeedRun ThreadFeed(double Rate, double WindowWidth, double Seconds, double Warm
   };
   QElapsedTimer WarmUp;
   WarmUp.start();
-  while (I.Data().Count() < 9'000'000 && WarmUp.nsecsElapsed() < static_cast<qint64>(WarmUpSeconds * 1e9)) RunFor(0.1);
+  // Read through the const face: the other one tells the panel its points
+  // may be changed, and the index is made again.
+  const TIndicator& Reader = I;
+  // The window must have started to slide too (the scroll layer's first
+  // hold).
+  while ((Reader.Data().Count() < 9'000'000 || !(Reader.LastPoint()[0] > 1.5 * WindowWidth)) &&
+         WarmUp.nsecsElapsed() < static_cast<qint64>(WarmUpSeconds * 1e9))
+    RunFor(0.1);
   const double PointsPerUnit = Rate > 0 ? Rate : 20e6;
   const double X0 = I.LastPoint()[0];
   const std::uint64_t Dropped0 = S.DroppedPoints();
   const int Paints0 = S.Paints;
+  S.ResetGaps();
   const double Cpu0 = ThreadCpuSeconds();
   QElapsedTimer Clock;
   Clock.start();
@@ -219,6 +255,9 @@ TFeedRun ThreadFeed(double Rate, double WindowWidth, double Seconds, double Warm
   R.Seconds = static_cast<double>(Clock.nsecsElapsed()) * 1e-9;
   R.GuiCpu = ThreadCpuSeconds() - Cpu0;
   R.Paints = S.Paints - Paints0;
+  R.LateGaps = S.LateGaps;
+  R.LongestGapMs = static_cast<double>(S.LongestGapNs) * 1e-6;
+  R.PaintMs = R.Paints > 0 ? static_cast<double>(S.PaintingNs) * 1e-6 / R.Paints : 0;
   Stop = true;
   Producer.join();
   // Points the producer made between the two last points taken (the x
@@ -237,7 +276,9 @@ void BM_ThreadFeed_20M(benchmark::State& State) {
 }
 
 void BM_ThreadFeed_1M_OnePixel(benchmark::State& State) {
-  for (auto _ : State) GFeedRuns["1M"] = ThreadFeed(1e6, 2000.0 / 1e6, 3.0);
+  // Half a second first: the scroll layer's first hold and the store's
+  // early growth are no part of the sustained feed.
+  for (auto _ : State) GFeedRuns["1M"] = ThreadFeed(1e6, 2000.0 / 1e6, 3.0, 0.5);
 }
 
 // The producer's loop alone into a queue that a thread empties.
@@ -363,11 +404,13 @@ int main(int argc, char** argv) {
       const double Rate = static_cast<double>(F.Consumed) / F.Seconds;
       const double Frames = F.Seconds * 1000 / TBufferedControl::FrameMilliseconds;
       std::printf("feed %-3s: %.2f M points/s consumed (%s%.2fx the producer alone), %d paints in %.1f s (%.0f frames), "
-                  "GUI thread %.0f%% of a core, %.1f ns CPU per point, %llu dropped\n",
+                  "GUI thread %.0f%% of a core, %.1f ns CPU per point, %llu dropped; %d gaps between paints over 1.5 "
+                  "frames (longest %.1f ms), %.2f ms per paint\n",
                   Name, Rate / 1e6, P != GFeedRuns.end() ? "" : "producer not run, ",
                   P != GFeedRuns.end() ? Rate / (static_cast<double>(P->second.Consumed) / P->second.Seconds) : 0.0,
                   F.Paints, F.Seconds, Frames, 100 * F.GuiCpu / F.Seconds,
-                  F.GuiCpu * 1e9 / static_cast<double>(F.Consumed), static_cast<unsigned long long>(F.Dropped));
+                  F.GuiCpu * 1e9 / static_cast<double>(F.Consumed), static_cast<unsigned long long>(F.Dropped),
+                  F.LateGaps, F.LongestGapMs, F.PaintMs);
     }
   });
 }

@@ -53,6 +53,11 @@ namespace {
 constexpr std::int32_t DeferredVertices = 4096;
 // Fewer pending segments than this are drawn one by one.
 constexpr std::int32_t ReducedRunVertices = 16;
+// Pending segments read from the store cost no copy; the bound keeps a
+// column's run and the pen's redraw near the data.
+constexpr std::int32_t StoredDeferredSegments = 1 << 16;
+
+bool SameBits(const double* A, const TDPoint& P) { return std::memcmp(A, P.v, 2 * sizeof(double)) == 0; }
 
 void AppendVertex(TPline& D, const TDPoint& P) {
   const std::int32_t N = D.Count();
@@ -166,11 +171,19 @@ void TIndicator::FeedPoint(std::int32_t Channel, const TDPoint& P) {
     Ch.FirstPoint = false;
   } else if (Ch.Deferred && FBitmapCanvas != nullptr && Shown && Type == dtLines && FLegendLayout == nullptr &&
              !FPaintSkipped) {
-    // In a batch: drawn with the others when something else comes.
+    // In a batch: drawn with the others when something else comes; read
+    // from the store (and its summary) when the segments are its last.
     TPline& D = *Ch.Deferred;
-    if (D.Count() == 0) AppendVertex(D, Ch.LastPoint);
-    AppendVertex(D, P);
-    if (D.Count() >= DeferredVertices) DrawDeferredSegments(Channel);
+    if (D.Count() == 0 && StoredTail(Channel, Ch, P)) {
+      ++Ch.DeferredInStore;
+      Ch.DeferredStoreLag = 0;
+      if (Ch.DeferredInStore >= StoredDeferredSegments) DrawDeferredSegments(Channel);
+    } else {
+      if (Ch.DeferredInStore > 0) DrawStoredDeferredSegments(Channel);
+      if (D.Count() == 0) AppendVertex(D, Ch.LastPoint);
+      AppendVertex(D, P);
+      if (D.Count() >= DeferredVertices) DrawDeferredSegments(Channel);
+    }
   } else if (FBitmapCanvas != nullptr && Shown) {
     TScrollDrawing OnLayer(*this);
     const TColor Color = Channel == 0 ? FGraphicColor : Ch.Color;
@@ -384,6 +397,8 @@ void TIndicator::DeferSegments(std::int32_t Channel, bool On) {
   if (On) {
     if (!Ch.Deferred) Ch.Deferred = std::make_unique<TPline>(2);
     Ch.Deferred->SetCount(0);
+    Ch.DeferredInStore = 0;
+    Ch.DeferredStoreLag = 0;
     return;
   }
   DrawDeferredSegments(Channel);
@@ -395,9 +410,55 @@ void TIndicator::DrawAllDeferredSegments() {
   for (std::int32_t K = 0; K < ChannelCount(); ++K) DrawDeferredSegments(K);
 }
 
+bool TIndicator::StoredTail(std::int32_t Channel, const detail::TChannel& Ch, const TDPoint& P) {
+  if (!FStoreData || (FStoreIndex && FStoreIndex->ReferencePaths)) return false;
+  const TPline& S = StoreOf(Channel);
+  const std::int32_t N = S.Count();
+  // The store ends with the pending segments' vertices and P: the point
+  // before P is the channel's last one.
+  if (S.Dimension() != 2 || N < Ch.DeferredInStore + 2 || !SameBits(S.GetReference(N - 1), P)) return false;
+  return Ch.DeferredInStore > 0 ? Ch.DeferredStoreLag == 1 : SameBits(S.GetReference(N - 2), Ch.LastPoint);
+}
+
+void TIndicator::DrawStoredDeferredSegments(std::int32_t Channel) {
+  detail::TChannel& Ch = ChannelAt(Channel);
+  const std::int32_t Pending = std::exchange(Ch.DeferredInStore, 0);
+  const std::int32_t Lag = std::exchange(Ch.DeferredStoreLag, 0);
+  TPline& S = StoreOf(Channel);
+  const std::int32_t Last = S.Count() - 1 - Lag;
+  const std::int32_t First = Last - Pending;
+  if (FBitmapCanvas == nullptr || First < 0) return;
+  TScrollDrawing OnLayer(*this);
+  const detail::TPenWidthFor Logical(FLogical.GraphicWidth, Channel == 0 ? FLogical.GraphicWidth : Ch.Width);
+  const detail::TPenWidthFor Width(FGraphicWidth, Channel == 0 ? FGraphicWidth : Px(Ch.Width));
+  TCanvas& C = *FBitmapCanvas;
+  C.Pen().Color = Channel == 0 ? FGraphicColor : Ch.Color;
+  C.Pen().Width = FGraphicWidth;
+  bool Drawn = false;
+  auto Segment = [&](std::int32_t K) {
+    const double* A = S.GetReference(K - 1);
+    const double* Z = S.GetReference(K);
+    Drawn = IsFinite(A) && IsFinite(Z) &&
+            DrawLineDrawn(WorldToScreen(DPoint(A[0], A[1])), WorldToScreen(DPoint(Z[0], Z[1])));
+  };
+  if (Pending >= ReducedRunVertices && detail::PenAllowsReduction(C.Pen())) {
+    // As DrawDeferredSegments, with the store's summary for dense columns.
+    const detail::TStoreIndex* Index = StoreIndexOf(&S);
+    const int Axis = FOrientation == doLeftToRight ? 0 : 1;
+    const TRuns Runs = Index != nullptr ? TRuns{Index->Descents(Axis), Index->RunsKnown(Axis)} : TRuns{};
+    const TPoint Before = C.PenPos();
+    detail::DrawChainReduced(*this, S, First, Last, Index, Runs);
+    C.MoveTo(Before.X, Before.Y);
+    for (std::int32_t K = Last; K > First && !Drawn; --K) Segment(K);
+  } else {
+    for (std::int32_t K = First + 1; K <= Last; ++K) Segment(K);
+  }
+}
+
 void TIndicator::DrawDeferredSegments(std::int32_t Channel) {
   if (Channel >= ChannelCount()) return;
   detail::TChannel& Ch = ChannelAt(Channel);
+  if (Ch.DeferredInStore > 0) DrawStoredDeferredSegments(Channel);
   if (!Ch.Deferred || Ch.Deferred->Count() == 0) return;
   TPline& D = *Ch.Deferred;
   const std::int32_t Last = D.Count() - 1;
@@ -431,13 +492,9 @@ void TIndicator::DrawDeferredSegments(std::int32_t Channel) {
       for (std::int32_t K = 1; K <= Last; ++K) Segment(K, Drawn);
     }
   }
-  // The last vertex starts the next pending segment.
-  const double* V = D.GetReference(Last);
-  const TDPoint Next = DPoint(V[0], V[1]);
-  D.SetCount(1);
-  double* F = D.GetVertex(0);
-  F[0] = Next[0];
-  F[1] = Next[1];
+  // The next pending segment starts at the channel's last point, which is
+  // this last vertex: it may come from the store again.
+  D.SetCount(0);
 }
 
 // ========================================== following the live edge

@@ -81,7 +81,6 @@ void TIndicator::ApplyPixelRatio() {
   FGraphicWidth = Px(FLogical.GraphicWidth);
 }
 
-std::int32_t TIndicator::Px(std::int32_t Length) const { return ScaledLength(Length, FPixelRatio); }
 
 void TIndicator::AssignScaledFont(TCanvas& Canvas, const TFont& Font) const {
   Canvas.Font().Assign(&Font);

@@ -87,21 +87,74 @@ public:
 
   void Segment(const TPoint& A, const TPoint& B) const { FPanel.DrawLine(A, B); }
 
+  // Whether a thin line of the run [First, Last] (one column, all inside
+  // the box) draws the pixel of its last vertex: each segment leaves out
+  // its end pixel, so only a segment that starts at or passes over that
+  // pixel draws it.
+  bool LastPixelDrawn(std::int32_t First, std::int32_t Last) const {
+    const std::int32_t End = Minor(Map(Last));
+    std::int32_t A = Minor(Map(First));
+    for (std::int32_t I = First; I < Last; ++I) {
+      const std::int32_t B = Minor(Map(I + 1));
+      if (A < B ? A <= End && End < B : B < End && End <= A) return true;
+      A = B;
+    }
+    return false;
+  }
+
+  bool Wide() const { return FWide; }
+
+  // LastPixelDrawn for a run of ascending data, from the summary: the run
+  // ends on a stay at one pixel; before it, a vertex on that pixel means a
+  // segment left it. (When that pixel is strictly inside [Lo, Hi] a segment
+  // passes over it anyway.)
+  bool LastPixelDrawnBySummary(const TStoreIndex& Index, bool Rows, std::int32_t First, std::int32_t Last,
+                               std::int32_t Lo, std::int32_t Hi) const {
+    const std::int32_t End = Minor(Map(Last));
+    if ((Lo < End && End < Hi) || Lo == Hi) return Lo < End && End < Hi;
+    std::int32_t Stay = Last;
+    while (Stay > First && Minor(Map(Stay - 1)) == End) --Stay;
+    if (Stay == First) return false;
+    // End is Lo or Hi: is it the extreme of [First, Stay) too?
+    const TExtent E = Index.Extent(FPline, First, Stay);
+    if (E.Gap) return LastPixelDrawn(First, Last);
+    const std::int32_t PLo = Rows ? MinorOfWorld(E.MinX) : MinorOfWorld(E.MaxY);
+    const std::int32_t PHi = Rows ? MinorOfWorld(E.MaxX) : MinorOfWorld(E.MinY);
+    return End == Lo ? PLo == Lo : PHi == Hi;
+  }
+
   // The inner segments of the run [First, Last] (all finite, all on column
   // Col, Lo and Hi the extremes across it); ExitPlain: the segment after
-  // Last starts inside the box toward a finite vertex inside it.
+  // Last starts inside the box toward a finite vertex inside it. Drawn,
+  // when known, tells LastPixelDrawn.
   void Run(std::int32_t First, std::int32_t Last, std::int32_t Col, std::int32_t Lo, std::int32_t Hi,
-           bool ExitPlain) const {
+           bool ExitPlain, const bool* Drawn = nullptr) const {
     if (First >= Last) return;
     if (!MajorInside(Col)) return;  // every inner segment has both ends outside
-    if (!MinorInside(Lo) || !MinorInside(Hi) || !(FWide || ExitPlain)) {
+    if (!MinorInside(Lo) || !MinorInside(Hi)) {
       Exact(First, Last);
       return;
     }
     if (FWide) {
       if (Lo < Hi) Stretch(Col, Lo, Hi);
-    } else {
+      return;
+    }
+    // A thin line: every pixel from Lo to Hi, but the last vertex's when
+    // nothing goes on from it and no earlier segment draws it (then it is
+    // an end of [Lo, Hi], which the walk reaches there last).
+    if (ExitPlain) {
       Stretch(Col, Lo, Hi + 1);  // LineTo leaves out the end pixel
+      return;
+    }
+    const std::int32_t End = Minor(Map(Last));
+    if ((Lo < End && End < Hi) || (Drawn != nullptr ? *Drawn : LastPixelDrawn(First, Last))) {
+      Stretch(Col, Lo, Hi + 1);
+    } else if (Lo == Hi) {
+      // Every segment has no length: nothing is drawn.
+    } else if (End == Lo) {
+      Stretch(Col, Lo + 1, Hi + 1);
+    } else {
+      Stretch(Col, Lo, Hi);
     }
   }
 
@@ -139,18 +192,34 @@ void ByVertex(const TChain& C, std::int32_t First, std::int32_t Last) {
     TPoint Q{};      // vertex J when finite
     std::int32_t J = I + 1;
     bool NextFinite = false;
+    // Whether a segment started at the lowest (highest) pixel so far and
+    // moved on: the walk draws an extreme only so.
+    bool LeftLo = false, LeftHi = false;
+    std::int32_t Prev = Lo;
     for (; J <= Last; ++J) {
       NextFinite = C.Finite(J);
       if (!NextFinite) break;
       Q = C.Map(J);
       if (C.Major(Q) != Col) break;
       const std::int32_t M = C.Minor(Q);
-      Lo = std::min(Lo, M);
-      Hi = std::max(Hi, M);
+      if (M != Prev) {
+        LeftLo = LeftLo || Prev == Lo;
+        LeftHi = LeftHi || Prev == Hi;
+      }
+      if (M < Lo) {
+        Lo = M;
+        LeftLo = false;
+      }
+      if (M > Hi) {
+        Hi = M;
+        LeftHi = false;
+      }
+      Prev = M;
       End = Q;
     }
     const bool Exit = J <= Last && NextFinite;
-    C.Run(I, J - 1, Col, Lo, Hi, Exit && C.Inside(End) && C.Inside(Q));
+    const bool LastDrawn = (Prev == Lo && LeftLo) || (Prev == Hi && LeftHi);
+    C.Run(I, J - 1, Col, Lo, Hi, Exit && C.Inside(End) && C.Inside(Q), &LastDrawn);
     if (Exit) {
       C.Segment(End, Q);
       I = J;
@@ -239,7 +308,13 @@ void BySummary(const TChain& C, const TStoreIndex& Index, const TPline& Pline, b
         // the mapped extreme values (y grows upwards, screen rows down).
         const std::int32_t Lo = Rows ? C.MinorOfWorld(E.MinX) : C.MinorOfWorld(E.MaxY);
         const std::int32_t Hi = Rows ? C.MinorOfWorld(E.MaxX) : C.MinorOfWorld(E.MinY);
-        C.Run(I, Same, Col, Lo, Hi, Exit && C.Inside(End) && C.Inside(Q));
+        const bool ExitPlain = Exit && C.Inside(End) && C.Inside(Q);
+        // A thin run with no plain way on: whether its last pixel is drawn,
+        // without a walk over the run.
+        bool Drawn = false;
+        const bool Known = !ExitPlain && !C.Wide() && C.MinorInside(Lo) && C.MinorInside(Hi);
+        if (Known) Drawn = C.LastPixelDrawnBySummary(Index, Rows, I, Same, Lo, Hi);
+        C.Run(I, Same, Col, Lo, Hi, ExitPlain, Known ? &Drawn : nullptr);
       }
     }
     if (Exit) C.Segment(End, Q);

@@ -33,6 +33,7 @@
 #include "platform/Input.hpp"
 #include "platform/Persistent.hpp"
 #include "platform/StringList.hpp"
+#include "chart/PixelRatio.hpp"
 #include "chart/Readout.hpp"
 #include "chart/TimeAxis.hpp"
 #include "chart/Trigger.hpp"
@@ -497,8 +498,9 @@ public:
   /// Published last, so that stored forms keep their earlier order
   /// (StoredData.cpp). The most points StoreData keeps; 0: no limit of its
   /// own (the store's size limit still holds). When the store is full, the
-  /// oldest max(1, HistoryLimit / 8) points go at once, so the store holds
-  /// the newest points, at most HistoryLimit of them. A lower limit drops
+  /// oldest max(1, HistoryLimit / 8) points go at once (rounded down to a
+  /// multiple of 64 when that leaves some), so the store holds the newest
+  /// points, at most HistoryLimit of them. A lower limit drops
   /// the oldest surplus at once; no redraw. Negative values are ignored.
   ///@{
   std::int32_t HistoryLimit() const { return FHistoryLimit; }
@@ -697,7 +699,10 @@ public:
   void SetPixelRatio(double Value);
   ///@}
   /// A length in logical pixels, in bitmap pixels at this panel's ratio.
-  std::int32_t Px(std::int32_t Length) const;
+  std::int32_t Px(std::int32_t Length) const {
+    // At 1 (the common case) without a call: the feed asks per point.
+    return FPixelRatio == 1 ? Length : ScaledLength(Length, FPixelRatio);
+  }
 
   /// Pixels per world unit along x; the host advances time by 1 / ScaleX.
   double ScaleX() const { return FScaleX; }
@@ -1170,6 +1175,10 @@ private:
   void DeferSegments(std::int32_t Channel, bool On);
   /// Draws the channel's pending segments, exactly as one by one.
   void DrawDeferredSegments(std::int32_t Channel);
+  /// Whether the channel's store ends with its pending segments' vertices
+  /// and P, so that they are read from there.
+  bool StoredTail(std::int32_t Channel, const detail::TChannel& Ch, const TDPoint& P);
+  void DrawStoredDeferredSegments(std::int32_t Channel);
   /// DrawLine, telling whether it drew (and so moved the canvas's pen): a
   /// segment with both ends outside the clip box draws nothing. (Render.cpp)
   bool DrawLineDrawn(const TPoint& P1, const TPoint& P2);

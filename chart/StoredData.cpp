@@ -32,6 +32,8 @@ inline const double* VertexAt(const TPline& Pline, std::int32_t I) { return Plin
 // ============================================================ the store
 
 void TIndicator::DropOldestData(std::int32_t Channel, std::int32_t Count) {
+  // Pending segments read from the store are drawn before their points go.
+  if (ChannelAt(Channel).DeferredInStore > 0) DrawDeferredSegments(Channel);
   TPline& D = StoreOf(Channel);
   std::unique_ptr<detail::TStoreIndex>& Index = IndexOf(Channel);
   Count = std::clamp(Count, 0, D.Count());
@@ -44,6 +46,19 @@ void TIndicator::DropOldestData(std::int32_t Channel, std::int32_t Count) {
   // cost of the move itself.
   if (Index && Count > 0) Index->DropFront(D, Count);
 }
+
+namespace {
+
+// How many of Count stored points go when the store is at Limit.
+std::int32_t HistoryDrop(std::int32_t Count, std::int32_t Limit) {
+  const std::int32_t Drop = Count - Limit + std::max(1, Limit / 8);
+  // Whole blocks of the index's summary: its blocks then move with their
+  // points instead of being made again from every point kept.
+  const std::int32_t Whole = Drop - Drop % detail::TStoreIndex::BlockPoints;
+  return Whole > Count - Limit ? Whole : Drop;
+}
+
+}  // namespace
 
 std::int32_t TIndicator::StoreCapacityLimit() const {
   return FHistoryLimit > 0 ? std::min(FHistoryLimit, FStoreLimit) : FStoreLimit;
@@ -84,7 +99,7 @@ void TIndicator::StoreFedPoint(std::int32_t Channel, const TDPoint& P) {
   // Dropping an eighth at a time keeps the cost per point O(1) amortised.
   auto MakeRoom = [this, &D, Channel] { DropOldestData(Channel, std::max(1, D.Count() / 8)); };
   const std::int32_t Limit = StoreCapacityLimit();
-  if (D.Count() >= Limit) DropOldestData(Channel, D.Count() - Limit + std::max(1, Limit / 8));
+  if (D.Count() >= Limit) DropOldestData(Channel, HistoryDrop(D.Count(), Limit));
   bool Added = false;
   try {
     D.AddVertex({P[0], P[1]});
@@ -100,6 +115,9 @@ void TIndicator::StoreFedPoint(std::int32_t Channel, const TDPoint& P) {
     MakeRoom();
     D.AddVertex({P[0], P[1]});
   }
+  // Segments pending in the store now end one vertex further back.
+  detail::TChannel& Ch = ChannelAt(Channel);
+  if (Ch.DeferredInStore > 0) ++Ch.DeferredStoreLag;
   // The reference paths (channel 0's index carries the switch) leave the
   // index to the next Draw.
   if (FStoreIndex && FStoreIndex->ReferencePaths) return;

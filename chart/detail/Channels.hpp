@@ -30,6 +30,11 @@ struct TChannel {
   // segments are not drawn yet, from the point before them on. Null when
   // not batching.
   std::unique_ptr<TPline> Deferred;
+  // Or, with the points stored, that many segments between the store's
+  // vertices, ending DeferredStoreLag vertices before its last (points
+  // stored since, not yet deferred); Deferred then holds none.
+  std::int32_t DeferredInStore = 0;
+  std::int32_t DeferredStoreLag = 0;
 };
 
 // Sets one of a panel's pen width fields (the logical one the reduced lines

@@ -21,11 +21,14 @@ namespace {
 TDPoint Fed(int K) { return DPoint(-10 + K * 0.01, std::sin(K * 0.1)); }
 
 // The count the store holds after N points with the given limit: when
-// full, the oldest max(1, Limit / 8) go at once.
+// full, the oldest max(1, Limit / 8) go at once, whole 64-point blocks of
+// them when there is one.
 std::int32_t ExpectedCount(int N, std::int32_t Limit) {
   std::int32_t C = 0;
+  const std::int32_t Eighth = std::max(1, Limit / 8);
+  const std::int32_t Drop = Eighth >= 64 ? Eighth - Eighth % 64 : Eighth;
   for (int K = 0; K < N; ++K) {
-    if (Limit > 0 && C >= Limit) C -= std::max(1, Limit / 8);
+    if (Limit > 0 && C >= Limit) C -= Drop;
     ++C;
   }
   return C;
