@@ -10,6 +10,7 @@
 //   3. SlideWorld, SlideScreen
 //   4. AddMark, ClearMarks
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -57,7 +58,10 @@ constexpr std::int32_t ReducedRunVertices = 16;
 // column's run and the pen's redraw near the data.
 constexpr std::int32_t StoredDeferredSegments = 1 << 16;
 
-bool SameBits(const double* A, const TDPoint& P) { return std::memcmp(A, P.v, 2 * sizeof(double)) == 0; }
+bool SameBits(const double* A, const TDPoint& P) {
+  return std::bit_cast<std::uint64_t>(A[0]) == std::bit_cast<std::uint64_t>(P[0]) &&
+         std::bit_cast<std::uint64_t>(A[1]) == std::bit_cast<std::uint64_t>(P[1]);
+}
 
 void AppendVertex(TPline& D, const TDPoint& P) {
   const std::int32_t N = D.Count();
@@ -256,6 +260,12 @@ std::size_t TIndicator::PaintSkippedLead(std::size_t Count, TGet Get) const {
       !UsableScale(Scale))
     return 0;
   const int Axis = LeftToRight ? 0 : 1;
+  // A batch that covers a few columns cannot scroll the area out (a slide
+  // goes at most a pixel past its point): no forecast. A guess from its
+  // ends only decides whether to look.
+  const double From = std::isfinite(FLastPoint[Axis]) ? FLastPoint[Axis] : Get(0)[Axis];
+  const double To = Get(Count - 1)[Axis];
+  if (std::isfinite(From) && std::isfinite(To) && 2 * (To - From) * Scale + 2 < static_cast<double>(Length)) return 0;
   const detail::TChannel& Ch = ChannelAt(0);
   // FeedPoint's window logic for channel 0, on copies of its state.
   double Origin = LeftToRight ? FOriginX : FOriginY;

@@ -92,6 +92,7 @@ std::size_t TFeedQueues::DrainInto(TIndicator& Indicator, std::chrono::nanosecon
     const auto Spent = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - Start);
     if (N < Step || Spent >= Budget) return Total;
     Step = detail::NextDrainStep(Total, Spent, Budget);
+    if (detail::LeaveDropForNextDrain(Step, Indicator.PointsBeforeHistoryDrop(), Spent, Budget)) return Total;
   }
 }
 

@@ -792,6 +792,10 @@ public:
   /// ClearData: a pan that takes the leading point out of view is reported
   /// with the next point fed (ClearData alone changes nothing here).
   TNotifyEvent OnFollowChanged;
+  /// How many more points any channel's store takes before its oldest are
+  /// dropped (a feed's drain schedules the drop); a huge number without
+  /// stored data.
+  std::int64_t PointsBeforeHistoryDrop() const;
   /// Moves the window along the feed's axis by Distance world units or by
   /// Pixels, scrolling the graphic area's picture (only the new strip is
   /// painted clear). Negative or tiny moves do nothing.

@@ -60,6 +60,14 @@ std::int32_t HistoryDrop(std::int32_t Count, std::int32_t Limit) {
 
 }  // namespace
 
+std::int64_t TIndicator::PointsBeforeHistoryDrop() const {
+  if (!FStoreData || FTriggerOn) return std::numeric_limits<std::int64_t>::max();
+  const std::int64_t Limit = StoreCapacityLimit();
+  std::int64_t Least = Limit - FData->Count();
+  for (std::size_t K = 1; K < FChannels.size(); ++K) Least = std::min(Least, Limit - FChannels[K]->Data->Count());
+  return Least;
+}
+
 std::int32_t TIndicator::StoreCapacityLimit() const {
   return FHistoryLimit > 0 ? std::min(FHistoryLimit, FStoreLimit) : FStoreLimit;
 }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 
 namespace quorvadel::detail {
 
@@ -25,6 +26,16 @@ inline std::size_t NextDrainStep(std::size_t Drained, std::chrono::nanoseconds S
   if (!(Fit > static_cast<double>(LeastDrainStep))) return LeastDrainStep;
   if (Fit >= static_cast<double>(MostDrainStep)) return MostDrainStep;
   return static_cast<std::size_t>(Fit);
+}
+
+// Whether a drain stops before a step that would reach the store's history
+// limit (Room points away): dropping the oldest points moves the store,
+// milliseconds at millions of points, so past half the budget it waits for
+// the start of the next frame's drain rather than make this frame late.
+inline bool LeaveDropForNextDrain(std::size_t Step, std::int64_t Room, std::chrono::nanoseconds Spent,
+                                  std::chrono::nanoseconds Budget) {
+  const bool Reaches = Room < 0 || Step > static_cast<std::uint64_t>(Room);
+  return Reaches && 2 * Spent >= Budget;
 }
 
 }  // namespace quorvadel::detail

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 #include <new>
 #include <ostream>
@@ -305,6 +306,21 @@ TEST(FeedQueues, BudgetedDrainStepsFitWhatIsLeft) {
                          TCase{10, 5'000, 5'001, LeastDrainStep}}) {
     EXPECT_EQ(NextDrainStep(C.Drained, nanoseconds(C.Spent), nanoseconds(C.Budget)), C.Step)
         << C.Drained << " points in " << C.Spent << " ns of " << C.Budget;
+  }
+  // A step that would drop the oldest stored points waits for the next
+  // drain once half the budget is gone.
+  struct TDropCase {
+    std::size_t Step;
+    std::int64_t Room, Spent, Budget;
+    bool Leave;
+  };
+  for (const TDropCase& C : {TDropCase{8192, 100, 6'000'000, 10'000'000, true},
+                             TDropCase{8192, 100, 4'000'000, 10'000'000, false},
+                             TDropCase{8192, 8192, 9'000'000, 10'000'000, false},
+                             TDropCase{8192, 8191, 5'000'000, 10'000'000, true},
+                             TDropCase{64, std::numeric_limits<std::int64_t>::max(), 9'000'000, 10'000'000, false}}) {
+    EXPECT_EQ(LeaveDropForNextDrain(C.Step, C.Room, nanoseconds(C.Spent), nanoseconds(C.Budget)), C.Leave)
+        << C.Step << " points, " << C.Room << " before the drop, " << C.Spent << " ns of " << C.Budget;
   }
   // A drain with a budget still takes everything queued when it is quick.
   TOffscreenScope Scope;
