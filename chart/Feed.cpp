@@ -127,7 +127,7 @@ void TIndicator::FeedPoint(std::int32_t Channel, const TDPoint& P) {
         // right after a gap could not move the window (no distance from a
         // gap); it was not panned away, so the next point still follows,
         // catching up from the edge.
-        if (FOriginX + FWorldWidth + Px(5) / FScaleX > L) {
+        if (FOriginX + FWorldWidth + LiveReach() > L) {
           SlideWorld(P[0] - L);
         } else if (EdgeAfterGap) {
           SlideWorld(P[0] - (FOriginX + FWorldWidth));
@@ -273,7 +273,7 @@ std::size_t TIndicator::PaintSkippedLead(std::size_t Count, TGet Get) const {
   std::int32_t Lead = FLeadChannel;
   bool EdgeAfterGap = FEdgeAfterGap;
   double LastFinite[2] = {FLastFinite[0], FLastFinite[1]};
-  const double Reach = Px(5) / FScaleX;
+  const double Reach = LiveReach();
   // Each point's scroll, until the forecast ends.
   std::vector<std::int64_t> Scrolls;
   Scrolls.reserve(Count);
@@ -421,13 +421,16 @@ void TIndicator::DrawAllDeferredSegments() {
 }
 
 bool TIndicator::StoredTail(std::int32_t Channel, const detail::TChannel& Ch, const TDPoint& P) {
+  // Pending, with one point stored since: StoreFedPoint stored P, and a
+  // drop on its way would have drawn what was pending.
+  if (Ch.DeferredInStore > 0) return Ch.DeferredStoreLag == 1;
   if (!FStoreData || (FStoreIndex && FStoreIndex->ReferencePaths)) return false;
   const TPline& S = StoreOf(Channel);
   const std::int32_t N = S.Count();
   // The store ends with the pending segments' vertices and P: the point
   // before P is the channel's last one.
   if (S.Dimension() != 2 || N < Ch.DeferredInStore + 2 || !SameBits(S.GetReference(N - 1), P)) return false;
-  return Ch.DeferredInStore > 0 ? Ch.DeferredStoreLag == 1 : SameBits(S.GetReference(N - 2), Ch.LastPoint);
+  return SameBits(S.GetReference(N - 2), Ch.LastPoint);
 }
 
 void TIndicator::DrawStoredDeferredSegments(std::int32_t Channel) {
@@ -509,11 +512,22 @@ void TIndicator::DrawDeferredSegments(std::int32_t Channel) {
 
 // ========================================== following the live edge
 
+double TIndicator::LiveReach() const {
+  // Asked per point: the quotient is kept while its inputs stay.
+  const std::int32_t Pixels = Px(5);
+  if (std::bit_cast<std::uint64_t>(FScaleX) != std::bit_cast<std::uint64_t>(FReachScale) || Pixels != FReachPixels) {
+    FReachScale = FScaleX;
+    FReachPixels = Pixels;
+    FReach = Pixels / FScaleX;
+  }
+  return FReach;
+}
+
 // AddPoint's slide test, on the last finite coordinate instead of the
 // previous point: a gap point alone is no reason to report a change.
 bool TIndicator::FollowsLiveEdge() const {
   if (!FSlide || FEdgeAfterGap || FTriggerOn) return true;
-  if (FOrientation == doLeftToRight) return FOriginX + FWorldWidth + Px(5) / FScaleX > FLastFinite[0];
+  if (FOrientation == doLeftToRight) return FOriginX + FWorldWidth + LiveReach() > FLastFinite[0];
   return FLastFinite[1] < FOriginY;
 }
 

@@ -1006,6 +1006,11 @@ private:
   /// not slide the window (Feed.cpp).
   bool FEdgeAfterGap = false;
   void CheckFollowing();
+  /// Px(5) / FScaleX: how far past the window's edge the last point may lie
+  /// and the window still follow it (the quotient kept for its inputs).
+  double LiveReach() const;
+  mutable double FReachScale = 0, FReach = 0;
+  mutable std::int32_t FReachPixels = -1;
 
   /// Mouse mode handlers (Mouse.cpp), dispatched by the entry points.
   void PanDown(int X, int Y);
