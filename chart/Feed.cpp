@@ -437,10 +437,26 @@ void TIndicator::DrawStoredDeferredSegments(std::int32_t Channel) {
   detail::TChannel& Ch = ChannelAt(Channel);
   const std::int32_t Pending = std::exchange(Ch.DeferredInStore, 0);
   const std::int32_t Lag = std::exchange(Ch.DeferredStoreLag, 0);
-  TPline& S = StoreOf(Channel);
+  const TPline& S = StoreOf(Channel);
   const std::int32_t Last = S.Count() - 1 - Lag;
-  const std::int32_t First = Last - Pending;
-  if (FBitmapCanvas == nullptr || First < 0) return;
+  if (Last - Pending >= 0) DrawPendingSegments(Channel, S, Last - Pending, Last, true);
+}
+
+void TIndicator::DrawDeferredSegments(std::int32_t Channel) {
+  if (Channel >= ChannelCount()) return;
+  detail::TChannel& Ch = ChannelAt(Channel);
+  if (Ch.DeferredInStore > 0) DrawStoredDeferredSegments(Channel);
+  if (!Ch.Deferred || Ch.Deferred->Count() == 0) return;
+  DrawPendingSegments(Channel, *Ch.Deferred, 0, Ch.Deferred->Count() - 1, false);
+  // The next pending segment starts at the channel's last point, which is
+  // this last vertex: it may come from the store again.
+  Ch.Deferred->SetCount(0);
+}
+
+void TIndicator::DrawPendingSegments(std::int32_t Channel, const TPline& Line, std::int32_t First,
+                                     std::int32_t Last, bool Stored) {
+  if (FBitmapCanvas == nullptr || Last <= First) return;
+  const detail::TChannel& Ch = ChannelAt(Channel);
   TScrollDrawing OnLayer(*this);
   const detail::TPenWidthFor Logical(FLogical.GraphicWidth, Channel == 0 ? FLogical.GraphicWidth : Ch.Width);
   const detail::TPenWidthFor Width(FGraphicWidth, Channel == 0 ? FGraphicWidth : Px(Ch.Width));
@@ -449,65 +465,29 @@ void TIndicator::DrawStoredDeferredSegments(std::int32_t Channel) {
   C.Pen().Width = FGraphicWidth;
   bool Drawn = false;
   auto Segment = [&](std::int32_t K) {
-    const double* A = S.GetReference(K - 1);
-    const double* Z = S.GetReference(K);
+    const double* A = Line.GetReference(K - 1);
+    const double* Z = Line.GetReference(K);
     Drawn = IsFinite(A) && IsFinite(Z) &&
             DrawLineDrawn(WorldToScreen(DPoint(A[0], A[1])), WorldToScreen(DPoint(Z[0], Z[1])));
   };
-  if (Pending >= ReducedRunVertices && detail::PenAllowsReduction(C.Pen())) {
-    // As DrawDeferredSegments, with the store's summary for dense columns.
-    const detail::TStoreIndex* Index = StoreIndexOf(&S);
+  // Short runs (a slide every point or two) gain nothing from the
+  // reduction and would pay for the last segment twice.
+  if (Last - First >= ReducedRunVertices && detail::PenAllowsReduction(C.Pen())) {
+    // The pixels of every segment, each column of many settled by its
+    // extremes (from the store's summary where it has one); then the pen as
+    // the one-by-one feed leaves it, where the last segment DrawLine drew
+    // put it (drawing that one again changes no pixel).
+    const detail::TStoreIndex* Index = Stored ? StoreIndexOf(&Line) : nullptr;
     const int Axis = FOrientation == doLeftToRight ? 0 : 1;
     const TRuns Runs = Index != nullptr ? TRuns{Index->Descents(Axis), Index->RunsKnown(Axis)} : TRuns{};
     const TPoint Before = C.PenPos();
-    detail::DrawChainReduced(*this, S, First, Last, Index, Runs);
+    detail::DrawChainReduced(*this, Line, First, Last, Index, Runs);
     C.MoveTo(Before.X, Before.Y);
     for (std::int32_t K = Last; K > First && !Drawn; --K) Segment(K);
   } else {
+    // One by one, in order (a pen that mixes or dashes needs it).
     for (std::int32_t K = First + 1; K <= Last; ++K) Segment(K);
   }
-}
-
-void TIndicator::DrawDeferredSegments(std::int32_t Channel) {
-  if (Channel >= ChannelCount()) return;
-  detail::TChannel& Ch = ChannelAt(Channel);
-  if (Ch.DeferredInStore > 0) DrawStoredDeferredSegments(Channel);
-  if (!Ch.Deferred || Ch.Deferred->Count() == 0) return;
-  TPline& D = *Ch.Deferred;
-  const std::int32_t Last = D.Count() - 1;
-  if (FBitmapCanvas != nullptr && Last >= 1) {
-    TScrollDrawing OnLayer(*this);
-    const detail::TPenWidthFor Logical(FLogical.GraphicWidth, Channel == 0 ? FLogical.GraphicWidth : Ch.Width);
-    const detail::TPenWidthFor Width(FGraphicWidth, Channel == 0 ? FGraphicWidth : Px(Ch.Width));
-    TCanvas& C = *FBitmapCanvas;
-    C.Pen().Color = Channel == 0 ? FGraphicColor : Ch.Color;
-    C.Pen().Width = FGraphicWidth;
-    auto Segment = [&](std::int32_t K, bool& Drawn) {
-      const double* A = D.GetReference(K - 1);
-      const double* Z = D.GetReference(K);
-      Drawn = IsFinite(A) && IsFinite(Z) &&
-              DrawLineDrawn(WorldToScreen(DPoint(A[0], A[1])), WorldToScreen(DPoint(Z[0], Z[1])));
-    };
-    bool Drawn = false;
-    // Short runs (a slide every point or two) gain nothing from the
-    // reduction and would pay for the last segment twice.
-    if (Last >= ReducedRunVertices && detail::PenAllowsReduction(C.Pen())) {
-      // The pixels of every segment, each column of many settled by its
-      // extremes; then the pen as the one-by-one feed leaves it, where the
-      // last segment DrawLine drew put it (drawing that one again changes
-      // no pixel).
-      const TPoint Before = C.PenPos();
-      detail::DrawChainReduced(*this, D, 0, Last, nullptr, TRuns{});
-      C.MoveTo(Before.X, Before.Y);
-      for (std::int32_t K = Last; K >= 1 && !Drawn; --K) Segment(K, Drawn);
-    } else {
-      // One by one, in order (a pen that mixes or dashes needs it).
-      for (std::int32_t K = 1; K <= Last; ++K) Segment(K, Drawn);
-    }
-  }
-  // The next pending segment starts at the channel's last point, which is
-  // this last vertex: it may come from the store again.
-  D.SetCount(0);
 }
 
 // ========================================== following the live edge

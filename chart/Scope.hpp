@@ -1188,6 +1188,10 @@ private:
   /// and P, so that they are read from there.
   bool StoredTail(std::int32_t Channel, const detail::TChannel& Ch, const TDPoint& P);
   void DrawStoredDeferredSegments(std::int32_t Channel);
+  /// The segments of Line's vertices First .. Last as the one-by-one feed
+  /// leaves them (pixels and pen); Stored: Line is the channel's store.
+  void DrawPendingSegments(std::int32_t Channel, const TPline& Line, std::int32_t First, std::int32_t Last,
+                           bool Stored);
   /// DrawLine, telling whether it drew (and so moved the canvas's pen): a
   /// segment with both ends outside the clip box draws nothing. (Render.cpp)
   bool DrawLineDrawn(const TPoint& P1, const TPoint& P2);
