@@ -5,7 +5,8 @@
 //   1. Seeded data, scopes and the ratio table
 //   2. Feed: AddPoint with slide (1000 x 400 area, one pixel per point,
 //      lines of width 2) vs one memmove of the area per point
-//      AddPoints of the same feed in batches of 1,000 vs AddPoint of each
+//      AddPoints of the same feed in batches of 1,000 vs AddPoint of each,
+//      and its segments alone (the least an exact batch draws)
 //   3. Draw of 1 million visible points vs one pass summing them
 //   4. Draw of 10 million points, the last 1,000 visible, vs Draw of 1,000
 //   5. main
@@ -97,6 +98,7 @@ using quorvadel::bench::Check;
 const quorvadel::bench::TRatio kRatios[] = {
     {"Feed 100k, slide", "BM_AddPoint_Slide", "BM_Memmove_AreaPerPoint", 3.0},
     {"Feed 100k, batches of 1k", "BM_AddPoints_Slide_Batches", "BM_AddPoint_Slide", 0.05},
+    {"Its 100k wide segments alone", "BM_Segments_Alone", "BM_AddPoint_Slide", 0},
     {"Draw 1M visible", "BM_Draw_1M_Visible", "BM_Sum_1M_Coordinates", 0},
     {"Draw 10M, 1k visible", "BM_Draw_10M_Last1kVisible", "BM_Draw_1k", 2.0},
     {"Rounding of mapped points: one instruction vs portable", "BM_RoundHalfEven", "BM_RoundHalfEvenPlain", 0},
@@ -159,6 +161,29 @@ void BM_AddPoints_Slide_Batches(benchmark::State& State) {
           "the batches drew another picture");
     State.ResumeTiming();
   }
+  State.SetItemsProcessed(State.iterations() * kFeedPoints);
+}
+
+// The least an exact batch must do for that feed: its 100,000 segments,
+// two pixels wide, each drawn once where the feed draws it (a pixel apart
+// at the right edge), with nothing else.
+void BM_Segments_Alone(benchmark::State& State) {
+  const std::vector<double> Y = Walk(kFeedPoints, 7u);
+  TOffscreenScope S;
+  Prepare(S, 0, kAreaWidth, 2);
+  TIndicator& I = S.Indicator();
+  std::vector<TPoint> From(Y.size()), To(Y.size());
+  for (std::size_t K = 1; K < Y.size(); ++K) {
+    From[K] = I.WorldToScreen(DPoint(kAreaWidth - 1, Y[K - 1]));
+    To[K] = I.WorldToScreen(DPoint(kAreaWidth, Y[K]));
+  }
+  TCanvas& C = *I.BitmapCanvas();
+  for (auto _ : State) {
+    C.Pen().Color = kTrace;
+    C.Pen().Width = 2;
+    for (std::size_t K = 1; K < Y.size(); ++K) I.DrawLine(From[K], To[K]);
+  }
+  Check(State, S.Bitmap().GetPixel(To.back().X - 1, To.back().Y) == kTrace, "the segments were not drawn");
   State.SetItemsProcessed(State.iterations() * kFeedPoints);
 }
 
@@ -265,6 +290,7 @@ BENCHMARK(BM_RoundHalfEvenPlain)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Memmove_AreaPerPoint)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_AddPoint_Slide)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_AddPoints_Slide_Batches)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Segments_Alone)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Sum_1M_Coordinates)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Draw_1M_Visible)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Draw_1k)->Unit(benchmark::kMicrosecond);
