@@ -88,29 +88,21 @@ void TStoreIndex::SyncAll(const TPline& Pline) {
   FCount = N;
 }
 
-void TStoreIndex::Append(const TPline& Pline, std::int32_t Index) {
-  const double* V = Pline.GetReference(Index);
-  for (int Axis = 0; Axis < 2; ++Axis) {
-    TRuns& R = FRuns[Axis];
-    const double C = V[Axis];
-    if (!R.Known || !std::isfinite(C)) continue;
-    if (R.HasFinite && C < R.LastFinite) {
-      if (R.Descents.size() >= DescentLimit(Index)) {
-        R.Known = false;
-        std::vector<std::int32_t>().swap(R.Descents);
-        continue;
-      }
-      R.Descents.push_back(Index);
-    }
-    R.LastFinite = C;
-    R.HasFinite = true;
+bool TStoreIndex::NoteDescent(TRuns& R, std::int32_t Index) {
+  if (R.Descents.size() >= DescentLimit(Index)) {
+    R.Known = false;
+    std::vector<std::int32_t>().swap(R.Descents);
+    return false;
   }
+  R.Descents.push_back(Index);
+  return true;
+}
 
+void TStoreIndex::CompleteBlock(const TPline& Pline, std::int32_t Index) {
   // The summary holds complete blocks only (Extent reads no other): a
   // block is made when its last point arrives, and a block of the level
   // above when its last block below is made. Per point that is a check,
   // where widening every level's open block cost a merge per level.
-  if ((Index + 1) % BlockPoints != 0) return;
   TBlock B = BlockAt(Pline, Index + 1 - BlockPoints);
   for (std::size_t Level = 0;; ++Level) {
     if (Level == FLevels.size()) FLevels.emplace_back();

@@ -5,6 +5,7 @@
 // without reading them). Pure bookkeeping, tested without a bitmap.
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -93,7 +94,24 @@ private:
   };
   void Reset();
   void SyncAll(const TPline& Pline);
-  void Append(const TPline& Pline, std::int32_t Index);
+  // Vertex Index, the next one: inline, as the feed pays it per point.
+  void Append(const TPline& Pline, std::int32_t Index) {
+    const double* V = Pline.GetReference(Index);
+    for (int Axis = 0; Axis < 2; ++Axis) {
+      TRuns& R = FRuns[Axis];
+      const double C = V[Axis];
+      if (!R.Known || !std::isfinite(C)) continue;
+      if (R.HasFinite && C < R.LastFinite && !NoteDescent(R, Index)) continue;
+      R.LastFinite = C;
+      R.HasFinite = true;
+    }
+    if ((Index + 1) % BlockPoints == 0) CompleteBlock(Pline, Index);
+  }
+  // A descent at Index; false when there are too many to keep (then the
+  // order is unknown from here on).
+  static bool NoteDescent(TRuns& R, std::int32_t Index);
+  // Vertex Index ends a block: the block, and the blocks above it ends.
+  void CompleteBlock(const TPline& Pline, std::int32_t Index);
   static bool Merge(TBlock& Into, const TBlock& From);
   static TBlock BlockAt(const TPline& Pline, std::int32_t First);
   void BuildLevelsAbove();
