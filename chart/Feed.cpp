@@ -429,7 +429,7 @@ bool TIndicator::StoredTail(std::int32_t Channel, const detail::TChannel& Ch, co
   const std::int32_t N = S.Count();
   // The store ends with the pending segments' vertices and P: the point
   // before P is the channel's last one.
-  if (S.Dimension() != 2 || N < Ch.DeferredInStore + 2 || !SameBits(S.GetReference(N - 1), P)) return false;
+  if (S.Dimension() != 2 || N < 2 || !SameBits(S.GetReference(N - 1), P)) return false;
   return SameBits(S.GetReference(N - 2), Ch.LastPoint);
 }
 

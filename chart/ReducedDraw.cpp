@@ -111,7 +111,8 @@ public:
   bool LastPixelDrawnBySummary(const TStoreIndex& Index, bool Rows, std::int32_t First, std::int32_t Last,
                                std::int32_t Lo, std::int32_t Hi) const {
     const std::int32_t End = Minor(Map(Last));
-    if ((Lo < End && End < Hi) || Lo == Hi) return Lo < End && End < Hi;
+    if (Lo < End && End < Hi) return true;
+    if (Lo == Hi) return false;
     std::int32_t Stay = Last;
     while (Stay > First && Minor(Map(Stay - 1)) == End) --Stay;
     if (Stay == First) return false;
