@@ -53,16 +53,23 @@ public:
     FTop = std::int64_t{B.Top} + Panel.Px(Panel.MARGIN_TOP()) + W;
     FRight = std::int64_t{B.Right} - Panel.Px(Panel.MARGIN_RIGHT()) - W + 1;
     FBottom = std::int64_t{B.Bottom} - Panel.Px(Panel.MARGIN_BOTTOM()) - W;
+    // WorldToScreen's mapping, inline: it runs for every vertex.
+    FGl = std::int64_t{B.Left} + Panel.Px(Panel.MARGIN_LEFT()) + 1;
+    FGt = std::int64_t{B.Top} + Panel.Px(Panel.MARGIN_TOP()) + 1;
+    FOriginX = Panel.OriginX();
+    FOriginY = Panel.OriginY();
+    FScaleX = Panel.ScaleX();
+    FScaleY = Panel.ScaleY();
   }
 
+  std::int32_t ColumnOf(double X) const { return ClampPixel(FGl, RoundHalfEven((X - FOriginX) * FScaleX)); }
+  std::int32_t RowOf(double Y) const { return ClampPixel(FGt, RoundHalfEven((FOriginY - Y) * FScaleY)); }
   // The coordinate across the data axis of a world value on that axis.
-  std::int32_t MinorOfWorld(double V) const {
-    return FRows ? FPanel.WorldToScreen(DPoint(V, 0)).X : FPanel.WorldToScreen(DPoint(0, V)).Y;
-  }
+  std::int32_t MinorOfWorld(double V) const { return FRows ? ColumnOf(V) : RowOf(V); }
   bool Finite(std::int32_t I) const { return IsFinite(FPline.GetReference(I)); }
   TPoint Map(std::int32_t I) const {
     const double* V = FPline.GetReference(I);
-    return FPanel.WorldToScreen(DPoint(V[0], V[1]));
+    return TPoint{ColumnOf(V[0]), RowOf(V[1])};
   }
   // The coordinate along the data axis (the column, or the row) and across.
   std::int32_t Major(const TPoint& P) const { return FRows ? P.Y : P.X; }
@@ -79,13 +86,21 @@ public:
     for (std::int32_t I = First; I < Last; ++I) {
       const bool NextFinite = Finite(I + 1);
       const TPoint Next = Map(I + 1);
-      if (PrevFinite & NextFinite) FPanel.DrawLine(Prev, Next);
+      if (PrevFinite & NextFinite) Segment(Prev, Next);
       Prev = Next;
       PrevFinite = NextFinite;
     }
   }
 
-  void Segment(const TPoint& A, const TPoint& B) const { FPanel.DrawLine(A, B); }
+  // DrawLine: a segment with both ends in the box is drawn as it is.
+  void Segment(const TPoint& A, const TPoint& B) const {
+    if (Inside(A) && Inside(B)) {
+      FCanvas.MoveTo(A.X, A.Y);
+      FCanvas.LineTo(B.X, B.Y);
+    } else {
+      FPanel.DrawLine(A, B);
+    }
+  }
 
   // Whether a thin line of the run [First, Last] (one column, all inside
   // the box) draws the pixel of its last vertex: each segment leaves out
@@ -176,6 +191,8 @@ private:
   bool FRows;
   bool FWide;
   std::int64_t FLeft = 0, FTop = 0, FRight = 0, FBottom = 0;
+  std::int64_t FGl = 0, FGt = 0;
+  double FOriginX = 0, FOriginY = 0, FScaleX = 0, FScaleY = 0;
 };
 
 // ==================================================== vertex by vertex

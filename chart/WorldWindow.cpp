@@ -19,27 +19,13 @@
 
 namespace quorvadel {
 
+using detail::ClampPixel;
 using detail::RoundHalfEven;
 using detail::UsableScale;
 
 // ======================================================= numeric helpers
 
 namespace {
-
-// Mapped pixels stay within +-2^30 so that sums and differences of two of
-// them (line clipping, rectangles) cannot overflow 32 bits.
-constexpr std::int64_t PixelLimit = std::int64_t{1} << 30;
-
-std::int32_t ClampPixel(std::int64_t Base, std::int64_t Offset) {
-  // Offset may be anywhere in the 64-bit range; Base is a sum of a few
-  // 32-bit values.
-  if (Offset > 4 * PixelLimit) Offset = 4 * PixelLimit;
-  if (Offset < -4 * PixelLimit) Offset = -4 * PixelLimit;
-  std::int64_t Value = Base + Offset;
-  if (Value > PixelLimit) Value = PixelLimit;
-  if (Value < -PixelLimit) Value = -PixelLimit;
-  return static_cast<std::int32_t>(Value);
-}
 
 // A zero, subnormal, infinite or NaN extent has no usable scale: the window
 // keeps its previous extent along that axis (the new origin is still taken).

@@ -47,4 +47,18 @@ inline std::int64_t RoundHalfEven(double Value) {
 #endif
 }
 
+// A mapped pixel: Base plus a rounded offset, held within +-2^30 so that
+// sums and differences of two pixels (line clipping, rectangles) cannot
+// overflow 32 bits. Offset may be anywhere in
+// the 64-bit range; Base is a sum of a few 32-bit values.
+constexpr std::int64_t PixelLimit = std::int64_t{1} << 30;
+inline std::int32_t ClampPixel(std::int64_t Base, std::int64_t Offset) {
+  if (Offset > 4 * PixelLimit) Offset = 4 * PixelLimit;
+  if (Offset < -4 * PixelLimit) Offset = -4 * PixelLimit;
+  std::int64_t Value = Base + Offset;
+  if (Value > PixelLimit) Value = PixelLimit;
+  if (Value < -PixelLimit) Value = -PixelLimit;
+  return static_cast<std::int32_t>(Value);
+}
+
 }  // namespace quorvadel::detail
