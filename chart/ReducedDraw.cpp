@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <span>
 #include <vector>
 
 #include "chart/detail/Numeric.hpp"
@@ -118,6 +119,7 @@ public:
   }
 
   bool Wide() const { return FWide; }
+  TCanvas& Canvas() const { return FCanvas; }
 
   // LastPixelDrawn for a run of ascending data, from the summary: the run
   // ends on a stay at one pixel; before it, a vertex on that pixel means a
@@ -251,6 +253,51 @@ void ByVertex(const TChain& C, std::int32_t First, std::int32_t Last) {
   }
 }
 
+// ================================================ every segment, batched
+
+// Exact for a sparse chain (a few vertices a column, nothing to reduce):
+// the segments with both ends in the box go to the canvas together.
+void Batched(const TChain& C, std::int32_t First, std::int32_t Last) {
+  TCanvas& Canvas = C.Canvas();
+  constexpr std::size_t Batch = 256;
+  TPoint Points[Batch];
+  std::size_t N = 0;  // Points[0] is the batch's start, drawn to from the pen
+  auto Flush = [&] {
+    if (N > 1) {
+      Canvas.MoveTo(Points[0].X, Points[0].Y);
+      Canvas.PolylineTo(std::span<const TPoint>(Points + 1, N - 1));
+    }
+    N = 0;
+  };
+  bool PrevFinite = C.Finite(First);
+  TPoint Prev = C.Map(First);
+  bool PrevInside = C.Inside(Prev);
+  for (std::int32_t I = First; I < Last; ++I) {
+    const bool NextFinite = C.Finite(I + 1);
+    const TPoint Next = C.Map(I + 1);
+    const bool NextInside = C.Inside(Next);
+    if (PrevFinite & NextFinite) {
+      if (PrevInside & NextInside) {
+        if (N == Batch) {
+          // The next batch starts where this one ends.
+          Flush();
+        }
+        if (N == 0) Points[N++] = Prev;
+        Points[N++] = Next;
+      } else {
+        Flush();
+        C.Segment(Prev, Next);
+      }
+    } else {
+      Flush();
+    }
+    Prev = Next;
+    PrevFinite = NextFinite;
+    PrevInside = NextInside;
+  }
+  Flush();
+}
+
 // ============================================== from the block summary
 
 // [First, Last] ascends along the data axis, so the vertices of one column
@@ -345,15 +392,30 @@ void BySummary(const TChain& C, const TStoreIndex& Index, const TPline& Pline, b
 // Below this many vertices a column, galloping costs more than it saves.
 constexpr std::int64_t SummaryDensity = 16;
 
-// Whether [First, Last] has enough vertices per column for the summary.
-bool Dense(const TChain& C, std::int32_t First, std::int32_t Last) {
-  const std::int64_t Count = std::int64_t{Last} - First + 1;
-  if (Count < 4 * SummaryDensity) return false;
+// At most this many vertices a column, every segment is drawn as it is.
+constexpr std::int64_t SparseDensity = 2;
+
+// The columns [First, Last] spans, from its ends (for ascending data).
+std::int64_t Span(const TChain& C, std::int32_t First, std::int32_t Last) {
   std::int32_t A = First, B = Last;
   while (A < B && !C.Finite(A)) ++A;
   while (B > A && !C.Finite(B)) --B;
-  const std::int64_t Span = std::llabs(std::int64_t{C.Major(C.Map(B))} - C.Major(C.Map(A))) + 1;
-  return Count > SummaryDensity * Span;
+  return std::llabs(std::int64_t{C.Major(C.Map(B))} - C.Major(C.Map(A))) + 1;
+}
+
+// Whether [First, Last] has enough vertices per column for the summary.
+bool Dense(const TChain& C, std::int32_t First, std::int32_t Last) {
+  const std::int64_t Count = std::int64_t{Last} - First + 1;
+  return Count >= 4 * SummaryDensity && Count > SummaryDensity * Span(C, First, Last);
+}
+
+// A stretch without the summary: every segment when sparse, else by vertex.
+void Unsummarised(const TChain& C, std::int32_t First, std::int32_t Last) {
+  if (std::int64_t{Last} - First + 1 < SparseDensity * Span(C, First, Last)) {
+    Batched(C, First, Last);
+  } else {
+    ByVertex(C, First, Last);
+  }
 }
 
 }  // namespace
@@ -363,7 +425,7 @@ void DrawChainReduced(TIndicator& Panel, const TPline& Pline, std::int32_t First
   if (Panel.BitmapCanvas() == nullptr || First >= Last) return;
   const TChain C(Panel, Pline);
   if (Index == nullptr || !Runs.Known || Last >= Index->Count()) {
-    ByVertex(C, First, Last);
+    Unsummarised(C, First, Last);
     return;
   }
   const bool Rows = Panel.Orientation() == doTopToBottom;
@@ -377,7 +439,7 @@ void DrawChainReduced(TIndicator& Panel, const TPline& Pline, std::int32_t First
     if (Dense(C, From, To)) {
       BySummary(C, *Index, Pline, Rows, From, To);
     } else {
-      ByVertex(C, From, To);
+      Unsummarised(C, From, To);
     }
     if (To == Last) break;
     C.Exact(To, To + 1);

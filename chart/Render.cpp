@@ -22,6 +22,7 @@
 #include "chart/Scope.hpp"
 #include "chart/detail/Numeric.hpp"
 #include "chart/detail/ScrollLayer.hpp"
+#include "chart/detail/StaticLayers.hpp"
 #include "chart/detail/ReducedDraw.hpp"
 #include "chart/detail/StoreIndex.hpp"
 #include "chart/detail/VisibleStretch.hpp"
@@ -52,21 +53,57 @@ void RenderOwnerBitmap(TIndicatorOwner& Owner, TBitmap& Bitmap, TColor Backgroun
                        const std::function<void()>& DrawPanels) {
   Owner.SettlePanels();
   TCanvas& Canvas = Bitmap.Canvas();
-  Canvas.Pen().Style = psSolid;
-  Canvas.Pen().Mode = pmCopy;
-  Canvas.Brush().Style = bsSolid;
-  Canvas.Brush().Color = Background;
-  Canvas.PatBlt(0, 0, Bitmap.Width(), Bitmap.Height());
-  Canvas.Brush().Style = bsClear;
+  detail::TStaticLayers* Static = nullptr;
+  if (Owner.FKeepsStaticLayers && Owner.FStaticRender == nullptr) {
+    if (!Owner.FStaticLayers) Owner.FStaticLayers = std::make_unique<detail::TStaticLayers>();
+    Static = Owner.FStaticLayers.get();
+  }
+  // An exception leaves the kept picture unknown (and the canvas perhaps
+  // drawing dry); later redraws of a panel must not take the bitmap for a
+  // fresh fill.
+  struct TGuard {
+    TIndicatorOwner& Owner;
+    detail::TStaticLayers* Static;
+    ~TGuard() {
+      Owner.FFreshFill = false;
+      Owner.FDrawnSinceFill.clear();
+      if (Static == nullptr) return;
+      Owner.FStaticRender = nullptr;
+      Static->Abort();
+    }
+  } Guard{Owner, Static};
+  if (Static != nullptr) {
+    Owner.FStaticRender = Static;
+    Static->Begin(Bitmap, Background);
+  } else {
+    detail::TStaticLayers::Fill(Canvas, Bitmap, Background);
+  }
   Owner.FDrawnSinceFill.clear();
   Owner.FFreshFill = true;
   DrawPanels();
+  if (Static != nullptr) {
+    Static->End();
+    Owner.FStaticRender = nullptr;
+    Guard.Static = nullptr;
+  }
   Owner.FFreshFill = false;
   Owner.FDrawnSinceFill.clear();
   Canvas.Pen().Style = psSolid;
   Canvas.Pen().Mode = pmCopy;
   Canvas.Brush().Color = Background;
   Canvas.Brush().Style = bsSolid;
+}
+
+TIndicatorOwner::TIndicatorOwner() = default;
+TIndicatorOwner::~TIndicatorOwner() = default;
+
+void TIndicatorOwner::SetKeepsStaticLayers(bool Value) {
+  FKeepsStaticLayers = Value;
+  if (!Value && FStaticRender == nullptr) FStaticLayers.reset();
+}
+
+bool TIndicatorOwner::StaticLayersDrawn(const TCanvas& Canvas) {
+  return FStaticRender == nullptr || FStaticRender->Settle(Canvas);
 }
 
 // ========================================================= margin texts
@@ -106,6 +143,25 @@ void TIndicator::NoteTextInk(const TRect& Ink) {
 void TIndicator::Draw() {
   SettleScroll();
   if (FBitmapCanvas == nullptr) return;
+  const TRect Frame = DrawStaticLayers();
+  // Drawn dry for an owner's kept picture, and found different.
+  if (FScope != nullptr && !FScope->StaticLayersDrawn(*FBitmapCanvas)) {
+    DrawStaticLayers();
+    FScope->StaticLayersDrawn(*FBitmapCanvas);
+  }
+  DrawChannels();
+  DrawPlines();
+  if (FTriggerOn) DrawTriggerMarkers();
+  if (FLegend) DrawLegend();
+  if (FScope != nullptr && FScope->FFreshFill) {
+    std::vector<TRect>& Drawn = FScope->FDrawnSinceFill;
+    Drawn.push_back(FBoundsRect);
+    Drawn.push_back(Frame);
+    Drawn.insert(Drawn.end(), FMarginInk.begin(), FMarginInk.end());
+  }
+}
+
+TRect TIndicator::DrawStaticLayers() {
   RestoreMarginInk();
   TCanvas& C = *FBitmapCanvas;
   C.Pen().Color = clWhite;
@@ -129,16 +185,7 @@ void TIndicator::Draw() {
   if (!FCaption.empty()) NoteTextInk(C.TextOut(SaturateInt32(FrameLeft), SaturateInt32(std::int64_t{FBoundsRect.Top} + Px(2)), FCaption));
   DrawGrid(FBoundsRect, true, true);
   DrawMarks();
-  DrawChannels();
-  DrawPlines();
-  if (FTriggerOn) DrawTriggerMarkers();
-  if (FLegend) DrawLegend();
-  if (FScope != nullptr && FScope->FFreshFill) {
-    std::vector<TRect>& Drawn = FScope->FDrawnSinceFill;
-    Drawn.push_back(FBoundsRect);
-    Drawn.push_back(Frame);
-    Drawn.insert(Drawn.end(), FMarginInk.begin(), FMarginInk.end());
-  }
+  return Frame;
 }
 
 bool TIndicator::FillUntouched(const TRect& Frame) const {

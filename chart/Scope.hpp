@@ -43,6 +43,7 @@ namespace quorvadel {
 
 namespace detail {
 class TScrollLayer;
+class TStaticLayers;
 struct TChannel;
 struct TLegendLayout;
 }
@@ -104,7 +105,10 @@ enum TPanelEvent : std::uint8_t {
 /// indicator's mouse handlers set and clear it directly around a gesture.
 class TIndicatorOwner {
 public:
-  virtual ~TIndicatorOwner() = default;
+  TIndicatorOwner();
+  TIndicatorOwner(const TIndicatorOwner&) = delete;
+  TIndicatorOwner& operator=(const TIndicatorOwner&) = delete;
+  virtual ~TIndicatorOwner();
 
   /// Renders every panel into the bitmap and shows it at once.
   virtual void Draw() = 0;
@@ -197,6 +201,24 @@ public:
   /// them over the bitmap.
   void ForEachHeldArea(const std::function<void(const THeldArea&)>& Visit) const;
 
+  // --- the kept static picture (StaticLayers.cpp)
+  /// Whether the owner's Draw keeps the picture under the first panel's
+  /// data (the fill, that panel's frame, caption, grid and marks) and, while
+  /// it would come out the same and nothing else drew on the bitmap, puts
+  /// back only the pixels the data covered instead of drawing it all again.
+  /// Both give the same pixels. On by default; it holds a copy of the
+  /// bitmap. Off frees it.
+  ///@{
+  bool KeepsStaticLayers() const { return FKeepsStaticLayers; }
+  void SetKeepsStaticLayers(bool Value);
+  ///@}
+  /// Told by a panel's Draw, through Canvas, after its frame, caption, grid
+  /// and marks; false when they must be drawn again (they were drawn dry
+  /// and differ from the kept picture, whose fill is now drawn for real).
+  bool StaticLayersDrawn(const TCanvas& Canvas);
+  /// The kept picture, if any (tests, benchmarks).
+  const detail::TStaticLayers* StaticLayers() const { return FStaticLayers.get(); }
+
 protected:
   /// What Cursor returns; SetCursor's store.
   TCursor FCursor = crDefault;
@@ -205,7 +227,12 @@ protected:
 
 private:
   friend class TIndicator;
+  friend void RenderOwnerBitmap(TIndicatorOwner&, TBitmap&, TColor, const std::function<void()>&);
   std::vector<TIndicator*> FHeldPanels;
+  bool FKeepsStaticLayers = true;
+  std::unique_ptr<detail::TStaticLayers> FStaticLayers;
+  // While the owner's Draw runs with the kept picture.
+  detail::TStaticLayers* FStaticRender = nullptr;
 };
 
 /// The owner's Draw, one for every owner so that the headless owner and the
@@ -976,6 +1003,9 @@ private:
   /// Whether the owner's fill of the whole bitmap left Frame in this panel's
   /// background colour, untouched by the panels drawn since.
   bool FillUntouched(const TRect& Frame) const;
+  /// Draw's layers that do not show the data: frame, caption, grid and
+  /// marks; returns the frame's rectangle.
+  TRect DrawStaticLayers();
 
   /// (StoredData.cpp) Appends a fed point to the stored data. At the store's size limit (or
   /// when memory runs out) the oldest eighth goes first: the feed keeps

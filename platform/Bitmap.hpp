@@ -91,6 +91,7 @@ public:
   /// bitmap; calls OnChanged when the area was empty before. It runs for
   /// every drawn segment, so it is a few comparisons.
   void NoteChanged(std::int64_t Left, std::int64_t Top, std::int64_t Right, std::int64_t Bottom) {
+    ++FGeneration;
     if (FOnNote != nullptr) FOnNote(FOnNoteContext, Left, Top, Right, Bottom);
     // Most often already inside (a redraw after a fill of the whole bitmap).
     if (Left >= FChanged.Left && Right <= FChanged.Right && Top >= FChanged.Top && Bottom <= FChanged.Bottom)
@@ -109,11 +110,22 @@ public:
     FOnNote = Hook;
     FOnNoteContext = Context;
   }
+  TNoteHook NoteHook() const { return FOnNote; }
+  void* NoteHookContext() const { return FOnNoteContext; }
+  bool HasNoteHook() const { return FOnNote != nullptr; }
+
+  /// Counts the changes noted (and the writes counted with Touch): while it
+  /// stays the same, the pixels are those it was read with.
+  std::uint64_t Generation() const { return FGeneration; }
+  /// Counts a write that a hot path does not note because the changed area
+  /// is already the whole bitmap (AllChanged) and no hook listens.
+  void Touch() { ++FGeneration; }
 
 private:
   void Widen(std::int64_t Left, std::int64_t Top, std::int64_t Right, std::int64_t Bottom);
   TRect FChanged;
   bool FAllChanged = false;
+  std::uint64_t FGeneration = 0;
   TNoteHook FOnNote = nullptr;
   void* FOnNoteContext = nullptr;
   std::int32_t FWidth = 0;

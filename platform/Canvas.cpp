@@ -503,18 +503,91 @@ void PatFill(TBitmap& Bitmap, const TBrush& Brush, std::int64_t X, std::int64_t 
 
 TCanvas::TCanvas(TBitmap& Bitmap) : FBitmap(Bitmap) {}
 
+// ============================================================ recording
+
+namespace {
+
+std::uint64_t Word(std::int64_t V) { return static_cast<std::uint64_t>(V); }
+
+}  // namespace
+
+void TCanvas::StartRecord(TCanvasRecord& Into, bool Dry, const TCanvasRecord* Replay) {
+  FRecord = &Into;
+  FDry = Dry;
+  FReplay = Replay;
+}
+
+void TCanvas::StopRecord() {
+  FRecord = nullptr;
+  FReplay = nullptr;
+  FDry = false;
+}
+
+// System colours are recorded resolved: the same TColor may stand for
+// another pixel later.
+void TCanvas::RecordState(bool WithFont) {
+  std::vector<std::uint64_t>& R = FRecord->Calls;
+  R.push_back(ColorToPixel(FPen.Color) | std::uint64_t{FPen.Style} << 32 | std::uint64_t{FPen.Mode} << 40 |
+              std::uint64_t{FBrush.Style} << 48);
+  R.push_back(Word(FPen.Width));
+  R.push_back(ColorToPixel(FBrush.Color) | Word(FOrigin.X) << 32);
+  R.push_back(Word(FOrigin.Y));
+  if (!WithFont) return;
+  R.push_back(ColorToPixel(FFont.Color()) | std::uint64_t{FFont.Style()} << 32 | std::uint64_t{FFont.Charset()} << 40 |
+              std::uint64_t{FFont.Pitch()} << 48);
+  R.push_back(Word(FFont.Height()));
+  RecordText(FFont.Name());
+}
+
+// Length first, then the bytes eight to a word.
+void TCanvas::RecordText(std::string_view Text) {
+  std::vector<std::uint64_t>& R = FRecord->Calls;
+  R.push_back(Text.size());
+  for (std::size_t K = 0; K < Text.size(); K += 8) {
+    std::uint64_t W = 0;
+    std::memcpy(&W, Text.data() + K, std::min<std::size_t>(8, Text.size() - K));
+    R.push_back(W);
+  }
+}
+
+TRect TCanvas::DryInk() {
+  const std::size_t K = FRecord->Ink.size();
+  const TRect Ink = FReplay != nullptr && K < FReplay->Ink.size() ? FReplay->Ink[K] : TRect{};
+  FRecord->Ink.push_back(Ink);
+  return Ink;
+}
+
+bool TCanvas::NoteCall(std::uint64_t Op, std::initializer_list<std::int64_t> Args,
+                       std::span<const std::int32_t> More) {
+  if (FRecord == nullptr) return true;
+  FRecord->Calls.push_back(Op);
+  for (const std::int64_t A : Args) FRecord->Calls.push_back(Word(A));
+  FRecord->Calls.push_back(More.size());
+  for (const std::int32_t A : More) FRecord->Calls.push_back(Word(A));
+  RecordState(false);
+  return !FDry;
+}
+
+// ============================================================== drawing
+
 void TCanvas::MoveTo(std::int32_t X, std::int32_t Y) { FPenPos = TPoint{X, Y}; }
 
 void TCanvas::LineTo(std::int32_t X, std::int32_t Y) {
   const std::int64_t X0 = std::int64_t{FPenPos.X} + FOrigin.X, Y0 = std::int64_t{FPenPos.Y} + FOrigin.Y;
   const std::int64_t X1 = std::int64_t{X} + FOrigin.X, Y1 = std::int64_t{Y} + FOrigin.Y;
+  if (FRecord != nullptr && !NoteCall(opLineTo, {FPenPos.X, FPenPos.Y, X, Y})) {
+    FPenPos = TPoint{X, Y};
+    return;
+  }
   FPenPos = TPoint{X, Y};
-  if (!FBitmap.AllChanged()) {
+  if (!FBitmap.AllChanged() || FBitmap.HasNoteHook()) {
     // A wide pen's round caps reach half its width past either end (the
     // dash background and the odd pixel of rounding: one more).
     const std::int64_t Reach = std::max<std::int32_t>(FPen.Width, 1) / 2 + 1;
     FBitmap.NoteChanged(std::min(X0, X1) - Reach, std::min(Y0, Y1) - Reach, std::max(X0, X1) + Reach + 1,
                         std::max(Y0, Y1) + Reach + 1);
+  } else {
+    FBitmap.Touch();
   }
   if (FPen.Width <= 1 && (FPen.Style == psSolid || FPen.Style == psInsideFrame) && FPen.Mode == pmCopy &&
       FPen.Color >= 0 && ShortCopyLine(SurfaceOf(FBitmap), X0, Y0, X1, Y1, PixelOf(FPen.Color)))
@@ -522,7 +595,60 @@ void TCanvas::LineTo(std::int32_t X, std::int32_t Y) {
   PenLineTo(SurfaceOf(FBitmap), FPen, FBrush, X0, Y0, X1, Y1);
 }
 
+void TCanvas::PolylineTo(std::span<const TPoint> Points) {
+  if (FRecord != nullptr || FPen.Width > 1 || (FPen.Style != psSolid && FPen.Style != psInsideFrame) ||
+      FPen.Mode != pmCopy || FPen.Color < 0) {
+    for (const TPoint& P : Points) LineTo(P.X, P.Y);
+    return;
+  }
+  const TSurface S = SurfaceOf(FBitmap);
+  const std::uint32_t Value = PixelOf(FPen.Color);
+  const bool Note = !FBitmap.AllChanged() || FBitmap.HasNoteHook();
+  // Groups of segments within a small box inside the bitmap: the group's
+  // box is noted (as LineTo would, one pixel of reach around each segment)
+  // before its pixels are drawn, so that a hook sees each area before it
+  // changes. A segment reaching outside is a group of its own, so that
+  // the clipped union is LineTo's.
+  constexpr std::int64_t GroupWidth = 8, GroupHeight = 32;
+  const auto Inside = [&S](std::int64_t X, std::int64_t Y) {
+    return static_cast<std::uint64_t>(X) < static_cast<std::uint64_t>(S.Width) &&
+           static_cast<std::uint64_t>(Y) < static_cast<std::uint64_t>(S.Height);
+  };
+  std::int64_t X0 = std::int64_t{FPenPos.X} + FOrigin.X, Y0 = std::int64_t{FPenPos.Y} + FOrigin.Y;
+  std::size_t K = 0;
+  while (K < Points.size()) {
+    std::int64_t L = X0, R = X0, T = Y0, B = Y0;
+    bool In = Inside(X0, Y0);
+    std::size_t End = K;
+    for (; End < Points.size(); ++End) {
+      const std::int64_t X = std::int64_t{Points[End].X} + FOrigin.X, Y = std::int64_t{Points[End].Y} + FOrigin.Y;
+      const std::int64_t NL = std::min(L, X), NR = std::max(R, X), NT = std::min(T, Y), NB = std::max(B, Y);
+      const bool NIn = In && Inside(X, Y);
+      if (End > K && (!NIn || NR - NL > GroupWidth || NB - NT > GroupHeight)) break;
+      L = NL, R = NR, T = NT, B = NB;
+      In = NIn;
+      if (!In) {
+        ++End;
+        break;
+      }
+    }
+    if (Note) {
+      FBitmap.NoteChanged(L - 1, T - 1, R + 2, B + 2);
+    } else {
+      FBitmap.Touch();
+    }
+    for (; K < End; ++K) {
+      const std::int64_t X1 = std::int64_t{Points[K].X} + FOrigin.X, Y1 = std::int64_t{Points[K].Y} + FOrigin.Y;
+      if (!ShortCopyLine(S, X0, Y0, X1, Y1, Value)) PenLineTo(S, FPen, FBrush, X0, Y0, X1, Y1);
+      X0 = X1;
+      Y0 = Y1;
+    }
+  }
+  if (!Points.empty()) FPenPos = Points.back();
+}
+
 void TCanvas::Rectangle(std::int32_t Left, std::int32_t Top, std::int32_t Right, std::int32_t Bottom) {
+  if (FRecord != nullptr && !NoteCall(opRectangle, {Left, Top, Right, Bottom})) return;
   std::int64_t L = std::int64_t{std::min(Left, Right)} + FOrigin.X, R = std::int64_t{std::max(Left, Right)} + FOrigin.X;
   std::int64_t T = std::int64_t{std::min(Top, Bottom)} + FOrigin.Y, B = std::int64_t{std::max(Top, Bottom)} + FOrigin.Y;
   if (L == R || T == B) return;
@@ -585,12 +711,14 @@ void TCanvas::Rectangle(std::int32_t Left, std::int32_t Top, std::int32_t Right,
 }
 
 void TCanvas::FillRect(const TRect& R) {
+  if (FRecord != nullptr && !NoteCall(opFillRect, {R.Left, R.Top, R.Right, R.Bottom})) return;
   // As the platform's FillRect: a PATCOPY over the rectangle's extent.
   PatFill(FBitmap, FBrush, std::int64_t{R.Left} + FOrigin.X, std::int64_t{R.Top} + FOrigin.Y,
           std::int64_t{R.Right} - R.Left, std::int64_t{R.Bottom} - R.Top);
 }
 
 void TCanvas::SetPixel(std::int32_t X, std::int32_t Y, TColor Color) {
+  if (FRecord != nullptr && !NoteCall(opSetPixel, {X, Y, ColorToPixel(Color)})) return;
   const std::int64_t PX = std::int64_t{X} + FOrigin.X, PY = std::int64_t{Y} + FOrigin.Y;
   if (PX < 0 || PY < 0 || PX >= FBitmap.Width() || PY >= FBitmap.Height()) return;
   FBitmap.NoteChanged(PX, PY, PX + 1, PY + 1);
@@ -605,11 +733,17 @@ TColor TCanvas::GetPixel(std::int32_t X, std::int32_t Y) const {
 }
 
 void TCanvas::PatBlt(std::int32_t X, std::int32_t Y, std::int32_t Width, std::int32_t Height) {
+  if (FRecord != nullptr && !NoteCall(opPatBlt, {X, Y, Width, Height})) return;
   PatFill(FBitmap, FBrush, std::int64_t{X} + FOrigin.X, std::int64_t{Y} + FOrigin.Y, Width, Height);
 }
 
 void TCanvas::BitBlt(std::int32_t X, std::int32_t Y, std::int32_t Width, std::int32_t Height,
                      const TCanvas& Source, std::int32_t SrcX, std::int32_t SrcY) {
+  if (FRecord != nullptr) {
+    // The pixels copied are not in the record.
+    FRecord->Opaque = true;
+    if (FDry) return;
+  }
   std::int64_t DX = std::int64_t{X} + FOrigin.X, DY = std::int64_t{Y} + FOrigin.Y, W = Width, H = Height;
   std::int64_t SX = std::int64_t{SrcX} + Source.FOrigin.X, SY = std::int64_t{SrcY} + Source.FOrigin.Y;
   // Negative extents: both rectangles reach back from their corner (no mirroring).

@@ -5,7 +5,10 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
+#include <span>
 #include <string_view>
+#include <vector>
 
 #include "platform/Font.hpp"
 #include "platform/Graphics.hpp"
@@ -28,6 +31,25 @@ struct TPen {
 struct TBrush {
   TColor Color = clWhite;
   TBrushStyle Style = bsSolid;
+};
+
+/// A canvas's drawing calls as data, in order, each with the pen, brush,
+/// font and origin it ran with: two equal records drew the same pixels over
+/// the same picture. A cache of a drawn picture compares them to know that
+/// drawing it again would change nothing.
+struct TCanvasRecord {
+  std::vector<std::uint64_t> Calls;
+  /// What TextOut and TextRect returned, in order.
+  std::vector<TRect> Ink;
+  /// A call whose pixels depend on more than the record holds (BitBlt
+  /// copies another picture): never equal to any record.
+  bool Opaque = false;
+  void Clear() {
+    Calls.clear();
+    Ink.clear();
+    Opaque = false;
+  }
+  bool Same(const TCanvasRecord& Other) const { return !Opaque && !Other.Opaque && Calls == Other.Calls; }
 };
 
 /// Draws on a bitmap it does not own; the bitmap must outlive it. Drawing
@@ -66,6 +88,11 @@ public:
   /// Draws from the pen position to (X, Y) without (X, Y)'s own pixel; wide
   /// pens draw a round-capped wide line.
   void LineTo(std::int32_t X, std::int32_t Y);
+  /// LineTo to each point in turn, with the same pixels, changed area and
+  /// pen position; a solid 1-pixel pen in copy mode notes the changed area
+  /// for a few segments at a time (a long trace costs a note per segment
+  /// otherwise).
+  void PolylineTo(std::span<const TPoint> Points);
   /// Outline with the pen, inside with the brush; Right and Bottom exclusive.
   void Rectangle(std::int32_t Left, std::int32_t Top, std::int32_t Right, std::int32_t Bottom);
   void Rectangle(const TRect& R) { Rectangle(R.Left, R.Top, R.Right, R.Bottom); }
@@ -97,8 +124,31 @@ public:
   std::int32_t TextHeight(std::string_view Text) const;
   ///@}
 
+  /// \name Recording
+  /// While a record is set, every drawing call is appended to it. Dry: the
+  /// calls move the pen but write no pixel, and TextOut and TextRect return
+  /// what the call at the same place of Replay returned (empty past its
+  /// end), which is right whenever the two records come out equal.
+  ///@{
+  void StartRecord(TCanvasRecord& Into, bool Dry, const TCanvasRecord* Replay = nullptr);
+  void StopRecord();
+  bool Recording() const { return FRecord != nullptr; }
+  bool Dry() const { return FDry; }
+  ///@}
+  /// For a writer of pixels outside the canvas's own calls (runs of a
+  /// plain pen): records call Op (1000 or more) with Args, More and the current
+  /// state when recording; false when dry, so that no pixel is to be
+  /// written.
+  bool NoteCall(std::uint64_t Op, std::initializer_list<std::int64_t> Args,
+                std::span<const std::int32_t> More = {});
+
 private:
+  // The canvas's own calls in a record; NoteCall's writers use 1000 and up.
+  enum : std::uint64_t { opLineTo = 1, opRectangle, opFillRect, opSetPixel, opPatBlt, opTextOut, opTextRect };
   TRect ToLogical(const TRect& Ink) const;
+  void RecordState(bool WithFont);
+  void RecordText(std::string_view Text);
+  TRect DryInk();
 
   TBitmap& FBitmap;
   TPen FPen;
@@ -106,6 +156,9 @@ private:
   TFont FFont;
   TPoint FPenPos;
   TPoint FOrigin;
+  TCanvasRecord* FRecord = nullptr;
+  const TCanvasRecord* FReplay = nullptr;
+  bool FDry = false;
 };
 
 }  // namespace quorvadel

@@ -59,6 +59,9 @@ private:
 
 // ================================================== DrawRowRuns
 
+// Their calls in a canvas's record.
+constexpr std::uint64_t RowRunsCall = 1000, ColumnRunCall = 1001;
+
 // A pen whose horizontal lines are runs of one colour, one pixel high.
 inline bool PlainRunPen(const TPen& Pen) {
   return Pen.Width <= 1 && Pen.Style == psSolid && Pen.Mode == pmCopy && (Pen.Color & 0xFF000000) == 0;
@@ -80,13 +83,21 @@ inline void DrawRowRuns(TCanvas& C, std::int32_t From, std::int32_t To, std::spa
     Any = true;
   }
   if (!Any) return;
+  if (C.Recording() && !C.NoteCall(RowRunsCall, {From, To, Skip}, Rows)) {
+    C.MoveTo(To, LastRow);
+    return;
+  }
   TBitmap& B = C.Bitmap();
   const TPoint O = C.Origin();
   // The pixels [First, Last) of each row, in the bitmap's coordinates.
   const std::int64_t First = std::max<std::int64_t>((From <= To ? std::int64_t{From} : std::int64_t{To} + 1) + O.X, 0);
   const std::int64_t Last = std::min<std::int64_t>((From <= To ? std::int64_t{To} : std::int64_t{From} + 1) + O.X, B.Width());
   if (First < Last) {
-    if (!B.AllChanged()) B.NoteChanged(First, std::int64_t{Low} + O.Y, Last, std::int64_t{High} + O.Y + 1);
+    if (!B.AllChanged() || B.HasNoteHook()) {
+      B.NoteChanged(First, std::int64_t{Low} + O.Y, Last, std::int64_t{High} + O.Y + 1);
+    } else {
+      B.Touch();
+    }
     const std::uint32_t Pixel = ColorToPixel(C.Pen().Color);
     const auto Count = static_cast<std::size_t>(Last - First);
     for (const std::int32_t Y : Rows) {
@@ -107,6 +118,10 @@ inline void DrawRowRuns(TCanvas& C, std::int32_t From, std::int32_t To, std::spa
 // of column X from From toward To, To left out, clipped to the bitmap; the
 // changed area noted as exactly those; the pen left at the end.
 inline void DrawColumnRun(TCanvas& C, std::int32_t X, std::int32_t From, std::int32_t To) {
+  if (C.Recording() && !C.NoteCall(ColumnRunCall, {X, From, To})) {
+    C.MoveTo(X, To);
+    return;
+  }
   TBitmap& B = C.Bitmap();
   const TPoint O = C.Origin();
   const std::int64_t Column = std::int64_t{X} + O.X;
@@ -114,7 +129,11 @@ inline void DrawColumnRun(TCanvas& C, std::int32_t X, std::int32_t From, std::in
   const std::int64_t Last =
       std::min<std::int64_t>((From <= To ? std::int64_t{To} : std::int64_t{From} + 1) + O.Y, B.Height());
   if (Column >= 0 && Column < B.Width() && First < Last) {
-    if (!B.AllChanged()) B.NoteChanged(Column, First, Column + 1, Last);
+    if (!B.AllChanged() || B.HasNoteHook()) {
+      B.NoteChanged(Column, First, Column + 1, Last);
+    } else {
+      B.Touch();
+    }
     const std::uint32_t Pixel = ColorToPixel(C.Pen().Color);
     const auto Stride = static_cast<std::size_t>(B.Width());
     std::uint32_t* P = B.ScanLine(static_cast<std::int32_t>(First)) + Column;
