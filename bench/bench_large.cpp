@@ -88,6 +88,7 @@ const quorvadel::bench::TRatio kRatios[] = {
     {"Draw 10M stored, 1k visible", "BM_Draw_10M_Stored_1k_Visible", "BM_Fill_Bitmap", 2.0},
     {"... after one backward x", "BM_Draw_10M_Stored_1k_Visible_Backward", "BM_Draw_10M_Stored_1k_Visible", 1.5},
     {"Feed with the index upkeep", "BM_Feed_With_Index", "BM_Feed_Without_Index", 1.1},
+    {"Draw 10k, layers drawn afresh", "BM_Draw_10k_Visible_Fresh", "BM_Draw_10k_Visible", 0},
     {"Draw 1M, extra polyline", "BM_Draw_1M_Visible_Extra_Pline", "BM_Draw_10k_Visible", 0},
     {"Draw 1M, every segment", "BM_Draw_1M_Visible_Reference", "BM_Draw_1M_Visible", 0},
 };
@@ -125,9 +126,11 @@ void BM_Fill_Bitmap(benchmark::State& State) {
 
 // ========================================================= full Draws
 
-// N points, all visible; Reference: every segment drawn.
-void DrawVisible(benchmark::State& State, std::int32_t N, bool Reference = false) {
+// N points, all visible; Reference: every segment drawn; Fresh: the owner
+// draws its static layers every time rather than keep them.
+void DrawVisible(benchmark::State& State, std::int32_t N, bool Reference = false, bool Fresh = false) {
   TOffscreenScope S;
+  S.SetKeepsStaticLayers(!Fresh);
   Prepare(S, 0, N);
   Store(S.Indicator(), N);
   detail::TStoreIndexAccess::Of(S.Indicator()).ReferencePaths = Reference;
@@ -145,6 +148,7 @@ void BM_Draw_100k_Visible(benchmark::State& State) { DrawVisible(State, 100'000)
 void BM_Draw_1M_Visible(benchmark::State& State) { DrawVisible(State, 1'000'000); }
 void BM_Draw_10M_Visible(benchmark::State& State) { DrawVisible(State, 10'000'000); }
 void BM_Draw_1M_Visible_Reference(benchmark::State& State) { DrawVisible(State, 1'000'000, true); }
+void BM_Draw_10k_Visible_Fresh(benchmark::State& State) { DrawVisible(State, 10'000, false, true); }
 
 // The same million points as a host's polyline: no index, one pass.
 void BM_Draw_1M_Visible_Extra_Pline(benchmark::State& State) {
@@ -237,6 +241,7 @@ void BM_Feed_Without_Index(benchmark::State& State) { Feed(State, false); }
 BENCHMARK(BM_Memcpy_10M_Points)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Fill_Bitmap)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Draw_10k_Visible)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Draw_10k_Visible_Fresh)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Draw_100k_Visible)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Draw_1M_Visible)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Draw_10M_Visible)->Unit(benchmark::kMicrosecond);

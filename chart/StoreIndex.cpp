@@ -10,6 +10,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#if defined(__x86_64__)
+#include <emmintrin.h>
+#endif
 
 namespace quorvadel::detail {
 
@@ -32,7 +35,41 @@ struct TScan {
   double Check = 0;
 
   void Points(const TPline& Pline, std::int32_t A, std::int32_t B) {
-    for (std::int32_t I = A; I < B; ++I) {
+    std::int32_t I = A;
+#if defined(__x86_64__)
+    // x and y side by side in one register, two points at a time on
+    // separate accumulators: a scalar loop waits on each comparison and
+    // sum before the next point. minpd and maxpd keep the accumulator when
+    // the point is NaN, as the comparisons below do; a NaN or an infinity
+    // still makes Check NaN.
+    if (B - I >= 4) {
+      const std::ptrdiff_t Stride = Pline.Dimension();
+      const double* V = Pline.GetReference(I);
+      __m128d Min0 = _mm_set_pd(MinY, MinX), Max0 = _mm_set_pd(MaxY, MaxX);
+      __m128d Min1 = Min0, Max1 = Max0, Check0 = _mm_setzero_pd(), Check1 = _mm_setzero_pd();
+      for (; I + 1 < B; I += 2, V += 2 * Stride) {
+        const __m128d P = _mm_loadu_pd(V), Q = _mm_loadu_pd(V + Stride);
+        Check0 = _mm_add_pd(Check0, _mm_sub_pd(P, P));
+        Check1 = _mm_add_pd(Check1, _mm_sub_pd(Q, Q));
+        Min0 = _mm_min_pd(P, Min0);
+        Max0 = _mm_max_pd(P, Max0);
+        Min1 = _mm_min_pd(Q, Min1);
+        Max1 = _mm_max_pd(Q, Max1);
+      }
+      double Lo[2], Hi[2], Lo1[2], Hi1[2], C[2];
+      _mm_storeu_pd(Lo, Min0);
+      _mm_storeu_pd(Hi, Max0);
+      _mm_storeu_pd(Lo1, Min1);
+      _mm_storeu_pd(Hi1, Max1);
+      _mm_storeu_pd(C, _mm_add_pd(Check0, Check1));
+      Check += C[0] + C[1];
+      MinX = Lo1[0] < Lo[0] ? Lo1[0] : Lo[0];
+      MinY = Lo1[1] < Lo[1] ? Lo1[1] : Lo[1];
+      MaxX = Hi1[0] > Hi[0] ? Hi1[0] : Hi[0];
+      MaxY = Hi1[1] > Hi[1] ? Hi1[1] : Hi[1];
+    }
+#endif
+    for (; I < B; ++I) {
       const double* V = Pline.GetReference(I);
       const double X = V[0], Y = V[1];
       Check += (X - X) + (Y - Y);

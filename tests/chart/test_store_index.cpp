@@ -86,6 +86,24 @@ TEST(StoreIndex, ExtentsEqualAPlainPassOverRandomRanges) {
   }
 }
 
+// A third coordinate between the points' x and y must not be read as either.
+TEST(StoreIndex, ExtentsOfThreeDimensionalPointsReadXAndYOnly) {
+  TPline L(3);
+  std::mt19937 R(9);
+  for (int I = 0; I < 5000; ++I) {
+    const double X = I, Y = std::sin(I * 0.01);
+    L.AddVertex({R() % 97 == 0 ? NaN : X, Y, R() % 2 ? 1e9 : -1e9});
+  }
+  TStoreIndex Index;
+  Index.Sync(L);
+  for (int K = 0; K < 300; ++K) {
+    const std::int32_t Len = static_cast<std::int32_t>(R() % 300);
+    const std::int32_t From = static_cast<std::int32_t>(R() % static_cast<std::uint32_t>(L.Count() - Len + 1));
+    ASSERT_TRUE(SameExtent(Index.Extent(L, From, From + Len), Plain(L, From, From + Len)))
+        << "[" << From << ", " << From + Len << ")";
+  }
+}
+
 TEST(StoreIndex, KeptPointByPointEqualsOneBuiltAtOnce) {
   TPline L(2);
   TStoreIndex Kept;
