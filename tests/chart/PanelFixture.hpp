@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -101,5 +102,23 @@ inline void PaintRow(TBitmap& B, std::int32_t Y, std::int32_t X0, std::int32_t X
 inline void PaintBox(TBitmap& B, std::int32_t X0, std::int32_t Y0, std::int32_t X1, std::int32_t Y1, TColor C) {
   for (std::int32_t Y = Y0; Y <= Y1; ++Y) PaintRow(B, Y, X0, X1, C);
 }
+
+// Three panels over one bitmap, as the multi-panel control draws them, in
+// the order A, B, C over the owner's fill of Back.
+class TThreePanels : public TIndicatorOwner {
+public:
+  TThreePanels(std::int32_t Width, std::int32_t Height, const TRect& RA, const TRect& RB, const TRect& RC)
+      : Bitmap(Width, Height), A(RA, Graphic, Back, Axis), B(RB, Graphic, Back, Axis), C(RC, Graphic, Back, Axis) {
+    for (TIndicator* I : {&A, &B, &C}) I->SetOwner(this, &Bitmap.Canvas(), &Bitmap.Canvas());
+  }
+  std::optional<TColor> FillColor() const override { return Back; }
+  void Draw() override {
+    RenderOwnerBitmap(*this, Bitmap, Back, [this] {
+      for (TIndicator* I : {&A, &B, &C}) I->Draw();
+    });
+  }
+  TBitmap Bitmap;
+  TIndicator A, B, C;
+};
 
 }  // namespace quorvadel::testing

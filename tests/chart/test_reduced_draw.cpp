@@ -233,25 +233,11 @@ TEST(ReducedDrawOwners, TheHeadlessOwnerShowsTheReferencePicture) {
   }
 }
 
-// Several panels over one bitmap, as the multi-panel control draws them:
-// side by side (each skips its fill) and overlapping (the later one cannot).
-class TPanelsOwner : public TIndicatorOwner {
-public:
-  TBitmap Bitmap{320, 200};
-  TIndicator A{Rect(0, 0, 160, 120), Graphic, Back, Axis};
-  TIndicator B{Rect(160, 0, 320, 120), Graphic, Back, Axis};
-  TIndicator C{Rect(100, 80, 300, 200), Graphic, Back, Axis};
-  TPanelsOwner() {
-    for (TIndicator* I : {&A, &B, &C}) {
-      I->SetOwner(this, &Bitmap.Canvas(), &Bitmap.Canvas());
-      Populate(*I, 5);
-    }
-  }
-  std::optional<TColor> FillColor() const override { return Back; }
-  void Draw() override {
-    RenderOwnerBitmap(*this, Bitmap, Back, [this] {
-      for (TIndicator* I : {&A, &B, &C}) I->Draw();
-    });
+// Several panels over one bitmap: side by side (each skips its fill) and
+// overlapping (the later one cannot).
+struct TPanelsOwner : quorvadel::testing::TThreePanels {
+  TPanelsOwner() : TThreePanels(320, 200, Rect(0, 0, 160, 120), Rect(160, 0, 320, 120), Rect(100, 80, 300, 200)) {
+    for (TIndicator* I : {&A, &B, &C}) Populate(*I, 5);
   }
 };
 

@@ -178,24 +178,13 @@ TEST(StaticLayers, RepeatedDrawsPutBackOnlyTheData) {
 // Several panels, overlapping ones too: the same pixels, and no copy of the
 // bitmap kept for nothing (the other panels draw after the first one's data).
 TEST(StaticLayers, PanelsOfOneOwnerShowWhatDrawingEverythingShows) {
-  struct TOwner : TIndicatorOwner {
-    TBitmap Bitmap{600, 360};
-    TIndicator A{Rect(0, 0, 320, 240), clBlue, clBlack, clRed};
-    TIndicator B{Rect(300, 0, 600, 240), clLime, clNavy, clRed};
-    TIndicator C{Rect(200, 160, 600, 360), clYellow, clBlack, clRed};
-    TOwner() {
+  struct TOwner : quorvadel::testing::TThreePanels {
+    TOwner() : TThreePanels(600, 360, Rect(0, 0, 320, 240), Rect(300, 0, 600, 240), Rect(200, 160, 600, 360)) {
       for (TIndicator* I : {&A, &B, &C}) {
-        I->SetOwner(this, &Bitmap.Canvas(), &Bitmap.Canvas());
         I->FSetLabels(true);
         I->FSetCaption("Panel");
         I->SetStoreData(true);
       }
-    }
-    std::optional<TColor> FillColor() const override { return clGray; }
-    void Draw() override {
-      RenderOwnerBitmap(*this, Bitmap, clGray, [this] {
-        for (TIndicator* I : {&A, &B, &C}) I->Draw();
-      });
     }
   };
   TOwner Kept, Fresh;
