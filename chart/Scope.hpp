@@ -202,12 +202,13 @@ public:
   void ForEachHeldArea(const std::function<void(const THeldArea&)>& Visit) const;
 
   // --- the kept static picture (StaticLayers.cpp)
-  /// Whether the owner's Draw keeps the picture under the first panel's
-  /// data (the fill, that panel's frame, caption, grid and marks) and, while
-  /// it would come out the same and nothing else drew on the bitmap, puts
-  /// back only the pixels the data covered instead of drawing it all again.
-  /// Both give the same pixels. On by default; it holds a copy of the
-  /// bitmap. Off frees it.
+  /// Whether the owner's Draw keeps the picture under its panel's data (the
+  /// fill, the panel's frame, caption, grid and marks) and, while it would
+  /// come out the same and nothing else drew on the bitmap, puts back only
+  /// the pixels the data covered instead of drawing it all again. Both give
+  /// the same pixels. On by default; it holds a copy of the bitmap. Owners
+  /// of several panels keep nothing (their other panels draw after the
+  /// first one's data). Off frees it.
   ///@{
   bool KeepsStaticLayers() const { return FKeepsStaticLayers; }
   void SetKeepsStaticLayers(bool Value);

@@ -112,14 +112,20 @@ public:
   }
   TNoteHook NoteHook() const { return FOnNote; }
   void* NoteHookContext() const { return FOnNoteContext; }
-  bool HasNoteHook() const { return FOnNote != nullptr; }
 
-  /// Counts the changes noted (and the writes counted with Touch): while it
-  /// stays the same, the pixels are those it was read with.
+  /// Counts the changes noted (NoteChanged, NoteDrawn): while it stays the
+  /// same, the pixels are those it was read with.
   std::uint64_t Generation() const { return FGeneration; }
-  /// Counts a write that a hot path does not note because the changed area
-  /// is already the whole bitmap (AllChanged) and no hook listens.
-  void Touch() { ++FGeneration; }
+  /// NoteChanged for a hot path (a segment, a run of pixels): while the
+  /// changed area is the whole bitmap and no hook listens, the change is
+  /// only counted.
+  void NoteDrawn(std::int64_t Left, std::int64_t Top, std::int64_t Right, std::int64_t Bottom) {
+    if (FAllChanged && FOnNote == nullptr) {
+      ++FGeneration;
+    } else {
+      NoteChanged(Left, Top, Right, Bottom);
+    }
+  }
 
 private:
   void Widen(std::int64_t Left, std::int64_t Top, std::int64_t Right, std::int64_t Bottom);

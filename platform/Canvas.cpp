@@ -568,6 +568,14 @@ bool TCanvas::NoteCall(std::uint64_t Op, std::initializer_list<std::int64_t> Arg
   return !FDry;
 }
 
+bool TCanvas::NoteTextCall(std::uint64_t Op, std::initializer_list<std::int64_t> Args, std::string_view Text) {
+  FRecord->Calls.push_back(Op);
+  for (const std::int64_t A : Args) FRecord->Calls.push_back(Word(A));
+  RecordText(Text);
+  RecordState(true);
+  return !FDry;
+}
+
 // ============================================================== drawing
 
 void TCanvas::MoveTo(std::int32_t X, std::int32_t Y) { FPenPos = TPoint{X, Y}; }
@@ -580,15 +588,11 @@ void TCanvas::LineTo(std::int32_t X, std::int32_t Y) {
     return;
   }
   FPenPos = TPoint{X, Y};
-  if (!FBitmap.AllChanged() || FBitmap.HasNoteHook()) {
-    // A wide pen's round caps reach half its width past either end (the
-    // dash background and the odd pixel of rounding: one more).
-    const std::int64_t Reach = std::max<std::int32_t>(FPen.Width, 1) / 2 + 1;
-    FBitmap.NoteChanged(std::min(X0, X1) - Reach, std::min(Y0, Y1) - Reach, std::max(X0, X1) + Reach + 1,
-                        std::max(Y0, Y1) + Reach + 1);
-  } else {
-    FBitmap.Touch();
-  }
+  // A wide pen's round caps reach half its width past either end (the
+  // dash background and the odd pixel of rounding: one more).
+  const std::int64_t Reach = std::max<std::int32_t>(FPen.Width, 1) / 2 + 1;
+  FBitmap.NoteDrawn(std::min(X0, X1) - Reach, std::min(Y0, Y1) - Reach, std::max(X0, X1) + Reach + 1,
+                    std::max(Y0, Y1) + Reach + 1);
   if (FPen.Width <= 1 && (FPen.Style == psSolid || FPen.Style == psInsideFrame) && FPen.Mode == pmCopy &&
       FPen.Color >= 0 && ShortCopyLine(SurfaceOf(FBitmap), X0, Y0, X1, Y1, PixelOf(FPen.Color)))
     return;
@@ -603,7 +607,6 @@ void TCanvas::PolylineTo(std::span<const TPoint> Points) {
   }
   const TSurface S = SurfaceOf(FBitmap);
   const std::uint32_t Value = PixelOf(FPen.Color);
-  const bool Note = !FBitmap.AllChanged() || FBitmap.HasNoteHook();
   // Groups of segments within a small box inside the bitmap: the group's
   // box is noted (as LineTo would, one pixel of reach around each segment)
   // before its pixels are drawn, so that a hook sees each area before it
@@ -632,11 +635,7 @@ void TCanvas::PolylineTo(std::span<const TPoint> Points) {
         break;
       }
     }
-    if (Note) {
-      FBitmap.NoteChanged(L - 1, T - 1, R + 2, B + 2);
-    } else {
-      FBitmap.Touch();
-    }
+    FBitmap.NoteDrawn(L - 1, T - 1, R + 2, B + 2);
     for (; K < End; ++K) {
       const std::int64_t X1 = std::int64_t{Points[K].X} + FOrigin.X, Y1 = std::int64_t{Points[K].Y} + FOrigin.Y;
       if (!ShortCopyLine(S, X0, Y0, X1, Y1, Value)) PenLineTo(S, FPen, FBrush, X0, Y0, X1, Y1);

@@ -148,6 +148,8 @@ private:
   TRect ToLogical(const TRect& Ink) const;
   void RecordState(bool WithFont);
   void RecordText(std::string_view Text);
+  // NoteCall for the text calls: the text and the font go in too.
+  bool NoteTextCall(std::uint64_t Op, std::initializer_list<std::int64_t> Args, std::string_view Text);
   TRect DryInk();
 
   TBitmap& FBitmap;

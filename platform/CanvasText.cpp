@@ -42,16 +42,11 @@ TRect TCanvas::ToLogical(const TRect& Ink) const {
 
 TRect TCanvas::TextOut(std::int32_t X, std::int32_t Y, std::string_view Text) {
   const std::int32_t W = MeasureText(FFont, Text);
-  if (FRecord != nullptr) {
-    FRecord->Calls.push_back(opTextOut);
-    FRecord->Calls.push_back(static_cast<std::uint64_t>(X));
-    FRecord->Calls.push_back(static_cast<std::uint64_t>(Y));
-    RecordText(Text);
-    RecordState(true);
-    if (FDry) {
-      FPenPos = Point(static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{X} + W, INT32_MAX)), Y);
-      return DryInk();
-    }
+  // As the class library does, the pen moves to the end of the text.
+  const TPoint End = Point(static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{X} + W, INT32_MAX)), Y);
+  if (FRecord != nullptr && !NoteTextCall(opTextOut, {X, Y}, Text)) {
+    FPenPos = End;
+    return DryInk();
   }
   const std::int64_t PX = std::int64_t{X} + FOrigin.X, PY = std::int64_t{Y} + FOrigin.Y;
   if (FBrush.Style != bsClear && W > 0) {
@@ -61,21 +56,13 @@ TRect TCanvas::TextOut(std::int32_t X, std::int32_t Y, std::string_view Text) {
   }
   const TRect Ink = RenderText(FBitmap, FFont, PX, PY, Text, BitmapRect(FBitmap));
   FBitmap.NoteChanged(Ink.Left, Ink.Top, Ink.Right, Ink.Bottom);
-  // As the class library does, the pen moves to the end of the text.
-  FPenPos = Point(static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{X} + W, INT32_MAX)), Y);
+  FPenPos = End;
   if (FRecord != nullptr) FRecord->Ink.push_back(ToLogical(Ink));
   return ToLogical(Ink);
 }
 
 TRect TCanvas::TextRect(const TRect& R, std::int32_t X, std::int32_t Y, std::string_view Text) {
-  if (FRecord != nullptr) {
-    FRecord->Calls.push_back(opTextRect);
-    for (const std::int64_t A : {R.Left, R.Top, R.Right, R.Bottom, X, Y})
-      FRecord->Calls.push_back(static_cast<std::uint64_t>(A));
-    RecordText(Text);
-    RecordState(true);
-    if (FDry) return DryInk();
-  }
+  if (FRecord != nullptr && !NoteTextCall(opTextRect, {R.Left, R.Top, R.Right, R.Bottom, X, Y}, Text)) return DryInk();
   const TRect C = ClipToBitmap(FBitmap, std::int64_t{R.Left} + FOrigin.X, std::int64_t{R.Top} + FOrigin.Y,
                                std::int64_t{R.Right} + FOrigin.X, std::int64_t{R.Bottom} + FOrigin.Y);
   if (C.Left >= C.Right || C.Top >= C.Bottom) {

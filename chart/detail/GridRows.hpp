@@ -93,11 +93,7 @@ inline void DrawRowRuns(TCanvas& C, std::int32_t From, std::int32_t To, std::spa
   const std::int64_t First = std::max<std::int64_t>((From <= To ? std::int64_t{From} : std::int64_t{To} + 1) + O.X, 0);
   const std::int64_t Last = std::min<std::int64_t>((From <= To ? std::int64_t{To} : std::int64_t{From} + 1) + O.X, B.Width());
   if (First < Last) {
-    if (!B.AllChanged() || B.HasNoteHook()) {
-      B.NoteChanged(First, std::int64_t{Low} + O.Y, Last, std::int64_t{High} + O.Y + 1);
-    } else {
-      B.Touch();
-    }
+    B.NoteDrawn(First, std::int64_t{Low} + O.Y, Last, std::int64_t{High} + O.Y + 1);
     const std::uint32_t Pixel = ColorToPixel(C.Pen().Color);
     const auto Count = static_cast<std::size_t>(Last - First);
     for (const std::int32_t Y : Rows) {
@@ -129,11 +125,7 @@ inline void DrawColumnRun(TCanvas& C, std::int32_t X, std::int32_t From, std::in
   const std::int64_t Last =
       std::min<std::int64_t>((From <= To ? std::int64_t{To} : std::int64_t{From} + 1) + O.Y, B.Height());
   if (Column >= 0 && Column < B.Width() && First < Last) {
-    if (!B.AllChanged() || B.HasNoteHook()) {
-      B.NoteChanged(Column, First, Column + 1, Last);
-    } else {
-      B.Touch();
-    }
+    B.NoteDrawn(Column, First, Column + 1, Last);
     const std::uint32_t Pixel = ColorToPixel(C.Pen().Color);
     const auto Stride = static_cast<std::size_t>(B.Width());
     std::uint32_t* P = B.ScanLine(static_cast<std::int32_t>(First)) + Column;

@@ -49,8 +49,8 @@ inline std::int64_t RoundHalfEven(double Value) {
 
 // A mapped pixel: Base plus a rounded offset, held within +-2^30 so that
 // sums and differences of two pixels (line clipping, rectangles) cannot
-// overflow 32 bits. Offset may be anywhere in
-// the 64-bit range; Base is a sum of a few 32-bit values.
+// overflow 32 bits. Offset may be anywhere in the 64-bit range; Base is a
+// sum of a few 32-bit values.
 constexpr std::int64_t PixelLimit = std::int64_t{1} << 30;
 inline std::int32_t ClampPixel(std::int64_t Base, std::int64_t Offset) {
   if (Offset > 4 * PixelLimit) Offset = 4 * PixelLimit;

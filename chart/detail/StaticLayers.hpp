@@ -14,7 +14,7 @@
 // panels draw after the first one's data) and keep nothing.
 //
 // Contents
-//   1. TDamage: the pixels drawn since the static layers, in runs of 8
+//   1. TDamage: the pixels the data drew, as row spans per 8 columns
 //   2. TStaticLayers: one owner's render with the kept picture
 #pragma once
 
