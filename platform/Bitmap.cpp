@@ -62,7 +62,7 @@ void TBitmap::SetSize(std::int32_t Width, std::int32_t Height) {
   Width = std::max(Width, 0);
   Height = std::max(Height, 0);
   if (Width == FWidth && Height == FHeight) return;
-  std::vector<std::uint32_t> Pixels(PixelCount(Width, Height), WhitePixel);
+  TPixels Pixels(PixelCount(Width, Height), WhitePixel);
   const std::int32_t KeepW = std::min(Width, FWidth);
   const std::int32_t KeepH = std::min(Height, FHeight);
   for (std::int32_t Y = 0; Y < KeepH; ++Y) {
@@ -70,6 +70,24 @@ void TBitmap::SetSize(std::int32_t Width, std::int32_t Height) {
                 Pixels.data() + static_cast<std::size_t>(Y) * Width);
   }
   FPixels.swap(Pixels);
+  FWidth = Width;
+  FHeight = Height;
+  TakeChanged();
+  NoteChanged(0, 0, Width, Height);
+}
+
+void TBitmap::SetSizeUnfilled(std::int32_t Width, std::int32_t Height) {
+  Width = std::max(Width, 0);
+  Height = std::max(Height, 0);
+  const std::size_t Count = PixelCount(Width, Height);
+  if (Count > FPixels.capacity()) {
+    // A fresh buffer, not a grown one: growing would copy the old pixels.
+    TPixels Pixels;
+    Pixels.resize(Count);
+    FPixels.swap(Pixels);
+  } else {
+    FPixels.resize(Count);
+  }
   FWidth = Width;
   FHeight = Height;
   TakeChanged();

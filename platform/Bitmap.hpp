@@ -9,7 +9,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Graphics.hpp"
@@ -39,6 +41,12 @@ public:
   /// sizes count as 0; std::bad_alloc when the buffer cannot be had, with
   /// nothing changed. The whole bitmap becomes the changed area.
   void SetSize(std::int32_t Width, std::int32_t Height);
+  /// SetSize for a buffer whose user writes every pixel before reading it:
+  /// the pixels are undefined, and the allocation is kept when it is large
+  /// enough. A big buffer then costs neither a fill nor all its memory pages
+  /// up front: the system supplies each page when it is first written, which
+  /// on some machines costs more than the fill itself.
+  void SetSizeUnfilled(std::int32_t Width, std::int32_t Height);
   /// \name One side
   /// SetSize with the other side kept.
   ///@{
@@ -128,6 +136,28 @@ public:
   }
 
 private:
+  // Leaves new pixels uninitialised, so that only SetSize's own fill (or
+  // the user of SetSizeUnfilled) writes them.
+  template <class T>
+  struct TNoInit : std::allocator<T> {
+    using value_type = T;
+    template <class U>
+    struct rebind {
+      using other = TNoInit<U>;
+    };
+    TNoInit() = default;
+    template <class U>
+    TNoInit(const TNoInit<U>&) {}
+    template <class U>
+    void construct(U* P) noexcept {
+      ::new (static_cast<void*>(P)) U;
+    }
+    template <class U, class... A>
+    void construct(U* P, A&&... Args) {
+      ::new (static_cast<void*>(P)) U(std::forward<A>(Args)...);
+    }
+  };
+  using TPixels = std::vector<std::uint32_t, TNoInit<std::uint32_t>>;
   void Widen(std::int64_t Left, std::int64_t Top, std::int64_t Right, std::int64_t Bottom);
   TRect FChanged;
   bool FAllChanged = false;
@@ -136,7 +166,7 @@ private:
   void* FOnNoteContext = nullptr;
   std::int32_t FWidth = 0;
   std::int32_t FHeight = 0;
-  std::vector<std::uint32_t> FPixels;
+  TPixels FPixels;
   std::unique_ptr<TCanvas> FCanvas;
 };
 

@@ -49,8 +49,11 @@ public:
     FSpare = SpareLength(Vertical ? Rows : Columns, Vertical ? Columns : Rows);
     const std::int64_t W = Vertical ? Columns : Columns + FSpare;
     const std::int64_t H = Vertical ? Rows + FSpare : Rows;
+    // Unfilled: the area is copied in below and the spare is filled as it
+    // comes into use, so its pages are first touched then and not all here
+    // (at a full screen 41 MB, over 100 ms on a virtual machine).
     if (FBuffer.Width() != W || FBuffer.Height() != H)
-      FBuffer.SetSize(static_cast<std::int32_t>(W), static_cast<std::int32_t>(H));
+      FBuffer.SetSizeUnfilled(static_cast<std::int32_t>(W), static_cast<std::int32_t>(H));
     FOffset = Vertical ? FSpare : 0;
     for (std::int64_t Row = 0; Row < Rows; ++Row)
       std::memcpy(AreaRow(Row), Main.ScanLine(static_cast<std::int32_t>(Area.Top + Row)) + Area.Left,

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "chart/FeedFixture.hpp"
@@ -160,6 +161,37 @@ TEST(HeldArea, ASettledPanelScrollsOnFromTheBitmapAndAResizeKeepsThePicture) {
   Held.S.SetBounds(120, 90);
   Copied.S.SetBounds(120, 90);
   ASSERT_TRUE(SameBitmap(Held.S.Bitmap(), Copied.S.Bitmap()));
+}
+
+// The layer keeps its buffer over a resize and fills nothing up front: after
+// a smaller area its old picture lies everywhere in the buffer, and after a
+// larger one the new memory holds whatever it holds. Neither may show.
+TEST(HeldArea, AResizeMidFeedStartsTheLayerOnUnfilledOrStaleMemory) {
+  for (const TDataOrientation O : {doLeftToRight, doTopToBottom}) {
+    SCOPED_TRACE(O == doLeftToRight ? "left to right" : "top to bottom");
+    const TConfig C{O, dtLines, 3, true, true, true, false};
+    TCountedScope Held(C), Copied(C);
+    Copied.S.SetHoldsScrollAreas(false);
+    std::mt19937 Rng(11u);
+    double Data = -2.5, Value = 1;
+    for (const auto& [W, H] : {std::pair{170, 110}, std::pair{130, 80}, std::pair{210, 140}, std::pair{150, 100}}) {
+      SCOPED_TRACE(std::to_string(W) + "x" + std::to_string(H));
+      for (TCountedScope* S : {&Held, &Copied}) {
+        S->S.BeginUpdate();
+        S->S.SetBounds(W, H);
+        S->S.EndUpdate();
+      }
+      for (int Round = 0; Round < 3; ++Round) {
+        for (const TDPoint& P : RandomFeed(Rng, O, 700, Data, Value)) {
+          Held.I.AddPoint(P);
+          Copied.I.AddPoint(P);
+        }
+        TIndicatorOwner::THeldArea Area{};
+        EXPECT_TRUE(Held.I.HeldArea(Area)) << "the area was held";
+        ASSERT_TRUE(SameBitmap(Held.S.Bitmap(), Copied.S.Bitmap()));
+      }
+    }
+  }
 }
 
 TEST(HeldArea, OwnersThatDoNotPaintHeldAreasNeverHoldOne) {

@@ -202,6 +202,30 @@ TEST(RasterBitmap, NegativeSizesAreZeroAndHugeOnesAreRefused) {
   EXPECT_EQ(B.Height(), 0);
 }
 
+// A buffer that is written before it is read: a smaller size keeps the
+// allocation (no fresh memory while a feed goes on), a larger one or a
+// refused one leaves the size right, and the whole is the changed area.
+TEST(RasterBitmap, SetSizeUnfilledKeepsTheAllocationAndReportsTheWhole) {
+  TBitmap B(40, 30);
+  const std::uint32_t* Before = B.Bits();
+  B.TakeChanged();
+  B.SetSizeUnfilled(20, 25);
+  EXPECT_EQ(B.Width(), 20);
+  EXPECT_EQ(B.Height(), 25);
+  EXPECT_EQ(B.Bits(), Before) << "a smaller buffer keeps the allocation";
+  EXPECT_EQ(B.ScanLine(1), B.Bits() + 20);
+  EXPECT_EQ(B.TakeChanged(), Rect(0, 0, 20, 25));
+  B.SetSizeUnfilled(50, 40);
+  std::fill(B.Bits(), B.Bits() + 50 * 40, 0xFF102030u);
+  EXPECT_EQ(B.GetPixel(49, 39), RGB(0x10, 0x20, 0x30));
+  EXPECT_THROW(B.SetSizeUnfilled(INT32_MAX, INT32_MAX), std::bad_alloc);
+  EXPECT_EQ(B.Width(), 50);  // unchanged after the refusal
+  EXPECT_EQ(B.GetPixel(0, 0), RGB(0x10, 0x20, 0x30));
+  B.SetSizeUnfilled(-3, 4);
+  EXPECT_EQ(B.Width(), 0);
+  EXPECT_EQ(B.Height(), 4);
+}
+
 TEST(RasterBitmap, GetPixelOutsideIsBlackAndTheCanvasIsOne) {
   TBitmap B(2, 2);
   EXPECT_EQ(B.GetPixel(-1, 0), clBlack);
