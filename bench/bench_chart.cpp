@@ -16,10 +16,12 @@
 #include "chart/detail/Numeric.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <random>
 #include <span>
 #include <string>
@@ -100,6 +102,7 @@ const quorvadel::bench::TRatio kRatios[] = {
     {"Feed 100k, batches of 1k", "BM_AddPoints_Slide_Batches", "BM_AddPoint_Slide", 0.05},
     {"Its 100k wide segments alone", "BM_Segments_Alone", "BM_AddPoint_Slide", 0},
     {"Draw 1M visible", "BM_Draw_1M_Visible", "BM_Sum_1M_Coordinates", 0},
+    {"First slide at 1920x1080", "BM_FirstSlide_FullScreen", "BM_Copy_FullScreenArea", 0},
     {"Draw 10M, 1k visible", "BM_Draw_10M_Last1kVisible", "BM_Draw_1k", 2.0},
     {"Rounding of mapped points: one instruction vs portable", "BM_RoundHalfEven", "BM_RoundHalfEvenPlain", 0},
 };
@@ -209,6 +212,53 @@ void BM_Memmove_AreaPerPoint(benchmark::State& State) {
   State.SetItemsProcessed(State.iterations() * kFeedPoints);
 }
 
+// ======================================================= the first slide
+
+constexpr std::int32_t kFullWidth = 1920, kFullHeight = 1080;
+
+// The first slide of a fresh full-screen scope, the moment its graphic area
+// is first held apart: what it costs beyond the slides after it is memory
+// the buffer touches for the first time.
+void BM_FirstSlide_FullScreen(benchmark::State& State) {
+  for (auto _ : State) {
+    State.PauseTiming();
+    auto S = std::make_unique<TOffscreenScope>();
+    S->BeginUpdate();
+    S->SetBounds(kFullWidth + 2 * kMargin + 2, kFullHeight + 2 * kMargin + 2);
+    TIndicator& I = S->Indicator();
+    I.FSetMARGIN_LEFT(kMargin);
+    I.FSetMARGIN_RIGHT(kMargin);
+    I.FSetMARGIN_TOP(kMargin);
+    I.FSetMARGIN_BOTTOM(kMargin);
+    I.FSetFullGrid(true);
+    I.FSetSlide(true);
+    I.SetStoreData(true);
+    I.SetWorldWidth(DPoint(0, kFullWidth));
+    I.SetWorldHeight(DPoint(-1, 1));
+    S->EndUpdate();
+    for (std::int32_t K = 0; K < kFullWidth - 1; ++K) I.AddPoint(DPoint(K, std::sin(K * 0.01)));
+    const double Before = I.OriginX();
+    State.ResumeTiming();
+    I.AddPoint(DPoint(kFullWidth, 0.5));
+    State.PauseTiming();
+    TIndicatorOwner::THeldArea Area{};
+    Check(State, I.OriginX() > Before && I.HeldArea(Area), "the first point at the edge did not slide");
+    S.reset();
+    State.ResumeTiming();
+  }
+}
+
+// One copy of that scope's graphic area between two buffers in use.
+void BM_Copy_FullScreenArea(benchmark::State& State) {
+  std::vector<std::uint32_t> From(static_cast<std::size_t>(kFullWidth) * kFullHeight, 0xFF000000u);
+  std::vector<std::uint32_t> Into(From.size(), 0xFFFFFFFFu);
+  for (auto _ : State) {
+    std::memcpy(Into.data(), From.data(), From.size() * sizeof(std::uint32_t));
+    benchmark::ClobberMemory();
+  }
+  Check(State, Into.back() == From.back(), "nothing was copied");
+}
+
 // ==================================================== 1 million visible
 
 void BM_Draw_1M_Visible(benchmark::State& State) {
@@ -291,6 +341,8 @@ BENCHMARK(BM_Memmove_AreaPerPoint)->Unit(benchmark::kMillisecond)->Iterations(1)
 BENCHMARK(BM_AddPoint_Slide)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_AddPoints_Slide_Batches)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Segments_Alone)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstSlide_FullScreen)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Copy_FullScreenArea)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Sum_1M_Coordinates)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Draw_1M_Visible)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Draw_1k)->Unit(benchmark::kMicrosecond);
