@@ -18,6 +18,8 @@
 #include <cstring>
 #include <limits>
 #include <map>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -87,6 +89,7 @@ const quorvadel::bench::TRatio kRatios[] = {
     {"Pan 1%, 100M stored, 10M vis", "BM_Pan_100M_Stored_10M_Visible", "BM_Draw_10k_Visible", 2.0},
     {"Draw 10M stored, 1k visible", "BM_Draw_10M_Stored_1k_Visible", "BM_Fill_Bitmap", 2.0},
     {"... after one backward x", "BM_Draw_10M_Stored_1k_Visible_Backward", "BM_Draw_10M_Stored_1k_Visible", 1.5},
+    {"3 panels, 1k visible: kept", "BM_Draw_Three_Panels_1k_Visible", "BM_Draw_Three_Panels_1k_Visible_Fresh", 0},
     {"Feed with the index upkeep", "BM_Feed_With_Index", "BM_Feed_Without_Index", 1.1},
     {"Draw 10k, layers drawn afresh", "BM_Draw_10k_Visible_Fresh", "BM_Draw_10k_Visible", 0},
     {"Draw 1M, extra polyline", "BM_Draw_1M_Visible_Extra_Pline", "BM_Draw_10k_Visible", 0},
@@ -208,6 +211,61 @@ void DrawLast1k(benchmark::State& State, bool Backward) {
 void BM_Draw_10M_Stored_1k_Visible(benchmark::State& State) { DrawLast1k(State, false); }
 void BM_Draw_10M_Stored_1k_Visible_Backward(benchmark::State& State) { DrawLast1k(State, true); }
 
+// ===================================================== three panels
+
+// Three panels stacked in one owner's bitmap (a list's layout), each over
+// the same million stored points with the last 1,000 visible.
+class TThreePanelOwner : public TIndicatorOwner {
+public:
+  static constexpr std::int32_t kPanelHeight = 142;
+  TThreePanelOwner() : FBitmap(kAreaWidth + 2 * kMargin + 2, 3 * kPanelHeight) {
+    for (std::int32_t K = 0; K < 3; ++K) {
+      auto I = std::make_unique<TIndicator>(Rect(0, K * kPanelHeight, FBitmap.Width(), (K + 1) * kPanelHeight),
+                                            kTrace, clBlack, clWhite);
+      I->SetOwner(this, &FBitmap.Canvas(), &FBitmap.Canvas());
+      I->FSetMARGIN_LEFT(kMargin);
+      I->FSetMARGIN_RIGHT(kMargin);
+      I->FSetMARGIN_TOP(kMargin);
+      I->FSetMARGIN_BOTTOM(kMargin);
+      I->FSetFullGrid(true);
+      I->FSetLabels(true);
+      I->SetStoreData(true);
+      FPanels.push_back(std::move(I));
+    }
+  }
+  std::optional<TColor> FillColor() const override { return clBtnFace; }
+  void Draw() override {
+    RenderOwnerBitmap(*this, FBitmap, clBtnFace, [this] {
+      for (const auto& I : FPanels) I->Draw();
+    });
+  }
+  TIndicator& Panel(std::size_t K) { return *FPanels[K]; }
+  const TBitmap& Bitmap() const { return FBitmap; }
+
+private:
+  TBitmap FBitmap;
+  std::vector<std::unique_ptr<TIndicator>> FPanels;
+};
+
+void DrawThreePanels(benchmark::State& State, bool Keep) {
+  constexpr std::int32_t N = 1'000'000;
+  TThreePanelOwner O;
+  O.SetKeepsStaticLayers(Keep);
+  O.BeginUpdate();
+  for (std::size_t K = 0; K < 3; ++K) {
+    Store(O.Panel(K), N);
+    O.Panel(K).SetWorldWidth(DPoint(N - 1000, N));
+    O.Panel(K).SetWorldHeight(DPoint(-1, 1));
+  }
+  O.FUpdating = false;
+  O.Draw();
+  const std::int64_t Expected = CountTrace(O.Bitmap());
+  for (auto _ : State) O.Draw();
+  Check(State, Expected > kAreaWidth && CountTrace(O.Bitmap()) == Expected, "the traces are not drawn");
+}
+void BM_Draw_Three_Panels_1k_Visible(benchmark::State& State) { DrawThreePanels(State, true); }
+void BM_Draw_Three_Panels_1k_Visible_Fresh(benchmark::State& State) { DrawThreePanels(State, false); }
+
 // =============================================================== feed
 
 // A million points fed one at a time into a window that holds them all (one
@@ -250,6 +308,8 @@ BENCHMARK(BM_Draw_1M_Visible_Extra_Pline)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Pan_100M_Stored_10M_Visible)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Draw_10M_Stored_1k_Visible)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Draw_10M_Stored_1k_Visible_Backward)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Draw_Three_Panels_1k_Visible)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Draw_Three_Panels_1k_Visible_Fresh)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Feed_With_Index)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Feed_Without_Index)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -102,6 +102,10 @@ void TIndicatorOwner::SetKeepsStaticLayers(bool Value) {
   if (!Value && FStaticRender == nullptr) FStaticLayers.reset();
 }
 
+void TIndicatorOwner::StaticLayersStart(const TCanvas& Canvas, const TRect& Bounds) {
+  if (FStaticRender != nullptr) FStaticRender->StartPanel(Canvas, Bounds);
+}
+
 bool TIndicatorOwner::StaticLayersDrawn(const TCanvas& Canvas) {
   return FStaticRender == nullptr || FStaticRender->Settle(Canvas);
 }
@@ -143,6 +147,7 @@ void TIndicator::NoteTextInk(const TRect& Ink) {
 void TIndicator::Draw() {
   SettleScroll();
   if (FBitmapCanvas == nullptr) return;
+  if (FScope != nullptr) FScope->StaticLayersStart(*FBitmapCanvas, FBoundsRect);
   const TRect Frame = DrawStaticLayers();
   // Drawn dry for an owner's kept picture, and found different.
   if (FScope != nullptr && !FScope->StaticLayersDrawn(*FBitmapCanvas)) {

@@ -207,12 +207,15 @@ public:
   /// come out the same and nothing else drew on the bitmap, puts back only
   /// the pixels the data covered instead of drawing it all again. Both give
   /// the same pixels. On by default; it holds a copy of the bitmap. Owners
-  /// of several panels keep nothing (their other panels draw after the
-  /// first one's data). Off frees it.
+  /// of several panels keep each panel's picture while their rectangles do
+  /// not overlap and each panel's layers stay inside its own. Off frees it.
   ///@{
   bool KeepsStaticLayers() const { return FKeepsStaticLayers; }
   void SetKeepsStaticLayers(bool Value);
   ///@}
+  /// Told by a panel's Draw, through Canvas, before its frame, caption,
+  /// grid and marks, with the panel's rectangle.
+  void StaticLayersStart(const TCanvas& Canvas, const TRect& Bounds);
   /// Told by a panel's Draw, through Canvas, after its frame, caption, grid
   /// and marks; false when they must be drawn again (they were drawn dry
   /// and differ from the kept picture, whose fill is now drawn for real).

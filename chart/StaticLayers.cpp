@@ -1,9 +1,10 @@
-// The owner's kept picture under the first panel's data (see
+// The owner's kept picture under its panels' data (see
 // detail/StaticLayers.hpp for the why).
 //
 // Contents
 //   1. TDamage
 //   2. TStaticLayers: begin, settle, end
+//   3. Several panels
 #include "chart/detail/StaticLayers.hpp"
 
 #include <algorithm>
@@ -88,11 +89,19 @@ void TStaticLayers::RestoreCanvas(TCanvas& C) {
   C.SetOrigin(FOrigin);
 }
 
+bool TStaticLayers::HoldsPixels() const {
+  return FHavePixels || std::any_of(FRegions.begin(), FRegions.end(), [](const TRegion& R) { return R.HavePixels; });
+}
+
 void TStaticLayers::Begin(TBitmap& Bitmap, TColor Background) {
   TCanvas& C = Bitmap.Canvas();
   FBitmap = &Bitmap;
   FBackground = Background;
   SaveCanvas(C);
+  if (FLastPanels > 1) {
+    BeginMulti(Bitmap, Background);
+    return;
+  }
   // Kept pixels serve a bitmap of their size that nothing drew on since the
   // last render. Copying back a big part of them, one short row after
   // another, costs more than the fill and the layers: a dense trace over
@@ -102,16 +111,17 @@ void TStaticLayers::Begin(TBitmap& Bitmap, TColor Background) {
                       Bitmap.Generation() == FGeneration && FDamage.Marked() <= Pixels / 8;
   FNow.Clear();
   FPanels = 0;
-  if (FLastPanels > 1) {
-    FPhase = TPhase::Plain;
-  } else {
-    FPhase = Usable ? TPhase::Dry : TPhase::Real;
-    C.StartRecord(FNow, Usable, Usable ? &FKept : nullptr);
-  }
+  FPhase = Usable ? TPhase::Dry : TPhase::Real;
+  C.StartRecord(FNow, Usable, Usable ? &FKept : nullptr);
   Fill(C, Bitmap, Background);
 }
 
+void TStaticLayers::StartPanel(const TCanvas& PanelCanvas, const TRect& Bounds) {
+  if (FMulti) StartPanelMulti(PanelCanvas, Bounds);
+}
+
 bool TStaticLayers::Settle(const TCanvas& PanelCanvas) {
+  if (FMulti) return SettleMulti(PanelCanvas);
   if (FPhase == TPhase::Plain || FPhase == TPhase::Data) {
     ++FPanels;
     return true;
@@ -161,6 +171,10 @@ void TStaticLayers::StartData() {
   FPhase = TPhase::Data;
   ++FPanels;
   FDamage.Reset(FBitmap->Width(), FBitmap->Height());
+  StartHook();
+}
+
+void TStaticLayers::StartHook() {
   FOuterHook = FBitmap->NoteHook();
   FOuterContext = FBitmap->NoteHookContext();
   FBitmap->SetNoteHook(&TStaticLayers::NoteDrawn, this);
@@ -170,7 +184,11 @@ void TStaticLayers::StartData() {
 void TStaticLayers::NoteDrawn(void* Self, std::int64_t Left, std::int64_t Top, std::int64_t Right,
                               std::int64_t Bottom) {
   auto* S = static_cast<TStaticLayers*>(Self);
-  S->FDamage.Add(Left, Top, Right, Bottom);
+  if (S->FMulti) {
+    S->NoteMulti(Left, Top, Right, Bottom);
+  } else {
+    S->FDamage.Add(Left, Top, Right, Bottom);
+  }
   if (S->FOuterHook != nullptr) S->FOuterHook(S->FOuterContext, Left, Top, Right, Bottom);
 }
 
@@ -181,17 +199,22 @@ void TStaticLayers::StopHook() {
 }
 
 void TStaticLayers::End() {
-  // No panel reached its data: the fill alone is the static picture.
-  if (FPhase == TPhase::Dry || FPhase == TPhase::Real) {
-    if (!Settle(FBitmap->Canvas())) Settle(FBitmap->Canvas());
-    FPanels = 0;
-  }
-  StopHook();
-  FLastPanels = FPanels;
-  if (FPanels > 1) {
-    FKept.Clear();
-    FHavePixels = false;
-    FPixels = {};
+  if (FMulti) {
+    EndMulti();
+  } else {
+    // No panel reached its data: the fill alone is the static picture.
+    if (FPhase == TPhase::Dry || FPhase == TPhase::Real) {
+      if (!Settle(FBitmap->Canvas())) Settle(FBitmap->Canvas());
+      FPanels = 0;
+    }
+    StopHook();
+    FLastPanels = FPanels;
+    // Several panels: the next render keeps them per panel.
+    if (FPanels > 1) {
+      FKept.Clear();
+      FHavePixels = false;
+      FPixels = {};
+    }
   }
   FPhase = TPhase::Idle;
   FGeneration = FBitmap->Generation();
@@ -207,6 +230,237 @@ void TStaticLayers::Abort() {
   FHavePixels = false;
   FPixels = {};
   FGenerationKnown = false;
+  ForgetMulti();
+}
+
+// ======================================================= several panels
+
+namespace {
+
+bool Overlap(const TRect& A, const TRect& B) {
+  return A.Left < B.Right && B.Left < A.Right && A.Top < B.Bottom && B.Top < A.Bottom;
+}
+
+bool Within(const TRect& Inner, const TRect& Outer) {
+  return Inner.Left >= Outer.Left && Inner.Right <= Outer.Right && Inner.Top >= Outer.Top &&
+         Inner.Bottom <= Outer.Bottom;
+}
+
+}  // namespace
+
+void TStaticLayers::BeginMulti(TBitmap& B, TColor Background) {
+  TCanvas& C = B.Canvas();
+  FMulti = true;
+  FPhase = TPhase::Data;
+  FNowPanels.clear();
+  FInLayers = false;
+  FFresh.assign(FRegions.size(), false);
+  const std::uint32_t FillPixel = ColorToPixel(Background);
+  const std::int64_t Pixels = std::int64_t{B.Width()} * B.Height();
+  const bool Kept = FWidth == B.Width() && FHeight == B.Height() && FillPixel == FFillPixel &&
+                    FPixels.size() == static_cast<std::size_t>(Pixels);
+  std::int64_t Marked = FGapDamage.Marked();
+  for (const TDamage& D : FRegionDamage) Marked += D.Marked();
+  FReusing = Kept && FLayoutKnown && FGenerationKnown && B.Generation() == FGeneration &&
+             FRegionDamage.size() == FRegions.size() && Marked <= Pixels / 8 &&
+             std::all_of(FRegions.begin(), FRegions.end(), [](const TRegion& R) { return R.HavePixels; });
+  if (FReusing) {
+    // The fill's state without its pixels: the kept pictures lie on it,
+    // and they go back wherever anything drew since.
+    TCanvasRecord Dry;
+    C.StartRecord(Dry, true);
+    Fill(C, B, Background);
+    C.StopRecord();
+    ++FReused;
+    FRegionDamage.push_back(std::move(FGapDamage));
+    for (const TDamage& D : FRegionDamage) {
+      if (D.Empty()) continue;
+      const TRect R = D.CopyMarked(FPixels.data(), B.Bits());
+      B.NoteChanged(R.Left, R.Top, R.Right, R.Bottom);
+    }
+    FGapDamage = std::move(FRegionDamage.back());
+    FRegionDamage.pop_back();
+  } else {
+    if (!Kept) {
+      // Kept pictures lie on the fill elsewhere.
+      FPixels.assign(static_cast<std::size_t>(Pixels), FillPixel);
+      FWidth = B.Width();
+      FHeight = B.Height();
+      FFillPixel = FillPixel;
+      for (TRegion& R : FRegions) R.HavePixels = false;
+    }
+    Fill(C, B, Background);
+  }
+  // What is drawn from here on, per rectangle of the last render's panels
+  // (one span of rows per 8 columns would join stacked panels' traces) and
+  // outside them.
+  FRegionDamage.resize(FRegions.size());
+  for (TDamage& D : FRegionDamage) D.Reset(B.Width(), B.Height());
+  FGapDamage.Reset(B.Width(), B.Height());
+  StartHook();
+}
+
+void TStaticLayers::StartPanelMulti(const TCanvas& PanelCanvas, const TRect& Bounds) {
+  TCanvas& C = FBitmap->Canvas();
+  const std::size_t K = FNowPanels.size();
+  FNowPanels.push_back(TPanelNow{Bounds, {}, false, false});
+  FInLayers = true;
+  SaveCanvas(C);
+  // Another rectangle, one drawn on before its panel, or a panel drawing
+  // through another canvas: from here on everything is drawn.
+  if (FReusing && (K >= FRegions.size() || !(FRegions[K].Bounds == Bounds) || FFresh[K] || &PanelCanvas != &C))
+    DrawRestForReal(K);
+  TPanelNow& P = FNowPanels.back();
+  if (FReusing) {
+    C.StartRecord(P.Record, true, &FRegions[K].Kept);
+  } else {
+    C.StartRecord(P.Record, false);
+  }
+}
+
+bool TStaticLayers::SettleMulti(const TCanvas& PanelCanvas) {
+  if (!FInLayers) return true;
+  TBitmap& B = *FBitmap;
+  TCanvas& C = B.Canvas();
+  const std::size_t K = FNowPanels.size() - 1;
+  TPanelNow& P = FNowPanels.back();
+  if (&PanelCanvas != &C) P.Record.Opaque = true;
+  C.StopRecord();
+  if (FReusing) {
+    if (P.Record.Same(FRegions[K].Kept)) {
+      P.Matched = true;
+      FInLayers = false;
+      return true;
+    }
+    // They differ: this panel and the rest are drawn for real.
+    RestoreCanvas(C);
+    DrawRestForReal(K);
+    P.Record.Clear();
+    C.StartRecord(P.Record, false);
+    return false;
+  }
+  FInLayers = false;
+  // Drawn twice alike in the same rectangle, inside it, on the fill alone:
+  // the rectangle's pixels are its layers' picture.
+  if (FLayoutKnown && K < FRegions.size() && FRegions[K].Bounds == P.Bounds && !FRegions[K].HavePixels &&
+      !P.Strayed && FRegionDamage[K].Empty() && P.Record.Same(FRegions[K].Kept)) {
+    const std::int32_t L = std::max(P.Bounds.Left, 0), R = std::min(P.Bounds.Right, B.Width());
+    const std::int32_t T = std::max(P.Bounds.Top, 0), Bt = std::min(P.Bounds.Bottom, B.Height());
+    for (std::int32_t Y = T; Y < Bt && L < R; ++Y)
+      std::memcpy(FPixels.data() + static_cast<std::size_t>(Y) * B.Width() + L, B.ScanLine(Y) + L,
+                  static_cast<std::size_t>(R - L) * sizeof(std::uint32_t));
+    FRegions[K].HavePixels = true;
+  }
+  return true;
+}
+
+void TStaticLayers::NoteMulti(std::int64_t Left, std::int64_t Top, std::int64_t Right, std::int64_t Bottom) {
+  // Our own fills (the owner's fill comes before the hook).
+  if (FSelf) return;
+  const TRect N = Rect(static_cast<std::int32_t>(std::clamp<std::int64_t>(Left, 0, FBitmap->Width())),
+                       static_cast<std::int32_t>(std::clamp<std::int64_t>(Top, 0, FBitmap->Height())),
+                       static_cast<std::int32_t>(std::clamp<std::int64_t>(Right, 0, FBitmap->Width())),
+                       static_cast<std::int32_t>(std::clamp<std::int64_t>(Bottom, 0, FBitmap->Height())));
+  if (N.Empty()) return;
+  if (!FInLayers) {
+    AddDamage(N);
+  } else if (TPanelNow& P = FNowPanels.back(); !Within(N, P.Bounds)) {
+    // Layers that reach beyond their rectangle are never kept, and what
+    // they drew outside it is the data's to put back.
+    P.Strayed = true;
+    AddDamage(N);
+  }
+  // On the rectangle of a panel still to come it would lie under that
+  // panel's layers: the rectangle gets the fill now, before this is drawn.
+  if (FReusing) {
+    for (std::size_t J = FNowPanels.size(); J < FRegions.size(); ++J) {
+      if (!FFresh[J] && Overlap(N, FRegions[J].Bounds)) FillRegion(J);
+    }
+  }
+}
+
+void TStaticLayers::AddDamage(const TRect& N) {
+  bool Inside = false;
+  for (std::size_t J = 0; J < FRegions.size(); ++J) {
+    const TRect& R = FRegions[J].Bounds;
+    const TRect Part = Rect(std::max(N.Left, R.Left), std::max(N.Top, R.Top), std::min(N.Right, R.Right),
+                            std::min(N.Bottom, R.Bottom));
+    if (Part.Empty()) continue;
+    FRegionDamage[J].Add(Part.Left, Part.Top, Part.Right, Part.Bottom);
+    Inside = Inside || Within(N, R);
+  }
+  if (!Inside) FGapDamage.Add(N.Left, N.Top, N.Right, N.Bottom);
+}
+
+void TStaticLayers::FillRegion(std::size_t Index) {
+  TBitmap& B = *FBitmap;
+  const TRect& R = FRegions[Index].Bounds;
+  const std::int32_t L = std::max(R.Left, 0), Rt = std::min(R.Right, B.Width());
+  const std::int32_t T = std::max(R.Top, 0), Bt = std::min(R.Bottom, B.Height());
+  FFresh[Index] = true;
+  if (L >= Rt || T >= Bt) return;
+  for (std::int32_t Y = T; Y < Bt; ++Y) FillPixels(B.ScanLine(Y) + L, static_cast<std::size_t>(Rt - L), FFillPixel);
+  FSelf = true;
+  B.NoteChanged(L, T, Rt, Bt);
+  FSelf = false;
+}
+
+void TStaticLayers::DrawRestForReal(std::size_t First) {
+  FReusing = false;
+  for (std::size_t J = First; J < FRegions.size(); ++J) {
+    if (!FFresh[J]) FillRegion(J);
+  }
+}
+
+void TStaticLayers::EndMulti() {
+  // Panels of the last render that did not draw this time: the fill.
+  if (FReusing) DrawRestForReal(FNowPanels.size());
+  StopHook();
+  bool SameLayout = FNowPanels.size() == FRegions.size();
+  bool Disjoint = true;
+  for (std::size_t K = 0; K < FNowPanels.size(); ++K) {
+    if (SameLayout && !(FNowPanels[K].Bounds == FRegions[K].Bounds)) SameLayout = false;
+    for (std::size_t J = 0; J < K; ++J) Disjoint = Disjoint && !Overlap(FNowPanels[J].Bounds, FNowPanels[K].Bounds);
+  }
+  std::vector<TRegion> Next(FNowPanels.size());
+  for (std::size_t K = 0; K < FNowPanels.size(); ++K) {
+    TPanelNow& P = FNowPanels[K];
+    TRegion& N = Next[K];
+    N.Bounds = P.Bounds;
+    if (P.Matched) {
+      N.Kept = std::move(FRegions[K].Kept);
+      N.HavePixels = true;
+    } else {
+      N.HavePixels = SameLayout && FRegions[K].HavePixels && P.Record.Same(FRegions[K].Kept);
+      N.Kept = std::move(P.Record);
+    }
+  }
+  if (!SameLayout || !Disjoint) {
+    // Kept pictures of rectangles that moved would lie where the fill is now.
+    for (TRegion& R : Next) R.HavePixels = false;
+    std::fill(FPixels.begin(), FPixels.end(), FFillPixel);
+  }
+  FRegions = std::move(Next);
+  FLayoutKnown = Disjoint;
+  FLastPanels = static_cast<int>(FNowPanels.size());
+  FNowPanels.clear();
+  FMulti = false;
+  FReusing = false;
+  FInLayers = false;
+  // Back to one panel: it keeps the picture under its data again.
+  if (FLastPanels <= 1) ForgetMulti();
+}
+
+void TStaticLayers::ForgetMulti() {
+  FMulti = false;
+  FReusing = false;
+  FInLayers = false;
+  FRegions.clear();
+  FNowPanels.clear();
+  FFresh.clear();
+  FLayoutKnown = false;
+  FRegionDamage.clear();
+  if (!FHavePixels) FPixels = {};
 }
 
 }  // namespace quorvadel::detail

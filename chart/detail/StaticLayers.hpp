@@ -10,12 +10,22 @@
 // with the one the kept pixels were drawn with. A record that differs
 // draws them for real; one that comes twice in a row is kept. What the
 // data drew is known from the bitmap's change notes, as spans of rows in
-// groups of 8 columns. Owners of several panels gain nothing (the other
-// panels draw after the first one's data) and keep nothing.
+// groups of 8 columns.
+//
+// Several panels draw in turn, each one's layers after the data of those
+// before it. Their pictures are kept per panel rectangle, and put back all
+// at once before the first panel, while the rectangles do not overlap, each
+// panel's layers stay inside its own, and the bitmap outside them holds the
+// fill alone. What a panel draws on a later panel's rectangle before that
+// panel's layers would then lie under them: such a rectangle is filled
+// afresh at once and its panel drawn for real. A panel whose layers differ,
+// or a change of the panels' rectangles, has the rest of the render drawn
+// for real, on rectangles filled afresh.
 //
 // Contents
 //   1. TDamage: the pixels the data drew, as row spans per 8 columns
 //   2. TStaticLayers: one owner's render with the kept picture
+//   3. Several panels
 #pragma once
 
 #include <algorithm>
@@ -78,18 +88,22 @@ public:
   // The owner's render starts instead of its fill: the fill is drawn, or
   // recorded dry when kept pixels may serve.
   void Begin(TBitmap& Bitmap, TColor Background);
-  // Told by each panel's Draw after its frame, caption, grid and marks; acts
-  // on the first. False: they were drawn dry and differ from the kept
-  // ones; the fill is drawn now, and the panel must draw them again (and
+  // Told by each panel's Draw after its frame, caption, grid and marks
+  // (with one panel, the first one's tells). False: they were drawn dry and
+  // differ from the kept ones; the fill is drawn now (with several panels,
+  // on the rest of the rectangles), and the panel must draw them again (and
   // call this again).
   bool Settle(const TCanvas& PanelCanvas);
+  // Told by each panel's Draw before its frame, caption, grid and marks,
+  // with the panel's rectangle.
+  void StartPanel(const TCanvas& PanelCanvas, const TRect& Bounds);
   // The render ended; Abort: it was left by an exception.
   void End();
   void Abort();
 
   // How many renders put the kept pixels back; whether pixels are kept.
   std::int64_t Reused() const { return FReused; }
-  bool HoldsPixels() const { return FHavePixels; }
+  bool HoldsPixels() const;
 
   // The fill every owner's Draw starts with.
   static void Fill(TCanvas& Canvas, const TBitmap& Bitmap, TColor Background);
@@ -102,6 +116,34 @@ private:
   void StartData();
   void StopHook();
   static void NoteDrawn(void* Self, std::int64_t Left, std::int64_t Top, std::int64_t Right, std::int64_t Bottom);
+  void StartHook();
+
+  // Several panels (section 3 of StaticLayers.cpp).
+  struct TRegion {
+    TRect Bounds{};
+    // The record of the layers whose pixels are kept (or were last drawn).
+    TCanvasRecord Kept;
+    bool HavePixels = false;
+  };
+  struct TPanelNow {
+    TRect Bounds{};
+    TCanvasRecord Record;
+    // Its kept layers serve (drawn dry and the same).
+    bool Matched = false;
+    // Its layers drew outside its rectangle.
+    bool Strayed = false;
+  };
+  void BeginMulti(TBitmap& Bitmap, TColor Background);
+  void StartPanelMulti(const TCanvas& PanelCanvas, const TRect& Bounds);
+  bool SettleMulti(const TCanvas& PanelCanvas);
+  void EndMulti();
+  void NoteMulti(std::int64_t Left, std::int64_t Top, std::int64_t Right, std::int64_t Bottom);
+  void AddDamage(const TRect& Note);
+  // The rest of the render is drawn for real: the kept rectangles from
+  // First on that are not filled yet get the fill.
+  void DrawRestForReal(std::size_t First);
+  void FillRegion(std::size_t Index);
+  void ForgetMulti();
 
   TPhase FPhase = TPhase::Idle;
   std::int64_t FReused = 0;
@@ -131,6 +173,24 @@ private:
   TBitmap::TNoteHook FOuterHook = nullptr;
   void* FOuterContext = nullptr;
   bool FHooked = false;
+
+  // Several panels: this render takes that path; Reusing: the kept
+  // pictures were put back and serve so far.
+  bool FMulti = false, FReusing = false;
+  // The last render's panels (disjoint when FLayoutKnown), and this
+  // render's so far.
+  std::vector<TRegion> FRegions;
+  bool FLayoutKnown = false;
+  std::vector<TPanelNow> FNowPanels;
+  // Of the last render's rectangles: filled afresh in this render; what
+  // was drawn on each after its panel's layers, and outside them all.
+  std::vector<bool> FFresh;
+  std::vector<TDamage> FRegionDamage;
+  TDamage FGapDamage;
+  // Between a panel's StartPanel and its Settle; our own fills and copies.
+  bool FInLayers = false, FSelf = false;
+  // The pixel of the fill the kept pictures lie on.
+  std::uint32_t FFillPixel = 0;
 };
 
 }  // namespace quorvadel::detail
