@@ -57,11 +57,13 @@ std::vector<double> Walk(std::int32_t N, unsigned Seed) {
   return V;
 }
 
-// A scope over the benchmark area, window x 0 .. Width, y -1 .. 1, with
-// the demo's look: full grid, labels, a trace of width Pen.
-void Prepare(TOffscreenScope& S, double Left, double Width, std::int32_t Pen) {
+// A scope over the benchmark area (or one of the size given), window
+// x Left .. Left + Width, y -1 .. 1, with the demo's look: full grid,
+// labels, a trace of width Pen.
+void Prepare(TOffscreenScope& S, double Left, double Width, std::int32_t Pen, std::int32_t AreaWidth = kAreaWidth,
+             std::int32_t AreaHeight = kAreaHeight) {
   S.BeginUpdate();
-  S.SetBounds(kAreaWidth + 2 * kMargin + 2, kAreaHeight + 2 * kMargin + 2);
+  S.SetBounds(AreaWidth + 2 * kMargin + 2, AreaHeight + 2 * kMargin + 2);
   TIndicator& I = S.Indicator();
   I.FSetMARGIN_LEFT(kMargin);
   I.FSetMARGIN_RIGHT(kMargin);
@@ -223,19 +225,8 @@ void BM_FirstSlide_FullScreen(benchmark::State& State) {
   for (auto _ : State) {
     State.PauseTiming();
     auto S = std::make_unique<TOffscreenScope>();
-    S->BeginUpdate();
-    S->SetBounds(kFullWidth + 2 * kMargin + 2, kFullHeight + 2 * kMargin + 2);
+    Prepare(*S, 0, kFullWidth, 1, kFullWidth, kFullHeight);
     TIndicator& I = S->Indicator();
-    I.FSetMARGIN_LEFT(kMargin);
-    I.FSetMARGIN_RIGHT(kMargin);
-    I.FSetMARGIN_TOP(kMargin);
-    I.FSetMARGIN_BOTTOM(kMargin);
-    I.FSetFullGrid(true);
-    I.FSetSlide(true);
-    I.SetStoreData(true);
-    I.SetWorldWidth(DPoint(0, kFullWidth));
-    I.SetWorldHeight(DPoint(-1, 1));
-    S->EndUpdate();
     for (std::int32_t K = 0; K < kFullWidth - 1; ++K) I.AddPoint(DPoint(K, std::sin(K * 0.01)));
     const double Before = I.OriginX();
     State.ResumeTiming();
