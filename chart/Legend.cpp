@@ -73,10 +73,6 @@ TRect ScrolledArea(const TRect& B, std::int32_t ML, std::int32_t MT, std::int32_
               SaturateInt32(std::int64_t{B.Right} - MR), SaturateInt32(std::int64_t{B.Bottom} - MB));
 }
 
-bool Meets(const TRect& A, const TRect& B) {
-  return A.Left < B.Right && B.Left < A.Right && A.Top < B.Bottom && B.Top < A.Bottom;
-}
-
 }  // namespace
 
 TRect TIndicator::LegendRect() const { return FLegendLayout ? FLegendLayout->Box : TRect{}; }
@@ -129,7 +125,7 @@ void TIndicator::DrawLegend() {
 void TIndicator::RestoreLegend(const TRect& Dirty) {
   if (!FLegendLayout || !FLegendImage || FBitmapCanvas == nullptr) return;
   const TRect& Box = FLegendLayout->Box;
-  if (!Meets(Box, Dirty)) return;
+  if (!RectsMeet(Box, Dirty)) return;
   FBitmapCanvas->BitBlt(Box.Left, Box.Top, Box.Right - Box.Left, Box.Bottom - Box.Top, FLegendImage->Canvas(), 0, 0);
 }
 

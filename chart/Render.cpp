@@ -198,7 +198,7 @@ bool TIndicator::FillUntouched(const TRect& Frame) const {
   const std::optional<TColor> Fill = FScope->FillColor();
   if (!Fill || ColorToPixel(*Fill) != ColorToPixel(FBackground)) return false;
   for (const TRect& R : FScope->FDrawnSinceFill) {
-    if (R.Left < Frame.Right && Frame.Left < R.Right && R.Top < Frame.Bottom && Frame.Top < R.Bottom) return false;
+    if (RectsMeet(R, Frame)) return false;
   }
   return true;
 }

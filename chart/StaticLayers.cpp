@@ -237,8 +237,9 @@ void TStaticLayers::Abort() {
 
 namespace {
 
-bool Overlap(const TRect& A, const TRect& B) {
-  return A.Left < B.Right && B.Left < A.Right && A.Top < B.Bottom && B.Top < A.Bottom;
+// The part of R on B.
+TRect OnBitmap(const TRect& R, const TBitmap& B) {
+  return Rect(std::max(R.Left, 0), std::max(R.Top, 0), std::min(R.Right, B.Width()), std::min(R.Bottom, B.Height()));
 }
 
 bool Within(const TRect& Inner, const TRect& Outer) {
@@ -272,14 +273,13 @@ void TStaticLayers::BeginMulti(TBitmap& B, TColor Background) {
     Fill(C, B, Background);
     C.StopRecord();
     ++FReused;
-    FRegionDamage.push_back(std::move(FGapDamage));
-    for (const TDamage& D : FRegionDamage) {
-      if (D.Empty()) continue;
+    auto CopyBack = [&](const TDamage& D) {
+      if (D.Empty()) return;
       const TRect R = D.CopyMarked(FPixels.data(), B.Bits());
       B.NoteChanged(R.Left, R.Top, R.Right, R.Bottom);
-    }
-    FGapDamage = std::move(FRegionDamage.back());
-    FRegionDamage.pop_back();
+    };
+    for (const TDamage& D : FRegionDamage) CopyBack(D);
+    CopyBack(FGapDamage);
   } else {
     if (!Kept) {
       // Kept pictures lie on the fill elsewhere.
@@ -344,11 +344,10 @@ bool TStaticLayers::SettleMulti(const TCanvas& PanelCanvas) {
   // the rectangle's pixels are its layers' picture.
   if (FLayoutKnown && K < FRegions.size() && FRegions[K].Bounds == P.Bounds && !FRegions[K].HavePixels &&
       !P.Strayed && FRegionDamage[K].Empty() && P.Record.Same(FRegions[K].Kept)) {
-    const std::int32_t L = std::max(P.Bounds.Left, 0), R = std::min(P.Bounds.Right, B.Width());
-    const std::int32_t T = std::max(P.Bounds.Top, 0), Bt = std::min(P.Bounds.Bottom, B.Height());
-    for (std::int32_t Y = T; Y < Bt && L < R; ++Y)
-      std::memcpy(FPixels.data() + static_cast<std::size_t>(Y) * B.Width() + L, B.ScanLine(Y) + L,
-                  static_cast<std::size_t>(R - L) * sizeof(std::uint32_t));
+    const TRect R = OnBitmap(P.Bounds, B);
+    for (std::int32_t Y = R.Top; Y < R.Bottom && R.Left < R.Right; ++Y)
+      std::memcpy(FPixels.data() + static_cast<std::size_t>(Y) * B.Width() + R.Left, B.ScanLine(Y) + R.Left,
+                  static_cast<std::size_t>(R.Width()) * sizeof(std::uint32_t));
     FRegions[K].HavePixels = true;
   }
   return true;
@@ -374,7 +373,7 @@ void TStaticLayers::NoteMulti(std::int64_t Left, std::int64_t Top, std::int64_t 
   // panel's layers: the rectangle gets the fill now, before this is drawn.
   if (FReusing) {
     for (std::size_t J = FNowPanels.size(); J < FRegions.size(); ++J) {
-      if (!FFresh[J] && Overlap(N, FRegions[J].Bounds)) FillRegion(J);
+      if (!FFresh[J] && RectsMeet(N, FRegions[J].Bounds)) FillRegion(J);
     }
   }
 }
@@ -394,14 +393,13 @@ void TStaticLayers::AddDamage(const TRect& N) {
 
 void TStaticLayers::FillRegion(std::size_t Index) {
   TBitmap& B = *FBitmap;
-  const TRect& R = FRegions[Index].Bounds;
-  const std::int32_t L = std::max(R.Left, 0), Rt = std::min(R.Right, B.Width());
-  const std::int32_t T = std::max(R.Top, 0), Bt = std::min(R.Bottom, B.Height());
+  const TRect R = OnBitmap(FRegions[Index].Bounds, B);
   FFresh[Index] = true;
-  if (L >= Rt || T >= Bt) return;
-  for (std::int32_t Y = T; Y < Bt; ++Y) FillPixels(B.ScanLine(Y) + L, static_cast<std::size_t>(Rt - L), FFillPixel);
+  if (R.Empty()) return;
+  for (std::int32_t Y = R.Top; Y < R.Bottom; ++Y)
+    FillPixels(B.ScanLine(Y) + R.Left, static_cast<std::size_t>(R.Width()), FFillPixel);
   FSelf = true;
-  B.NoteChanged(L, T, Rt, Bt);
+  B.NoteChanged(R.Left, R.Top, R.Right, R.Bottom);
   FSelf = false;
 }
 
@@ -420,7 +418,7 @@ void TStaticLayers::EndMulti() {
   bool Disjoint = true;
   for (std::size_t K = 0; K < FNowPanels.size(); ++K) {
     if (SameLayout && !(FNowPanels[K].Bounds == FRegions[K].Bounds)) SameLayout = false;
-    for (std::size_t J = 0; J < K; ++J) Disjoint = Disjoint && !Overlap(FNowPanels[J].Bounds, FNowPanels[K].Bounds);
+    for (std::size_t J = 0; J < K; ++J) Disjoint = Disjoint && !RectsMeet(FNowPanels[J].Bounds, FNowPanels[K].Bounds);
   }
   std::vector<TRegion> Next(FNowPanels.size());
   for (std::size_t K = 0; K < FNowPanels.size(); ++K) {

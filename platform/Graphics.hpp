@@ -114,6 +114,10 @@ constexpr TRect Rect(std::int32_t Left, std::int32_t Top, std::int32_t Right, st
 constexpr bool PtInRect(const TRect& R, const TPoint& P) {
   return P.X >= R.Left && P.X < R.Right && P.Y >= R.Top && P.Y < R.Bottom;
 }
+/// Whether A and B share a pixel.
+constexpr bool RectsMeet(const TRect& A, const TRect& B) {
+  return A.Left < B.Right && B.Left < A.Right && A.Top < B.Bottom && B.Top < A.Bottom;
+}
 
 /// Dash pattern of a pen. Styled patterns apply to 1-pixel pens only (psDot:
 /// 3 on, 3 off; psDash: 18, 6; psDashDot: 9, 6, 3, 6; psDashDotDot: 9, 3, 3,
