@@ -203,7 +203,7 @@ void TIndicator::AddPoints(std::int32_t Channel, std::span<const TDPoint> Points
     }
     DeferSegments(Channel, false);
   }
-  if (FTriggerFeeding == 0) ShowPendingSweep();
+  if (FTriggerFeeding == 0) EndFeedCall();
 }
 
 void TIndicator::AddSample(double X, std::span<const double> Values) {
@@ -214,7 +214,7 @@ void TIndicator::AddSample(double X, std::span<const double> Values) {
     const detail::TFeedingCall Call(FTriggerFeeding);
     for (std::size_t K = 0; K < Values.size(); ++K) FeedPoint(static_cast<std::int32_t>(K), DPoint(X, Values[K]));
   }
-  if (FTriggerFeeding == 0) ShowPendingSweep();
+  if (FTriggerFeeding == 0) EndFeedCall();
 }
 
 void TIndicator::FeedTriggeredChannel(std::int32_t Channel, const TDPoint& P) {
@@ -225,11 +225,8 @@ void TIndicator::FeedTriggeredChannel(std::int32_t Channel, const TDPoint& P) {
   const int ValueAxis = FOrientation == doLeftToRight ? 1 : 0;
   Ch.FirstPoint = false;
   Ch.LastPoint = P;
-  if (Channel == FTrigger.Source()) {
-    if (FSweepWidth == 0 || FTriggerAutoTimeout == 0) SyncTriggerWidths();
-    const int Axis = 1 - ValueAxis;
-    FTrigger.Feed(P[Axis], P[ValueAxis]);
-  }
+  detail::NoteTriggeredTime(Ch, P[1 - ValueAxis]);
+  if (Channel == FTrigger.Source()) FeedTriggerSource(P);
 }
 
 void TIndicator::AddSamples(std::span<const double> X, std::span<const double> Values) {
@@ -245,7 +242,7 @@ void TIndicator::AddSamples(std::span<const double> X, std::span<const double> V
       for (std::size_t K = 0; K < N; ++K) FeedPoint(static_cast<std::int32_t>(K), DPoint(X[I], V[K]));
     }
   }
-  if (FTriggerFeeding == 0) ShowPendingSweep();
+  if (FTriggerFeeding == 0) EndFeedCall();
 }
 
 // ====================================================== DrawChannels

@@ -90,7 +90,7 @@ void TIndicator::FeedPoint(std::int32_t Channel, const TDPoint& P) {
     } else {
       FeedTriggeredChannel(Channel, P);
     }
-    if (FTriggerFeeding == 0) ShowPendingSweep();
+    if (FTriggerFeeding == 0) EndFeedCall();
     return;
   }
   if (FStoreData) StoreFedPoint(Channel, P);
@@ -238,16 +238,6 @@ void TIndicator::FeedPoint(std::int32_t Channel, const TDPoint& P) {
 // out again.
 // A triggered display stores every point and shows the last sweep the
 // batch completed, once, at its end.
-namespace {
-struct TBatchOfSweeps {
-  int& Depth;
-  explicit TBatchOfSweeps(int& D) : Depth(D) { ++Depth; }
-  ~TBatchOfSweeps() { --Depth; }
-  TBatchOfSweeps(const TBatchOfSweeps&) = delete;
-  TBatchOfSweeps& operator=(const TBatchOfSweeps&) = delete;
-};
-}  // namespace
-
 // The batch's own slides may scroll the pixels of its first points out of
 // the area again before anyone sees them (a frame's drain of a fast feed
 // scrolls the area many times over): those points paint nothing there.
@@ -335,7 +325,7 @@ void TIndicator::FeedBatch(std::size_t Count, TGet Get) {
   const std::size_t Skipped = PaintSkippedLead(Count, Get);
   FPaintSkippedPoints += Skipped;
   {
-    const TBatchOfSweeps Batch(FTriggerFeeding);
+    const detail::TFeedingCall Batch(FTriggerFeeding);
     DeferSegments(0, true);
     std::size_t K = 0;
     try {
@@ -359,7 +349,7 @@ void TIndicator::FeedBatch(std::size_t Count, TGet Get) {
     // picture is drawn afresh rather than left with unpainted strips.
     if (Skipped > 0 && FBatchScrolled < SlideLength()) Draw();
   }
-  if (FTriggerFeeding == 0) ShowPendingSweep();
+  if (FTriggerFeeding == 0) EndFeedCall();
 }
 
 void TIndicator::AddPoints(std::span<const TDPoint> Points) {

@@ -58,7 +58,28 @@ bool TFeedQueues::Remove(TFeedQueue& Queue) {
   return true;
 }
 
+// One drain is one feed call of the panel, whose end is a frame's: a
+// triggered display then sees every queue's points before it shows a sweep.
+// A drain that throws ends without showing, as any feed call does.
+template <class TBody>
+std::size_t TFeedQueues::AsOneCall(TIndicator& Indicator, TBody&& Body) {
+  Indicator.BeginDrain();
+  std::size_t N = 0;
+  try {
+    N = Body();
+  } catch (...) {
+    Indicator.EndDrain(false);
+    throw;
+  }
+  Indicator.EndDrain(true);
+  return N;
+}
+
 std::size_t TFeedQueues::DrainInto(TIndicator& Indicator, std::size_t MaxPoints) {
+  return AsOneCall(Indicator, [&] { return DrainSome(Indicator, MaxPoints); });
+}
+
+std::size_t TFeedQueues::DrainSome(TIndicator& Indicator, std::size_t MaxPoints) {
   return DrainInTurn(
       [&Indicator](TFeedQueue& Queue, std::size_t Most) {
         const std::int32_t Channel = Queue.FChannel;
@@ -81,19 +102,21 @@ std::size_t TFeedQueues::DrainInto(TIndicator& Indicator, std::size_t MaxPoints)
 }
 
 std::size_t TFeedQueues::DrainInto(TIndicator& Indicator, std::chrono::nanoseconds Budget) {
-  // Steps sized by the cost per point so far, so that the budget is kept to
-  // within a small step's work whatever a point costs.
-  const auto Start = std::chrono::steady_clock::now();
-  std::size_t Total = 0;
-  std::size_t Step = detail::FirstDrainStep;
-  for (;;) {
-    const std::size_t N = DrainInto(Indicator, Step);
-    Total += N;
-    const auto Spent = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - Start);
-    if (N < Step || Spent >= Budget) return Total;
-    Step = detail::NextDrainStep(Total, Spent, Budget);
-    if (detail::LeaveDropForNextDrain(Step, Indicator.PointsBeforeHistoryDrop(), Spent, Budget)) return Total;
-  }
+  return AsOneCall(Indicator, [&] {
+    // Steps sized by the cost per point so far, so that the budget is kept
+    // to within a small step's work whatever a point costs.
+    const auto Start = std::chrono::steady_clock::now();
+    std::size_t Total = 0;
+    std::size_t Step = detail::FirstDrainStep;
+    for (;;) {
+      const std::size_t N = DrainSome(Indicator, Step);
+      Total += N;
+      const auto Spent = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - Start);
+      if (N < Step || Spent >= Budget) return Total;
+      Step = detail::NextDrainStep(Total, Spent, Budget);
+      if (detail::LeaveDropForNextDrain(Step, Indicator.PointsBeforeHistoryDrop(), Spent, Budget)) return Total;
+    }
+  });
 }
 
 std::uint64_t TFeedQueues::Dropped() const noexcept {

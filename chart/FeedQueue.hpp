@@ -174,6 +174,9 @@ public:
   std::uint64_t Dropped() const noexcept;
 
 private:
+  std::size_t DrainSome(TIndicator& Indicator, std::size_t MaxPoints);
+  template <class TBody>
+  static std::size_t AsOneCall(TIndicator& Indicator, TBody&& Body);
   std::vector<TFeedQueue*> FQueues;
   /// The queue the next drain starts with.
   std::size_t FNext = 0;

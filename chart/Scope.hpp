@@ -589,8 +589,13 @@ public:
   /// the sweeps are drawn from the store) and nothing is drawn until a sweep
   /// is complete; then the window becomes that sweep's window, the trigger
   /// instant at PreTrigger of its width, and the panel redraws once (once
-  /// per AddPoints batch however many sweeps it completed). The old sweep
-  /// stays until then. Slide, jump and the follow state rest while it is on;
+  /// per feed call however many sweeps it completed; a drain of the feed
+  /// queues is one call). A complete sweep waits until every visible channel
+  /// has been fed up to its right edge, so that channels fed in their own
+  /// calls or queues show whole; a channel that stays behind holds it for
+  /// two more drains or two more feed calls of the trigger's source at most,
+  /// and is not waited for again until it is fed. The old sweep stays until
+  /// then. Slide, jump and the follow state rest while it is on;
   /// switching it off puts the newest point on the leading edge again.
   ///@{
   bool TriggerOn() const { return FTriggerOn; }
@@ -1164,15 +1169,41 @@ private:
   double FTriggerAutoTimeout = 0;
   TColor FTriggerColor = clFuchsia;
   std::optional<TSweep> FShownSweep;
-  /// A sweep completed during the feed call under way: shown at its end.
-  std::optional<TSweep> FPendingSweep;
+  /// Complete sweeps not shown yet, oldest first. One is shown when every
+  /// visible channel has been fed up to its right edge (channels fed through
+  /// their own queues come in their own time), or once it has waited long
+  /// enough for a channel that has stopped: FDrainsEnded frames' drains, or
+  /// two more feed calls of the trigger's source outside drains.
+  struct TWaitingSweep {
+    TSweep Sweep;
+    std::uint64_t Drains = 0;
+    std::uint64_t SourceCalls = 0;
+  };
+  std::vector<TWaitingSweep> FWaitingSweeps;
+  std::uint64_t FDrainsEnded = 0;
+  std::uint64_t FSourceCalls = 0;
+  bool FSourceFedInCall = false;
   int FTriggerFeeding = 0;
   /// The trigger's events wired to the panel's.
   void WireTrigger();
   /// AddPoint while the trigger is on.
   void FeedTriggered(const TDPoint& P);
-  /// Shows a sweep completed during the feed call that ends now.
+  /// Feeds the trigger one sample of its source.
+  void FeedTriggerSource(const TDPoint& P);
+  /// A feed call ends: shows the newest waiting sweep that is ready.
+  void EndFeedCall();
+  /// A drain of the feed queues (TFeedQueues) is one feed call of every
+  /// channel it feeds; its end is a frame's.
+  friend class TFeedQueues;
+  void BeginDrain() { ++FTriggerFeeding; }
+  /// Shown: false when the drain threw.
+  void EndDrain(bool Show);
+  /// Shows the newest waiting sweep that every channel has reached, or that
+  /// has waited long enough.
   void ShowPendingSweep();
+  /// The newest waiting sweep every channel still coming has reached, or
+  /// the count of waiting sweeps.
+  std::size_t NewestReadySweep() const;
   /// The sweep and auto widths the trigger takes, from the window when 0.
   void SyncTriggerWidths();
   void DrawTriggerMarkers();

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <limits>
 #include <span>
+#include <utility>
 
 #include "chart/Scope.hpp"
 #include "chart/detail/Channels.hpp"
@@ -20,13 +21,26 @@
 
 namespace quorvadel {
 
+namespace {
+// Sweeps kept while a channel is waited for; a batch may complete many.
+constexpr std::size_t MaxWaitingSweeps = 4096;
+// Frames' drains a sweep waits for a channel that has not reached its end.
+constexpr std::uint64_t DrainsWaited = 3;
+// Feed calls of the source outside drains it waits.
+constexpr std::uint64_t SourceCallsWaited = 2;
+}  // namespace
+
 // ================================================== wiring and events
 
 void TIndicator::WireTrigger() {
   FTrigger.OnTrigger = [this](const TSweep& /*Sweep*/) { RaisePanelEvent(OnTriggered, peTriggered); };
   // Shown when the feed call under way ends: a batch that completes several
   // sweeps draws only the last.
-  FTrigger.OnSweep = [this](const TSweep& Sweep) { FPendingSweep = Sweep; };
+  FTrigger.OnSweep = [this](const TSweep& Sweep) {
+    // A channel stuck far behind must not hold every sweep since.
+    if (FWaitingSweeps.size() >= MaxWaitingSweeps) FWaitingSweeps.erase(FWaitingSweeps.begin());
+    FWaitingSweeps.push_back({Sweep, FDrainsEnded, FSourceCalls});
+  };
   FTrigger.OnStateChange = [this](TTriggerState State) {
     if (State == trArmed) RaisePanelEvent(OnArmed, peArmed);
   };
@@ -60,9 +74,13 @@ void TIndicator::AssignTriggerAndCursors(const TIndicator& S) {
 void TIndicator::FSetTriggerOn(bool Value) {
   if (Value == FTriggerOn) return;
   FTriggerOn = Value;
-  FPendingSweep.reset();
+  FWaitingSweeps.clear();
   FShownSweep.reset();
   if (Value) {
+    for (std::int32_t K = 0; K < ChannelCount(); ++K) {
+      ChannelAt(K).LastTime = std::numeric_limits<double>::quiet_NaN();
+      ChannelAt(K).Stopped = false;
+    }
     // Sweeps start from the points fed from now on.
     FTrigger.Reset();
     SyncTriggerWidths();
@@ -119,7 +137,7 @@ void TIndicator::ArmTrigger() {
   // The trigger raises OnArmed itself when it was not armed before.
   const bool WasArmed = FTrigger.State() == trArmed;
   FTrigger.Arm();
-  FPendingSweep.reset();
+  FWaitingSweeps.clear();
   if (WasArmed) RaisePanelEvent(OnArmed, peArmed);
 }
 
@@ -151,22 +169,31 @@ void detail::WidenTriggeredRange(TIndicator& Panel, const TDPoint& P) {
   }
 }
 
+void TIndicator::FeedTriggerSource(const TDPoint& P) {
+  const int Axis = FOrientation == doLeftToRight ? 0 : 1;
+  // A zoom along the time axis changes a window-wide sweep from the next on.
+  if (FSweepWidth == 0 || FTriggerAutoTimeout == 0) SyncTriggerWidths();
+  FSourceFedInCall = true;
+  FTrigger.Feed(P[Axis], P[1 - Axis]);
+}
+
 void TIndicator::FeedTriggered(const TDPoint& P) {
   StoreFedPoint(P);
   const int Axis = FOrientation == doLeftToRight ? 0 : 1;
-  const int ValueAxis = 1 - Axis;
   detail::WidenTriggeredRange(*this, P);
-  // A zoom along the time axis changes a window-wide sweep from the next on.
-  if (FSweepWidth == 0 || FTriggerAutoTimeout == 0) SyncTriggerWidths();
   // The source's values trigger. A source the panel does not have gets
   // channel 0's time with no value, so that auto mode still runs free.
   if (FTrigger.Source() == 0) {
-    FTrigger.Feed(P[Axis], P[ValueAxis]);
+    FeedTriggerSource(P);
   } else if (FTrigger.Source() >= ChannelCount()) {
-    FTrigger.Feed(P[Axis], std::numeric_limits<double>::quiet_NaN());
+    TDPoint Gap = P;
+    Gap[1 - Axis] = std::numeric_limits<double>::quiet_NaN();
+    FeedTriggerSource(Gap);
   }
-  ChannelAt(0).FirstPoint = false;
-  ChannelAt(0).LastPoint = P;
+  detail::TChannel& Ch = ChannelAt(0);
+  Ch.FirstPoint = false;
+  Ch.LastPoint = P;
+  NoteTriggeredTime(Ch, P[Axis]);
   FLeadChannel = 0;
   FLastPoint = P;
   for (int A = 0; A < 2; ++A) {
@@ -177,12 +204,71 @@ void TIndicator::FeedTriggered(const TDPoint& P) {
   }
 }
 
+void detail::NoteTriggeredTime(TChannel& Ch, double Time) {
+  if (!std::isfinite(Time)) return;
+  Ch.LastTime = Time;
+  Ch.Stopped = false;
+}
+
+void TIndicator::EndFeedCall() {
+  if (std::exchange(FSourceFedInCall, false)) ++FSourceCalls;
+  ShowPendingSweep();
+}
+
+void TIndicator::EndDrain(bool Show) {
+  --FTriggerFeeding;
+  if (FTriggerFeeding != 0 || !Show) return;
+  // What the drain fed counts as a frame, not as calls of the source.
+  FSourceFedInCall = false;
+  ++FDrainsEnded;
+  ShowPendingSweep();
+}
+
+std::size_t TIndicator::NewestReadySweep() const {
+  // The earliest time the channels still coming have reached; one not fed
+  // since the trigger went on has reached nothing yet. A hidden channel
+  // shows nothing to wait for.
+  double Reached = std::numeric_limits<double>::infinity();
+  for (std::int32_t K = 0; K < ChannelCount(); ++K) {
+    const detail::TChannel& Ch = ChannelAt(K);
+    if (!Ch.Visible || Ch.Stopped) continue;
+    Reached = std::isfinite(Ch.LastTime) ? std::min(Reached, Ch.LastTime) : -std::numeric_limits<double>::infinity();
+  }
+  for (std::size_t K = FWaitingSweeps.size(); K-- > 0;) {
+    if (FWaitingSweeps[K].Sweep.Right <= Reached) return K;
+  }
+  return FWaitingSweeps.size();
+}
+
 void TIndicator::ShowPendingSweep() {
-  if (!FPendingSweep) return;
-  const TSweep S = *FPendingSweep;
-  FPendingSweep.reset();
+  if (FWaitingSweeps.empty()) return;
   // A handler may have switched the display off meanwhile.
-  if (!FTriggerOn) return;
+  if (!FTriggerOn) {
+    FWaitingSweeps.clear();
+    return;
+  }
+  // The newest sweep every channel has reached; else the newest that has
+  // waited long enough: its late channels are given up on until they are
+  // fed again, which may make newer sweeps ready too.
+  std::size_t Show = NewestReadySweep();
+  if (Show == FWaitingSweeps.size()) {
+    std::size_t Expired = FWaitingSweeps.size();
+    for (std::size_t K = FWaitingSweeps.size(); K-- > 0;) {
+      const TWaitingSweep& W = FWaitingSweeps[K];
+      if (FDrainsEnded - W.Drains >= DrainsWaited || FSourceCalls - W.SourceCalls >= SourceCallsWaited) {
+        Expired = K;
+        break;
+      }
+    }
+    if (Expired == FWaitingSweeps.size()) return;
+    for (std::int32_t K = 0; K < ChannelCount(); ++K) {
+      detail::TChannel& Ch = ChannelAt(K);
+      if (!(Ch.LastTime >= FWaitingSweeps[Expired].Sweep.Right)) Ch.Stopped = true;
+    }
+    Show = NewestReadySweep();
+  }
+  const TSweep S = FWaitingSweeps[Show].Sweep;
+  FWaitingSweeps.erase(FWaitingSweeps.begin(), FWaitingSweeps.begin() + static_cast<std::ptrdiff_t>(Show) + 1);
   FShownSweep = S;
   const double Width = S.Right - S.Left;
   const bool Usable = std::isnormal(Width) && Width > 0;

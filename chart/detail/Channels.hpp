@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -26,6 +27,11 @@ struct TChannel {
   // first point fed draws nothing.
   TDPoint LastPoint;
   bool FirstPoint = true;
+  // While the trigger is on: the last finite time (x, or y top to bottom)
+  // fed, NaN before any; a triggered display waits for the channel to reach
+  // a sweep's end unless it has given up on it (Stopped) since its last point.
+  double LastTime = std::numeric_limits<double>::quiet_NaN();
+  bool Stopped = false;
   // While a batch is fed (TIndicator::DeferSegments): the vertices whose
   // segments are not drawn yet, from the point before them on. Null when
   // not batching.

@@ -9,4 +9,8 @@ namespace quorvadel::detail {
 
 void WidenTriggeredRange(TIndicator& Panel, const TDPoint& P);
 
+struct TChannel;
+// A triggered display's note of how far a channel's time has come.
+void NoteTriggeredTime(TChannel& Ch, double Time);
+
 }  // namespace quorvadel::detail

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
+#include <functional>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -523,4 +525,106 @@ TEST(FeedQueueChannels, ANegativeChannelIsRefusedAndAMissingOneDropsItsPointsWit
   Q.Push(DPoint(4, 4));
   EXPECT_EQ(Set.DrainInto(I), 1u);
   EXPECT_EQ(Q.Dropped(), 2u);
+}
+
+// ====================================================== triggered sweeps
+
+// Two producer threads at different batch sizes, one queue per channel, the
+// consumer draining a frame at a time into a triggered display. Channel 1
+// follows channel 0 (its batches never pass what channel 0 has pushed) and
+// reaches, by each frame, where channel 0 was at the end of the frame before:
+// its points come up to a frame late, and every sweep shown still holds both
+// channels up to its right edge. Then channel 1 stops, and the sweeps go on
+// without it.
+TEST(FeedQueueChannels, TriggeredSweepsWaitForEveryChannel) {
+  constexpr std::size_t Points0 = 60000, Points1 = 30000;
+  constexpr double Step = 0.001;
+  auto Wave = [](std::size_t K, double Delay) {
+    const double T = static_cast<double>(K) * Step;
+    return DPoint(T, std::sin(2 * 3.141592653589793 * (T - Delay) / 0.05));
+  };
+  TOffscreenScope Scope;
+  Scope.SetBounds(240, 120);
+  TIndicator& I = Scope.Indicator();
+  I.FSetChannelCount(2);
+  I.SetWorldWidth(DPoint(0, 0.2));
+  I.FSetTriggerLevel(0);
+  I.FSetTriggerHysteresis(0.1);
+  I.FSetTriggerMode(tmAuto);
+  I.FSetTriggerOn(true);
+  const double Channel1End = static_cast<double>(Points1 - 1) * Step;
+  std::size_t Shown = 0, ShownAfterStop = 0, Short = 0;
+  I.OnSweepShown = [&](TPersistent*) {
+    const double Right = I.ShownSweep()->Right;
+    const TPline& D = I.ChannelData(1);
+    const double Reached = D.Count() > 0 ? D.GetReference(D.Count() - 1)[0] : -1;
+    if (Right <= Channel1End) {
+      ++Shown;
+      if (Reached < Right) ++Short;
+    } else {
+      ++ShownAfterStop;
+    }
+  };
+  TFeedQueue Q0(1 << 14), Q1(1 << 14);
+  TFeedQueues Set;
+  Set.Add(Q0, 0);
+  Set.Add(Q1, 1);
+  std::atomic<std::size_t> Pushed[2] = {0, 0};
+  std::atomic<bool> Done0{false};
+  // Channel 0 pushes at most PerFrame points a frame: some 30 frames while
+  // both channels run.
+  constexpr std::size_t PerFrame = 1000;
+  std::atomic<std::size_t> Frames{0};
+  auto Produce = [&](std::size_t Channel, TFeedQueue& Q, std::size_t Count, std::size_t Batch, double Delay) {
+    std::vector<TDPoint> Run;
+    std::size_t Next = 0;
+    while (Next < Count) {
+      std::size_t N = std::min(Batch, Count - Next);
+      if (Channel == 0) {
+        const std::size_t Allowed = (Frames.load(std::memory_order_acquire) + 1) * PerFrame;
+        if (Allowed <= Next) {
+          std::this_thread::yield();
+          continue;
+        }
+        N = std::min(N, Allowed - Next);
+      } else if (!Done0.load(std::memory_order_acquire)) {
+        const std::size_t Leader = Pushed[0].load(std::memory_order_acquire);
+        if (Leader <= Next) {
+          std::this_thread::yield();
+          continue;
+        }
+        N = std::min(N, Leader - Next);
+      }
+      Run.clear();
+      for (std::size_t K = Next; K < Next + N; ++K) Run.push_back(Wave(K, Delay));
+      // A full queue takes what fits; the rest is pushed again.
+      std::size_t In = 0;
+      while (In < N) {
+        const std::size_t Now = Q.Push(std::span<const TDPoint>(Run).subspan(In));
+        if (Now == 0) std::this_thread::yield();
+        In += Now;
+      }
+      Next += N;
+      Pushed[Channel].store(Next, std::memory_order_release);
+    }
+    if (Channel == 0) Done0.store(true, std::memory_order_release);
+  };
+  std::thread Channel0(Produce, 0, std::ref(Q0), Points0, 16, 0.0);
+  std::thread Channel1(Produce, 1, std::ref(Q1), Points1, 700, 0.003);
+  // Each frame drains channel 0's share of it, and channel 1 as far as
+  // channel 0 had come the frame before, or more.
+  for (std::size_t Frame = 0; Frame * PerFrame < Points0; ++Frame) {
+    const std::size_t Share = std::min((Frame + 1) * PerFrame, Points0);
+    const std::size_t Before = std::min(Frame * PerFrame, Points1);
+    while (Pushed[0].load(std::memory_order_acquire) < Share || Pushed[1].load(std::memory_order_acquire) < Before)
+      std::this_thread::yield();
+    Set.DrainInto(I);
+    Frames.store(Frame + 1, std::memory_order_release);
+  }
+  Channel0.join();
+  Channel1.join();
+  for (int K = 0; K < 4; ++K) Set.DrainInto(I);
+  EXPECT_GT(Shown, 10u);
+  EXPECT_EQ(Short, 0u) << "of " << Shown << " sweeps shown";
+  EXPECT_GT(ShownAfterStop, 10u);
 }

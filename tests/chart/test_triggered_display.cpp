@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "chart/FeedQueue.hpp"
 #include "chart/Properties.hpp"
 #include "chart/Scope.hpp"
 #include "platform/Bitmap.hpp"
@@ -226,6 +227,120 @@ TEST(TriggeredDisplay, ABatchShowsItsLastSweep) {
   EXPECT_GE(Triggered, static_cast<int>(I.Trigger().SweepCount()));
   ASSERT_EQ(Shown.size(), 1u);
   EXPECT_EQ(Shown[0].Trigger, I.Trigger().LastSweep()->Trigger);
+}
+
+// ======================================================= late channels
+
+std::vector<TDPoint> SinePoints(double From, double To, double Delay = 0, double Step = 0.37) {
+  std::vector<TDPoint> P;
+  for (double T = From; T < To; T += Step) P.push_back(DPoint(T, 0.9 * std::sin(2 * std::numbers::pi * (T - Delay) / kPeriod)));
+  return P;
+}
+
+double LastX(const TPline& D) { return D.Count() == 0 ? -1 : D.GetReference(D.Count() - 1)[0]; }
+
+// Whether any of the last few columns of the graphic area has Color.
+bool ReachesRightEdge(TBitmap& B, const TIndicator& I, TColor Color) {
+  const TRect& G = I.GraphicRect();
+  for (std::int32_t X = G.Right - 3; X < G.Right; ++X)
+    for (std::int32_t Y = G.Top; Y < G.Bottom; ++Y)
+      if (B.GetPixel(X, Y) == Color) return true;
+  return false;
+}
+
+// Channels fed one after the other, each in its own calls: a sweep the
+// source completed waits for every visible channel to reach its right edge;
+// a channel that has stopped holds it only for two more calls of the source,
+// and is waited for again once it is fed.
+TEST(TriggeredDisplay, ASweepWaitsForEveryVisibleChannel) {
+  TOffscreenScope S;
+  Prepare(S);
+  TIndicator& I = S.Indicator();
+  I.FSetChannelCount(2);
+  I.SetChannelColor(1, clLime);
+  TriggerOn(I, tmNormal, 0.5);
+  std::vector<TSweep> Shown;
+  // While channel 1 is fed, whatever is shown holds it up to the right edge.
+  bool Fed = true;
+  I.OnSweepShown = [&](TPersistent*) {
+    Shown.push_back(*I.ShownSweep());
+    if (Fed) {
+      EXPECT_GE(LastX(I.ChannelData(1)), I.ShownSweep()->Right);
+    }
+  };
+  I.AddPoints(0, SinePoints(0, 400));
+  I.AddPoints(1, SinePoints(0, 100, 3));
+  ASSERT_FALSE(Shown.empty());
+  EXPECT_LE(Shown.back().Right, 100);
+  I.AddPoints(1, SinePoints(100, 400, 3));
+  ASSERT_GT(Shown.back().Right, 300);
+  EXPECT_TRUE(ReachesRightEdge(S.Bitmap(), I, clLime));
+  EXPECT_TRUE(ReachesRightEdge(S.Bitmap(), I, I.GraphicColor()));
+
+  // Channel 1 stops at 400: two more calls of the source show its sweeps.
+  Fed = false;
+  const std::size_t Before = Shown.size();
+  I.AddPoints(0, SinePoints(400, 500));
+  EXPECT_EQ(Shown.size(), Before);
+  I.AddPoints(0, SinePoints(500, 600));
+  ASSERT_EQ(Shown.size(), Before + 1);
+  EXPECT_GT(Shown.back().Right, 500);
+  // Given up on, it holds nothing until it is fed again.
+  I.AddPoints(0, SinePoints(600, 700));
+  ASSERT_EQ(Shown.size(), Before + 2);
+  EXPECT_GT(Shown.back().Right, 600);
+  I.AddPoints(1, SinePoints(700, 710, 3));
+  I.AddPoints(0, SinePoints(700, 900));
+  EXPECT_EQ(Shown.size(), Before + 2);
+  I.AddPoints(1, SinePoints(710, 900, 3));
+  ASSERT_EQ(Shown.size(), Before + 3);
+  EXPECT_GT(Shown.back().Right, 800);
+
+  // A hidden channel is not waited for.
+  I.SetChannelVisible(1, false);
+  I.AddPoints(0, SinePoints(900, 1100));
+  ASSERT_EQ(Shown.size(), Before + 4);
+  EXPECT_GT(Shown.back().Right, 1000);
+}
+
+// Fed through a queue each, drained once a frame: a channel whose points
+// come a frame later than the source's is waited for; one that stopped holds
+// the display for two more frames at most.
+TEST(TriggeredDisplay, DrainedQueuesShowWholeSweeps) {
+  TOffscreenScope S;
+  Prepare(S);
+  TIndicator& I = S.Indicator();
+  I.FSetChannelCount(2);
+  I.SetChannelColor(1, clLime);
+  TriggerOn(I, tmNormal, 0.5);
+  TFeedQueue Q0(1 << 12), Q1(1 << 12);
+  TFeedQueues Set;
+  Set.Add(Q0, 0);
+  Set.Add(Q1, 1);
+  int Shown = 0;
+  I.OnSweepShown = [&](TPersistent*) { ++Shown; };
+  for (int Frame = 0; Frame < 4; ++Frame) {
+    // Channel 1's share of each frame comes with the next.
+    Q0.Push(SinePoints(Frame * 100.0, Frame * 100.0 + 100));
+    if (Frame > 0) Q1.Push(SinePoints(Frame * 100.0 - 100, Frame * 100.0, 3));
+    Set.DrainInto(I);
+    if (I.ShownSweep()) {
+      EXPECT_GE(LastX(I.ChannelData(1)), I.ShownSweep()->Right) << "frame " << Frame;
+    }
+  }
+  ASSERT_GT(Shown, 0);
+  EXPECT_GT(I.ShownSweep()->Right, 200);
+  EXPECT_TRUE(ReachesRightEdge(S.Bitmap(), I, clLime));
+
+  // Channel 1 stops at 300: the sweeps it left unfinished give it up two
+  // frames after their own, and what came since shows without it.
+  const int Before = Shown;
+  Q0.Push(SinePoints(400, 600));
+  Set.DrainInto(I);
+  EXPECT_EQ(Shown, Before);
+  Set.DrainInto(I);
+  EXPECT_EQ(Shown, Before + 1);
+  EXPECT_GT(I.ShownSweep()->Right, 500);
 }
 
 // ============================================================ off switch
