@@ -160,9 +160,7 @@ std::unique_ptr<detail::TStoreIndex>& TIndicator::IndexOf(std::int32_t Channel) 
 TPline& TIndicator::ChannelData(std::int32_t Channel) {
   CheckChannel(Channel, "ChannelData");
   if (Channel == 0) return Data();
-  detail::TChannel& Ch = ChannelAt(Channel);
-  if (Ch.Index) Ch.Index->MarkStale();
-  return *Ch.Data;
+  return *ChannelAt(Channel).Data;
 }
 
 const TPline& TIndicator::ChannelData(std::int32_t Channel) const {

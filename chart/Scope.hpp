@@ -941,8 +941,11 @@ public:
   ///@}
   /// The last point fed, gaps included.
   const TDPoint& LastPoint() const { return FLastPoint; }
-  /// The stored points. Writing through the non-const form is allowed; the
-  /// next Draw then reads the points again to index them (O(n) once).
+  /// The stored points. Editing through the non-const form, or through a
+  /// reference kept from it, is allowed at any time: the next Draw reads the
+  /// points again to index them (O(n) once after an edit, nothing for
+  /// appends or reading). Writes through vertex addresses (GetVertex) need
+  /// TPline::Changed() after them, as for the polyline's own bounds.
   ///@{
   TPline& Data();
   const TPline& Data() const { return *FData; }
@@ -1327,7 +1330,7 @@ private:
   // and y, which let drawing bisect for the visible stretch, and its min/max
   // block summary, which lets a pixel column of many points be drawn without
   // reading them. StoreFedPoint keeps it up to date (O(1) a point), the drop
-  // of old points rebuilds it; points a host writes through Data() are read
+  // of old points rebuilds it; points a host edits through Data() are read
   // again at the next Draw.
   std::unique_ptr<detail::TStoreIndex> FStoreIndex;
   /// The index, synchronised with FData.

@@ -112,6 +112,7 @@ bool TStoreIndex::Merge(TBlock& Into, const TBlock& From) {
 // ======================================================== Sync, Append
 
 void TStoreIndex::Reset() {
+  ++FRebuilds;
   FLevels.assign(1, {});
   for (TRuns& R : FRuns) R = TRuns{};
   FCount = 0;
@@ -120,9 +121,10 @@ void TStoreIndex::Reset() {
 
 void TStoreIndex::SyncAll(const TPline& Pline) {
   const std::int32_t N = Pline.Dimension() >= 2 ? Pline.Count() : 0;
-  if (FStale || N < FCount) Reset();
+  if (FStale || N < FCount || Pline.Edits() != FEdits) Reset();
   for (std::int32_t I = FCount; I < N; ++I) Append(Pline, I);
   FCount = N;
+  FEdits = Pline.Edits();
 }
 
 bool TStoreIndex::NoteDescent(TRuns& R, std::int32_t Index) {
@@ -180,9 +182,9 @@ void TStoreIndex::BuildLevelsAbove() {
   }
 }
 
-void TStoreIndex::DropFront(const TPline& Pline, std::int32_t Count) {
+void TStoreIndex::DropFront(const TPline& Pline, std::int32_t Count, std::uint64_t EditsBefore) {
   const std::int32_t N = Pline.Dimension() >= 2 ? Pline.Count() : 0;
-  if (FStale || Count <= 0 || Count > FCount || N != FCount - Count) {
+  if (FStale || Count <= 0 || Count > FCount || N != FCount - Count || EditsBefore != FEdits) {
     MarkStale();
     Sync(Pline);
     return;
@@ -215,6 +217,7 @@ void TStoreIndex::DropFront(const TPline& Pline, std::int32_t Count) {
   }
   BuildLevelsAbove();
   FCount = N;
+  FEdits = Pline.Edits();
 }
 
 // =============================================================== Extent

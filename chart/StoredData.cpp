@@ -38,13 +38,14 @@ void TIndicator::DropOldestData(std::int32_t Channel, std::int32_t Count) {
   std::unique_ptr<detail::TStoreIndex>& Index = IndexOf(Channel);
   Count = std::clamp(Count, 0, D.Count());
   const std::int32_t Kept = D.Count() - Count;
+  const std::uint64_t EditsBefore = D.Edits();
   if (Kept > 0 && Count > 0)
     std::memmove(D.GetReference(0), D.GetReference(Count),
                  static_cast<std::size_t>(Kept) * static_cast<std::size_t>(D.Dimension()) * sizeof(double));
   D.SetCount(Kept);
   // Every point moved: the index follows them in one pass, at about the
   // cost of the move itself.
-  if (Index && Count > 0) Index->DropFront(D, Count);
+  if (Index && Count > 0) Index->DropFront(D, Count, EditsBefore);
 }
 
 namespace {
@@ -159,15 +160,14 @@ const detail::TStoreIndex& TIndicator::StoreIndex() {
   return *FStoreIndex;
 }
 
-detail::TStoreIndex& detail::TStoreIndexAccess::Of(TIndicator& Panel) {
-  Panel.StoreIndex();
-  return *Panel.FStoreIndex;
+detail::TStoreIndex& detail::TStoreIndexAccess::Of(TIndicator& Panel, std::int32_t Channel) {
+  Panel.StoreIndexOf(&Panel.StoreOf(Channel));
+  return *Panel.IndexOf(Channel);
 }
 
-TPline& TIndicator::Data() {
-  if (FStoreIndex) FStoreIndex->MarkStale();
-  return *FData;
-}
+// Edits through the reference are seen by the index itself (TPline::Edits):
+// handing it out costs nothing.
+TPline& TIndicator::Data() { return *FData; }
 
 // ==================================================== the visible stretch
 

@@ -239,6 +239,7 @@ void TPline::Sort(TVertexCompare Compare, std::span<const double> Params) {
   detail::TVertexBuf<SmallDimension> Pivot(FDimension);
   WithCompare(FCompare, FSortParams, FSortSign,
               [&](auto Cmp) { QuickSort(0, FCount - 1, Swap.Data(), Pivot.Data(), Cmp); });
+  ++FEdits;
 }
 
 namespace {
@@ -310,7 +311,7 @@ std::int32_t TPline::RemoveData(std::int32_t Axis, double Value) {
     ++W;
   }
   FCount = W;
-  FBoundsValid = false;
+  NoteEdit();
   return W;
 }
 
@@ -326,7 +327,7 @@ void TPline::Clip(std::int32_t FromIndex, std::int32_t ToIndex) {
   }
   SetCount(N);
   SetCapacity(N);
-  FBoundsValid = false;
+  NoteEdit();
 }
 
 void TPline::ClipByRange(double* Lower, double* Upper) {
@@ -358,7 +359,7 @@ void TPline::SwapAxis(std::int32_t Axis1, std::int32_t Axis2) {
       std::swap(V[A1], V[A2]);
     }
   }
-  FBoundsValid = false;
+  NoteEdit();
 }
 
 void TPline::SwapAxis3(std::int32_t Axis1, std::int32_t Axis2, std::int32_t Axis3, bool Gather) {
@@ -385,7 +386,7 @@ void TPline::SwapAxis3(std::int32_t Axis1, std::int32_t Axis2, std::int32_t Axis
       V[A3] = T3;
     }
   }
-  FBoundsValid = false;
+  NoteEdit();
 }
 
 }  // namespace quorvadel

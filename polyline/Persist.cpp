@@ -114,7 +114,7 @@ void TPline::LoadFromReader(TReader& Reader) {
     } else {
       LoadUnsized(Reader, NewCount, Bytes);
     }
-    FBoundsValid = false;
+    NoteEdit();
   } catch (...) {
     Clear();
     throw;
@@ -198,7 +198,7 @@ void TPline::ReadObsoletePline(TByteFile& F) {
     Clear();
     throw;
   }
-  FBoundsValid = false;
+  NoteEdit();
   if (ReadWideText(F) != kEnd) Error("TPline.ReadObsoletePline: bad pline format");
 }
 

@@ -82,6 +82,8 @@ void TPline::SetCount(std::int32_t NewCount) {
   if (NewCount > FCapacity) SetCapacity(NewCount);
   if (NewCount > FCount) {
     std::fill(GetReference(FCount), GetReference(NewCount), 0.0);
+  } else if (NewCount < FCount) {
+    ++FEdits;
   }
   FCount = NewCount;
   FBoundsValid = false;
@@ -98,7 +100,7 @@ void TPline::Grow(std::int32_t Delta) {
 void TPline::Clear() {
   SetCount(0);
   SetCapacity(0);
-  FBoundsValid = false;
+  NoteEdit();
 }
 
 // ---------------------------------------------------------------- Editing
@@ -162,6 +164,8 @@ void TPline::Insert(std::int32_t Index, const double* Vertex) {
     std::memmove(GetReference(Index + 1), GetReference(Index),
                  static_cast<std::size_t>(FCount - Index) * FDimension * sizeof(double));
   }
+  // At the end it is an append.
+  if (Index < FCount) ++FEdits;
   ++FCount;
   MoveVertex(GetReference(Index), Vertex, FDimension);
   FBoundsValid = false;
@@ -181,7 +185,7 @@ void TPline::Delete(std::int32_t Index) {
     std::memmove(GetReference(Index), GetReference(Index + 1),
                  static_cast<std::size_t>(FCount - Index) * FDimension * sizeof(double));
   }
-  FBoundsValid = false;
+  NoteEdit();
 }
 
 void TPline::Exchange(std::int32_t Index1, std::int32_t Index2) {
@@ -192,6 +196,7 @@ void TPline::Exchange(std::int32_t Index1, std::int32_t Index2) {
   if (Index1 != Index2) {
     std::swap_ranges(GetReference(Index1), GetReference(Index1) + FDimension,
                      GetReference(Index2));
+    ++FEdits;
   }
 }
 
@@ -212,7 +217,7 @@ void TPline::Move(std::int32_t CurIndex, std::int32_t NewIndex) {
                  static_cast<std::size_t>(CurIndex - NewIndex) * Row);
   }
   MoveVertex(GetReference(NewIndex), Temp.Data(), FDimension);
-  FBoundsValid = false;
+  NoteEdit();
 }
 
 PVertex TPline::GetVertex(std::int32_t Index) const {
@@ -224,7 +229,7 @@ void TPline::SetVertex(std::int32_t Index, const double* Vertex) {
   if (Index < 0 || Index >= FCount) Error("TPline.SetVertex: Index out of bounds");
   if (Vertex == nullptr) Error("TPline.SetVertex: Vertex is nil");
   MoveVertex(GetReference(Index), Vertex, FDimension);
-  FBoundsValid = false;
+  NoteEdit();
 }
 
 TDPoint TPline::GetLoc2(std::int32_t Index, std::uint8_t Axis1, std::uint8_t Axis2) const {
@@ -279,7 +284,7 @@ void TPline::SetDimension(std::int32_t NewDimension) {
   FMin.reset();
   FMax.reset();
   FDimension = NewDimension;
-  FBoundsValid = false;
+  NoteEdit();
 }
 
 // ----------------------------------------------------------------- Bounds
@@ -354,7 +359,7 @@ void TPline::CopyFrom(const TPline& Source) {
     SetDimension(Source.FDimension);
     AppendFrom(Source);
   }
-  FBoundsValid = false;
+  NoteEdit();
 }
 
 void TPline::Assign(const TPersistent* Source) {

@@ -108,7 +108,8 @@ public:
   /// the vertices in between shift by one.
   void Move(std::int32_t CurIndex, std::int32_t NewIndex);
   /// Address of vertex Index (0..Count-1, else raises); valid until the
-  /// capacity or dimension changes. Writes through it leave the bounds stale.
+  /// capacity or dimension changes. Writes through it are not seen: call
+  /// Changed() after them.
   PVertex GetVertex(std::int32_t Index) const;
   /// Copies Dimension values over vertex Index (0..Count-1).
   void SetVertex(std::int32_t Index, const double* Vertex);
@@ -175,6 +176,16 @@ public:
   void CalcBounds();
   /// False after any change made through TPline until the bounds are read.
   bool BoundsValid() const { return FBoundsValid; }
+
+  // --- changes
+  /// Counts the changes other than appending at the end (Add, AddVertex,
+  /// Insert at Count, Concat, growing the count): while it stays, the
+  /// vertices a reader has seen are as they were, and only vertices after
+  /// them can have come. Every editing call moves it on, a failed load too.
+  std::uint64_t Edits() const { return FEdits; }
+  /// Tells the polyline that vertices were written through GetVertex or
+  /// GetReference: the bounds are computed afresh and Edits() moves on.
+  void Changed() { NoteEdit(); }
 
   // --- assign protocol: dimension and vertices only
   /// Takes Source's dimension and vertices (capacity = count); Comment, Tag
@@ -290,7 +301,13 @@ private:
   /// that grows with what arrives; on success it holds NewCount vertices.
   void LoadUnsized(TReader& Reader, std::int32_t NewCount, std::int64_t Bytes);
 
+  void NoteEdit() {
+    ++FEdits;
+    FBoundsValid = false;
+  }
+
   bool FBoundsValid = false;
+  std::uint64_t FEdits = 0;
   std::int32_t FCount = 0;
   std::int32_t FCapacity = 0;
   PVertex FVertices = nullptr;

@@ -33,11 +33,11 @@ public:
   static constexpr std::int32_t Fanout = 8;
 
   // Indexes the vertices appended to Pline since the last call (O(1) each);
-  // starts over when the count fell, the dimension is below 2 or the index
-  // was marked stale.
+  // starts over when Pline was edited otherwise (TPline::Edits), the
+  // dimension is below 2 or the index was marked stale.
   void Sync(const TPline& Pline) {
     // The feed's case, one vertex on, without a call for the rest.
-    if (!FStale && Pline.Count() == FCount + 1 && Pline.Dimension() >= 2) {
+    if (!FStale && Pline.Count() == FCount + 1 && Pline.Edits() == FEdits && Pline.Dimension() >= 2) {
       Append(Pline, FCount);
       FCount += 1;
       return;
@@ -47,13 +47,16 @@ public:
   // Forget everything: the next Sync reads the whole polyline.
   void MarkStale() { FStale = true; }
   // The first Count vertices are gone from Pline (the rest moved to the
-  // front): the descents move with their points and the summary is made
-  // again from the blocks or the points left, in one pass without the
-  // per-point bookkeeping of Sync. Anything else (a stale index, counts that
-  // do not match) is indexed afresh.
-  void DropFront(const TPline& Pline, std::int32_t Count);
+  // front), Pline's Edits() having been EditsBefore just before: the
+  // descents move with their points and the summary is made again from the
+  // blocks or the points left, in one pass without the per-point
+  // bookkeeping of Sync. Anything else (a stale index, counts that do not
+  // match, edits the index had not seen) is indexed afresh.
+  void DropFront(const TPline& Pline, std::int32_t Count, std::uint64_t EditsBefore);
   // The vertices Sync has seen.
   std::int32_t Count() const { return FCount; }
+  // How many times the index started over (tests and benchmarks).
+  std::uint64_t Rebuilds() const { return FRebuilds; }
 
   // Indices I (ascending) at which coordinate Axis (0 = x, 1 = y) falls
   // below the last finite value before I: between two of them (and before
@@ -119,13 +122,16 @@ private:
   std::vector<std::vector<TBlock>> FLevels;
   TRuns FRuns[2];
   std::int32_t FCount = 0;
+  // Pline's Edits() as the index last saw it.
+  std::uint64_t FEdits = 0;
+  std::uint64_t FRebuilds = 0;
   bool FStale = true;
 };
 
-// The index of a panel's stored points, for tests and benchmarks (created
-// when missing, synchronised with the points).
+// The index of a panel's stored points (of a channel's), for tests and
+// benchmarks (created when missing, synchronised with the points).
 struct TStoreIndexAccess {
-  static TStoreIndex& Of(TIndicator& Panel);
+  static TStoreIndex& Of(TIndicator& Panel, std::int32_t Channel = 0);
 };
 
 }  // namespace quorvadel::detail

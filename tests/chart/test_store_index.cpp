@@ -151,9 +151,10 @@ TEST(StoreIndex, DroppingTheOldestPointsEqualsAnIndexOfThePointsLeft) {
     TStoreIndex Kept;
     Kept.Sync(L);
     const std::int32_t Left = L.Count() - C.Drop;
+    const std::uint64_t Edits = L.Edits();
     std::copy_n(L.GetReference(C.Drop), 2 * Left, L.GetVertex(0));
     L.SetCount(Left);
-    Kept.DropFront(L, C.Drop);
+    Kept.DropFront(L, C.Drop, Edits);
     for (int Round = 0; Round < 2; ++Round) {
       TStoreIndex Once;
       Once.Sync(L);
@@ -265,3 +266,112 @@ TEST(StoreIndex, FollowsThePanelsFeedAndItsHistoryLimit) {
 }
 
 }  // namespace
+
+// ================================================== edits by the host
+
+namespace {
+
+constexpr std::int32_t EditPoints = 20000;
+
+void PrepareStore(TOffscreenScope& S, std::int32_t Channel) {
+  S.SetBounds(200, 80);
+  TIndicator& I = S.Indicator();
+  I.SetStoreData(true);
+  I.FSetLabels(false);
+  I.FSetChannelCount(Channel + 1);
+  I.SetWorldWidth(DPoint(0, 2 * EditPoints));
+  I.SetWorldHeight(DPoint(-2, 2));
+  S.Draw();
+}
+
+std::vector<TDPoint> Wave(std::int32_t From, std::int32_t Count, double Freq) {
+  std::vector<TDPoint> P;
+  for (std::int32_t K = From; K < From + Count; ++K) P.push_back(DPoint(K, std::sin(K * Freq) + 0.3 * std::sin(K * 0.37)));
+  return P;
+}
+
+struct TEditCase {
+  const char* Name;
+  // Edits the store through the kept reference; returns the points it holds.
+  std::vector<TDPoint> (*Edit)(TPline& Store);
+};
+
+const TEditCase EditCases[] = {
+    {"SetVertexEverywhere",
+     [](TPline& D) {
+       const std::vector<TDPoint> P = Wave(0, EditPoints, 0.003);
+       for (std::int32_t K = 0; K < D.Count(); ++K) D.SetVertex(K, P[static_cast<std::size_t>(K)].v);
+       return P;
+     }},
+    {"Appends",
+     [](TPline& D) {
+       std::vector<TDPoint> P = Wave(0, EditPoints, 0.001);
+       for (const TDPoint& Q : Wave(EditPoints, EditPoints / 2, 0.02)) {
+         D.AddVertex({Q[0], Q[1]});
+         P.push_back(Q);
+       }
+       return P;
+     }},
+    {"RefilledToTheSameCount",
+     [](TPline& D) {
+       D.Clear();
+       const std::vector<TDPoint> P = Wave(0, EditPoints, 0.007);
+       for (const TDPoint& Q : P) D.AddVertex({Q[0], Q[1]});
+       return P;
+     }},
+    {"WrittenThroughVertexAddresses",
+     [](TPline& D) {
+       std::vector<TDPoint> P = Wave(0, EditPoints, 0.001);
+       for (std::int32_t K = 100; K < 5000; ++K) {
+         P[static_cast<std::size_t>(K)][1] = -1.5;
+         D.GetVertex(K)[1] = -1.5;
+       }
+       D.Changed();
+       return P;
+     }},
+};
+
+}  // namespace
+
+// A store edited through a reference the host kept from an earlier call
+// draws what a fresh panel fed the same points draws, channel 0's and a
+// further channel's alike.
+TEST(StoreIndex, EditsThroughAKeptReferenceAreSeenByTheNextDraw) {
+  for (const std::int32_t Channel : {0, 1}) {
+    for (const TEditCase& C : EditCases) {
+      TOffscreenScope Edited;
+      PrepareStore(Edited, Channel);
+      TIndicator& I = Edited.Indicator();
+      TPline& Kept = I.ChannelData(Channel);
+      I.AddPoints(Channel, Wave(0, EditPoints, 0.001));
+      Edited.Draw();
+      const std::vector<TDPoint> Now = C.Edit(Kept);
+      Edited.Draw();
+
+      TOffscreenScope Fresh;
+      PrepareStore(Fresh, Channel);
+      Fresh.Indicator().AddPoints(Channel, Now);
+      Fresh.Draw();
+      EXPECT_TRUE(SameBitmap(Edited.Bitmap(), Fresh.Bitmap())) << C.Name << ", channel " << Channel;
+    }
+  }
+}
+
+// Handing out the store (what a host reading Data().Count() after each
+// point does through the non-const overload) does not make the next point
+// index the whole store again.
+TEST(StoreIndex, ReadingTheStoreCostsNoRebuild) {
+  for (const std::int32_t Channel : {0, 1}) {
+    TOffscreenScope S;
+    PrepareStore(S, Channel);
+    TIndicator& I = S.Indicator();
+    for (std::int32_t K = 0; K < 3000; ++K) {
+      I.AddPoint(Channel, DPoint(K, std::sin(K * 0.01)));
+      ASSERT_EQ(I.ChannelData(Channel).Count(), K + 1);
+      if (Channel == 0) {
+        ASSERT_EQ(I.Data().Count(), K + 1);
+      }
+    }
+    EXPECT_EQ(detail::TStoreIndexAccess::Of(I, Channel).Rebuilds(), 1u) << "channel " << Channel;
+  }
+}

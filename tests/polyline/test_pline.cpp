@@ -5,6 +5,7 @@
 #include <functional>
 #include <limits>
 #include <new>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -647,5 +648,53 @@ INSTANTIATE_TEST_SUITE_P(
         TRefusal{"TPline.SetVertex: Vertex is nil", [](TPline& P) { P.SetVertex(0, nullptr); }},
         TRefusal{"TPline.Concat: Pline concatenated with itself",
                  [](TPline& P) { P.Concat({&P}); }}));
+
+// ================================================================ Edits
+
+struct TEditCall {
+  const char* Name;
+  void (*Call)(TPline& P);
+  bool Edits;  // false: an append, or nothing changes
+};
+
+void PrintTo(const TEditCall& C, std::ostream* Os) { *Os << C.Name; }
+
+class PlineEdits : public ::testing::TestWithParam<TEditCall> {};
+
+// What a reader of the vertices (a panel's index) relies on: every call
+// that changes a vertex it has seen moves Edits() on; appending does not.
+TEST_P(PlineEdits, MoveOnExactlyWithChangesToTheVerticesThere) {
+  TPline P(2);
+  for (int K = 0; K < 5; ++K) P.AddVertex({5.0 - K, K * 2.0});
+  const std::uint64_t Before = P.Edits();
+  GetParam().Call(P);
+  EXPECT_EQ(P.Edits() != Before, GetParam().Edits);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Calls, PlineEdits,
+    ::testing::Values(
+        TEditCall{"Add", [](TPline& P) { P.AddVertex({9, 9}); }, false},
+        TEditCall{"InsertAtTheEnd", [](TPline& P) { P.InsertVertex(P.Count(), {9, 9}); }, false},
+        TEditCall{"Concat", [](TPline& P) { TPline Q(2); Q.AddVertex({1, 1}); P.Concat({&Q}); }, false},
+        TEditCall{"GrowCount", [](TPline& P) { P.SetCount(9); }, false},
+        TEditCall{"Capacity", [](TPline& P) { P.SetCapacity(100); }, false},
+        TEditCall{"Bounds", [](TPline& P) { P.CalcBounds(); }, false},
+        TEditCall{"InsertInside", [](TPline& P) { P.InsertVertex(1, {9, 9}); }, true},
+        TEditCall{"SetVertex", [](TPline& P) { P.SetVertex(2, std::vector<double>{7, 7}.data()); }, true},
+        TEditCall{"Delete", [](TPline& P) { P.Delete(4); }, true},
+        TEditCall{"Exchange", [](TPline& P) { P.Exchange(0, 1); }, true},
+        TEditCall{"Move", [](TPline& P) { P.Move(0, 3); }, true},
+        TEditCall{"ShrinkCount", [](TPline& P) { P.SetCount(4); }, true},
+        TEditCall{"Clear", [](TPline& P) { P.Clear(); }, true},
+        TEditCall{"Dimension", [](TPline& P) { P.SetDimension(3); }, true},
+        TEditCall{"Assign", [](TPline& P) { TPline Q(2); Q.AddVertex({1, 1}); P.Assign(&Q); }, true},
+        TEditCall{"Sort", [](TPline& P) { P.Sort(quorvadel::By1Axis, {1}); }, true},
+        TEditCall{"RemoveData", [](TPline& P) { P.RemoveData(1, 5); }, true},
+        TEditCall{"Clip", [](TPline& P) { P.Clip(1, 3); }, true},
+        TEditCall{"ClipByRange", [](TPline& P) { double Lo[2] = {0, 0}, Hi[2] = {3, 9}; P.ClipByRange(Lo, Hi); }, true},
+        TEditCall{"SwapAxis", [](TPline& P) { P.SwapAxis(1, 2); }, true},
+        TEditCall{"WrittenThroughAnAddress", [](TPline& P) { P.GetVertex(0)[1] = 3; P.Changed(); }, true}),
+    [](const ::testing::TestParamInfo<TEditCall>& Info) { return std::string(Info.param.Name); });
 
 }  // namespace
