@@ -150,8 +150,14 @@ void TIndicator::DrawOverlay(TCanvas& C) const {
     TextH += Heights.back();
   }
   const std::int32_t Pad = Px(BoxPadding);
-  const TRect Box{G.Left + Pad, G.Top + Pad, std::min(G.Right, G.Left + 3 * Pad + TextW),
-                  std::min(G.Bottom, G.Top + 3 * Pad + TextH)};
+  const std::int32_t BoxW = 2 * Pad + TextW;
+  const std::int32_t BoxH = 2 * Pad + TextH;
+  std::int32_t Left = G.Left + Pad;
+  // The legend has the corner already: the read-out stands beside it, so
+  // that its entries stay visible and clickable.
+  const TRect Legend = LegendRect();
+  if (RectsMeet(Legend, TRect{Left, G.Top + Pad, Left + BoxW, G.Top + Pad + BoxH})) Left = Legend.Right + Pad;
+  const TRect Box{Left, G.Top + Pad, std::min(G.Right, Left + BoxW), std::min(G.Bottom, G.Top + Pad + BoxH)};
   if (Box.Left >= Box.Right || Box.Top >= Box.Bottom) return;
   C.Brush().Style = bsSolid;
   C.Brush().Color = FBackground;

@@ -685,7 +685,8 @@ public:
   /// quarters of the shown window.
   void FSetMeasureCursors(bool Value);
   ///@}
-  /// The read-out box beside the cursors (on by default).
+  /// The read-out box in the graphic area's top left corner, beside the
+  /// legend where they would meet (on by default).
   ///@{
   bool MeasureBox() const { return FMeasureBox; }
   void FSetMeasureBox(bool Value);

@@ -83,8 +83,9 @@ TScopeForm::TScopeForm(QWidget* Parent) : QWidget(Parent) {
   const double Trigger = PreTriggerFraction * SweepSeconds;
   I.SetMeasurePositions(Trigger + FCursorOffset[0], Trigger + FCursorOffset[1], -0.8, 0.8);
   I.FSetMeasureCursors(true);
-  // The read-out is the form's, below the chart; the corner is the legend's.
-  I.FSetMeasureBox(false);
+  // The read-out below the chart, and in the chart's corner (beside the
+  // legend) where the cursors are dragged.
+  I.FSetMeasureBox(true);
   // Two channels, CH1 triggering; the legend toggles them.
   I.FSetChannelCount(2);
   I.SetChannelName(0, "CH1");

@@ -3,7 +3,7 @@
 // through a feed queue; the panel's trigger, time axis and measurement
 // cursors are on, with controls for the trigger's level, mode and slope, a
 // re-arm button, a trigger state lamp, and the cursors' read-out below the
-// chart.
+// chart (and in its corner).
 #pragma once
 
 #include <QComboBox>

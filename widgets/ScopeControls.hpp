@@ -317,9 +317,17 @@ private:
 /// stored form ("Indicator.*" entries).
 class TScope : public TBufferedControl {
   Q_OBJECT
-  /// The panel's common published properties in Qt's types, for property
-  /// animation, bindings and QObject::setProperty. Form files and Designer
-  /// keep using the "Indicator.<Name>" entries, so these are not designable.
+  /// @name Qt properties
+  /// The panel's published properties in Qt's types, each read and written
+  /// through the accessors of the same name below (and so through the
+  /// panel's setters), for QObject::setProperty, property animation and
+  /// bindings. Designer edits the enumerations, the two fonts and the trigger
+  /// and cursor settings as these properties; the others it keeps as the
+  /// panel's "Indicator.<Name>" entries (PublishIndicatorProperties).
+  ///@{
+
+  // The common ones; form files and Designer keep using their
+  // "Indicator.<Name>" entries, so they are not designable.
   Q_PROPERTY(QString caption READ caption WRITE setCaption DESIGNABLE false)
   Q_PROPERTY(QString unitsX READ unitsX WRITE setUnitsX DESIGNABLE false)
   Q_PROPERTY(QString unitsY READ unitsY WRITE setUnitsY DESIGNABLE false)
@@ -329,9 +337,9 @@ class TScope : public TBufferedControl {
   Q_PROPERTY(QColor markColor READ markColor WRITE setMarkColor DESIGNABLE false)
   Q_PROPERTY(QColor axisColor READ axisColor WRITE setAxisColor DESIGNABLE false)
   Q_PROPERTY(QColor gridColor READ gridColor WRITE setGridColor DESIGNABLE false)
-  /// Designable: Designer offers the enumerations as drop-downs and the
-  /// fonts with its font editor; the other "Indicator.<Name>" entries stay
-  /// dynamic properties.
+  // Designable: Designer offers the enumerations as drop-downs and the
+  // fonts with its font editor; the other "Indicator.<Name>" entries stay
+  // dynamic properties.
   Q_PROPERTY(MouseMode mouseMode READ mouseMode WRITE setMouseMode)
   Q_PROPERTY(QFont panelFont READ panelFont WRITE setPanelFont)
   Q_PROPERTY(QFont gridFont READ gridFont WRITE setGridFont)
@@ -355,10 +363,10 @@ class TScope : public TBufferedControl {
   Q_PROPERTY(bool followsLiveEdge READ followsLiveEdge NOTIFY followChanged DESIGNABLE false)
   Q_PROPERTY(int channelCount READ channelCount WRITE setChannelCount DESIGNABLE false)
   Q_PROPERTY(bool legend READ legend WRITE setLegend DESIGNABLE false)
-  /// The triggered display and the measurement cursors (the panel's
-  /// TriggerOn ... MeasureY2, in its order), designable: Designer shows and
-  /// stores them as these properties; forms holding their
-  /// "Indicator.<Name>" entries still load.
+  // The triggered display and the measurement cursors (the panel's
+  // TriggerOn ... MeasureY2, in its order), designable: Designer shows and
+  // stores them as these properties; forms holding their
+  // "Indicator.<Name>" entries still load.
   Q_PROPERTY(bool triggerOn READ triggerOn WRITE setTriggerOn)
   Q_PROPERTY(int triggerSource READ triggerSource WRITE setTriggerSource)
   Q_PROPERTY(TriggerSlope triggerSlope READ triggerSlope WRITE setTriggerSlope)
@@ -377,28 +385,39 @@ class TScope : public TBufferedControl {
   Q_PROPERTY(double measureX2 READ measureX2 WRITE setMeasureX2 NOTIFY cursorsMoved)
   Q_PROPERTY(double measureY1 READ measureY1 WRITE setMeasureY1 NOTIFY cursorsMoved)
   Q_PROPERTY(double measureY2 READ measureY2 WRITE setMeasureY2 NOTIFY cursorsMoved)
+  ///@}
 
 public:
+  /// @name Enumerations for Qt
   /// The panel's enumerations for Qt's meta-object system, with the engine's
-  /// value names and ordinals (TMouseMode, TPenStyle, TDrawType,
-  /// TDataOrientation, TTimeAxis, TTriggerSlope, TTriggerMode): form files store "quorvadel::TScope::mmPan",
-  /// which uic writes into code as it stands. Inside TScope and its subclasses
-  /// these names hide the engine's; the panel's setters take the engine's.
-  /// Their underlying type is int, so that any ordinal a form or a cast
-  /// brings is a value the setters can look at and refuse.
+  /// value names and ordinals: form files store "quorvadel::TScope::mmPan",
+  /// which uic writes into code as it stands. Inside TScope and its
+  /// subclasses these names hide the engine's; the panel's setters take the
+  /// engine's. Their underlying type is int, so that any ordinal a form or a
+  /// cast brings is a value the setters can look at and refuse.
   ///@{
+
+  /// TMouseMode, for mouseMode: what a drag does (nothing, pan, rubber-band
+  /// zoom, stretch one axis, move a measurement cursor).
   enum MouseMode : int { mmNothing, mmPan, mmScale, mmScaleX, mmScaleY, mmCursors };
   Q_ENUM(MouseMode)
+  /// TPenStyle, for gridLineStyle: the full grid's pen.
   enum PenStyle : int { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear, psInsideFrame };
   Q_ENUM(PenStyle)
+  /// TDrawType, for drawType: the trace as lines or as single pixels.
   enum DrawType : int { dtLines, dtPoints };
   Q_ENUM(DrawType)
+  /// TDataOrientation, for orientation: whether the feed advances along x or
+  /// along y.
   enum Orientation : int { doLeftToRight, doTopToBottom };
   Q_ENUM(Orientation)
+  /// TTimeAxis, for timeAxis: number labels, the time of day or elapsed time.
   enum TimeAxis : int { taNone, taTimeOfDay, taElapsed };
   Q_ENUM(TimeAxis)
+  /// TTriggerSlope, for triggerSlope: the crossings that trigger.
   enum TriggerSlope : int { tsRising, tsFalling, tsEither };
   Q_ENUM(TriggerSlope)
+  /// TTriggerMode, for triggerMode: auto (free run), normal or single.
   enum TriggerMode : int { tmAuto, tmNormal, tmSingle };
   Q_ENUM(TriggerMode)
   ///@}

@@ -509,6 +509,33 @@ TEST(MeasureCursors, OverlayLeavesTheBitmapAlone) {
   EXPECT_TRUE(SamePixels(Shown, Measured.Bitmap()));
 }
 
+// The read-out box and the legend share the top left corner: the box stands
+// beside the legend, whose pixels the picture shows as the bitmap has them.
+TEST(MeasureCursors, ReadOutBoxLeavesTheLegendShowing) {
+  TOffscreenScope S;
+  Prepare(S);
+  TIndicator& I = S.Indicator();
+  I.SetStoreData(true);
+  I.FSetChannelCount(2);
+  I.FSetLegend(true);
+  // Cursors clear of the legend: only the box could cover it.
+  I.SetMeasurePositions(70, 90, -0.6, -0.8);
+  I.FSetMeasureCursors(true);
+  FeedSine(I, 0, 100);
+  S.Draw();
+  const TRect Legend = I.LegendRect();
+  ASSERT_FALSE(Legend.Empty());
+  TBitmap Shown;
+  S.Picture(Shown);
+  for (std::int32_t Y = Legend.Top; Y < Legend.Bottom; ++Y)
+    for (std::int32_t X = Legend.Left; X < Legend.Right; ++X)
+      ASSERT_EQ(Shown.GetPixel(X, Y), S.Bitmap().GetPixel(X, Y)) << X << ", " << Y;
+  // The box's left side, one padding right of the legend.
+  const std::int32_t BoxLeft = Legend.Right + 3;
+  EXPECT_EQ(Shown.GetPixel(BoxLeft, Legend.Top + 5), I.MeasureColor());
+  EXPECT_NE(S.Bitmap().GetPixel(BoxLeft, Legend.Top + 5), I.MeasureColor());
+}
+
 TEST(MeasureCursors, DraggedInCursorMode) {
   TOffscreenScope S;
   Prepare(S);

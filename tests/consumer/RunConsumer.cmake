@@ -8,7 +8,11 @@
 #               file ("// live_chart.cpp: ...", "# CMakeLists.txt") make up
 #               the project, written out verbatim
 #   RUN         programs of the built project to run, comma-separated, each
-#               in WORK_DIR; a failing one fails the test
+#               in WORK_DIR with the arguments that follow its name
+#               (@PREFIX@ stands for PREFIX); a failing one fails the test
+#   LIVE        programs that run until stopped (an event loop), comma-
+#               separated: each must still be running after LIVE_SECONDS
+#               (default 3), then it is stopped
 #   PNG_FILES   files (relative to WORK_DIR) the programs must have written
 #               as PNG images, comma-separated
 #   PKG_CONFIG_SOURCE, PKG_CONFIG_MODULE  a source built with the compiler
@@ -22,6 +26,8 @@ foreach(var BUILD_DIR PREFIX WORK_DIR GENERATOR CXX_COMPILER)
 endforeach()
 
 file(REMOVE_RECURSE "${PREFIX}" "${WORK_DIR}")
+# A user's programs find the installed libraries by their run paths alone.
+unset(ENV{LD_LIBRARY_PATH})
 
 if(DEFINED README)
   set(SOURCE_DIR "${WORK_DIR}-src")
@@ -92,9 +98,24 @@ execute_process(COMMAND "${CMAKE_COMMAND}" -S "${SOURCE_DIR}" -B "${WORK_DIR}"
 execute_process(COMMAND "${CMAKE_COMMAND}" --build "${WORK_DIR}" COMMAND_ERROR_IS_FATAL ANY)
 
 string(REPLACE "," ";" run_list "${RUN}")
-foreach(program IN LISTS run_list)
-  execute_process(COMMAND "${WORK_DIR}/${program}" WORKING_DIRECTORY "${WORK_DIR}"
+foreach(entry IN LISTS run_list)
+  separate_arguments(command UNIX_COMMAND "${entry}")
+  list(POP_FRONT command program)
+  list(TRANSFORM command REPLACE "@PREFIX@" "${PREFIX}")
+  execute_process(COMMAND "${WORK_DIR}/${program}" ${command} WORKING_DIRECTORY "${WORK_DIR}"
     COMMAND_ERROR_IS_FATAL ANY)
+endforeach()
+
+if(NOT DEFINED LIVE_SECONDS)
+  set(LIVE_SECONDS 3)
+endif()
+string(REPLACE "," ";" live_list "${LIVE}")
+foreach(program IN LISTS live_list)
+  execute_process(COMMAND "${WORK_DIR}/${program}" WORKING_DIRECTORY "${WORK_DIR}"
+    TIMEOUT ${LIVE_SECONDS} RESULT_VARIABLE result)
+  if(NOT result STREQUAL "Process terminated due to timeout")
+    message(FATAL_ERROR "${program} ended within ${LIVE_SECONDS} s: ${result}")
+  endif()
 endforeach()
 
 string(REPLACE "," ";" png_list "${PNG_FILES}")
@@ -121,6 +142,8 @@ if(DEFINED PKG_CONFIG_SOURCE)
   execute_process(COMMAND "${CXX_COMPILER}" -std=c++20 ${extra_flags} "${PKG_CONFIG_SOURCE}"
       -o "${program}" ${pc_flags}
     COMMAND_ERROR_IS_FATAL ANY)
-  set(ENV{LD_LIBRARY_PATH} "${PREFIX}/${CMAKE_INSTALL_LIBDIR}")
-  execute_process(COMMAND "${program}" COMMAND_ERROR_IS_FATAL ANY)
+  # As the README says: built without a run path, it needs the loader path.
+  execute_process(COMMAND "${CMAKE_COMMAND}" -E env "LD_LIBRARY_PATH=${PREFIX}/${CMAKE_INSTALL_LIBDIR}"
+      "${program}"
+    COMMAND_ERROR_IS_FATAL ANY)
 endif()

@@ -55,6 +55,7 @@ TEST_F(ScopeFormTest, StartsAsABenchScopeWithTheControlsShowingIt) {
   EXPECT_EQ(I().TimeAxis(), taElapsed);
   EXPECT_EQ(I().MouseMode(), mmCursors);
   EXPECT_TRUE(I().MeasureCursors());
+  EXPECT_TRUE(I().MeasureBox());
   EXPECT_DOUBLE_EQ(I().ShownRight() - I().ShownLeft(), TScopeForm::SweepSeconds);
   EXPECT_EQ(Form->cbxMode->currentIndex(), static_cast<int>(I().TriggerMode()));
   EXPECT_EQ(Form->cbxSlope->currentIndex(), static_cast<int>(I().TriggerSlope()));
