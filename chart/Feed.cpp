@@ -101,7 +101,11 @@ void TIndicator::FeedPoint(std::int32_t Channel, const TDPoint& P) {
   const double Lead = FLastPoint[FOrientation == doLeftToRight ? 0 : 1];
   const double Own = P[FOrientation == doLeftToRight ? 0 : 1];
   const bool Leads = Channel == FLeadChannel || Own > Lead || !std::isfinite(Lead);
-  const bool EdgeAfterGap = Leads && std::exchange(FEdgeAfterGap, false);
+  // With no point before it on the time axis, a point at the edge has no
+  // distance to slide by: it brings the window to itself, as a point right
+  // after a gap's successor does.
+  const bool First = !FHasFinite[FOrientation == doLeftToRight ? 0 : 1];
+  const bool EdgeAfterGap = Leads && (std::exchange(FEdgeAfterGap, false) || First);
   // A hidden channel is stored but neither drawn nor autoscaled.
   const bool Shown = Ch.Visible;
 
@@ -120,7 +124,7 @@ void TIndicator::FeedPoint(std::int32_t Channel, const TDPoint& P) {
     }
     if (Leads && P[0] >= FOriginX + FWorldWidth) {
       DrawDeferredSegments(Channel);
-      const double L = FLastPoint[0];
+      const double L = First ? std::numeric_limits<double>::quiet_NaN() : FLastPoint[0];
       if (FSlide) {
         // Once the user has panned the previous point well out of view, the
         // window stays where the user put it. A point that reached the edge
@@ -132,9 +136,10 @@ void TIndicator::FeedPoint(std::int32_t Channel, const TDPoint& P) {
         } else if (EdgeAfterGap) {
           SlideWorld(P[0] - (FOriginX + FWorldWidth));
         }
-        FEdgeAfterGap = !std::isfinite(L) && std::isfinite(P[0]);
-      } else if (std::isfinite(L)) {
-        FOriginX = L;
+        FEdgeAfterGap = !First && !std::isfinite(L) && std::isfinite(P[0]);
+      } else if (std::isfinite(L) || (First && std::isfinite(P[0]))) {
+        // The new page starts at the previous point, or at the first one.
+        FOriginX = LiveOrigin(First ? P[0] : L);
         Draw();
       }
     }
@@ -152,16 +157,19 @@ void TIndicator::FeedPoint(std::int32_t Channel, const TDPoint& P) {
     }
     if (Leads && P[1] >= FOriginY) {
       DrawDeferredSegments(Channel);
-      const double L = FLastPoint[1];
+      const double L = First ? std::numeric_limits<double>::quiet_NaN() : FLastPoint[1];
       if (FSlide) {
         if (L < FOriginY) {
           SlideWorld(P[1] - L);
         } else if (EdgeAfterGap) {
           SlideWorld(P[1] - FOriginY);
+          // The slide test here is strict: a first point must end below
+          // the edge, where its successor follows it.
+          if (First && !(P[1] < FOriginY)) FOriginY = FirstPointOrigin(P[1]);
         }
-        FEdgeAfterGap = !std::isfinite(L) && std::isfinite(P[1]);
-      } else if (std::isfinite(L)) {
-        FOriginY = L + FWorldHeight;
+        FEdgeAfterGap = !First && !std::isfinite(L) && std::isfinite(P[1]);
+      } else if (std::isfinite(L) || (First && std::isfinite(P[1]))) {
+        FOriginY = LiveOrigin((First ? P[1] : L) + FWorldHeight);
         Draw();
       }
     }
@@ -262,6 +270,7 @@ std::size_t TIndicator::PaintSkippedLead(std::size_t Count, TGet Get) const {
   TDPoint Last = FLastPoint;
   std::int32_t Lead = FLeadChannel;
   bool EdgeAfterGap = FEdgeAfterGap;
+  bool HasFinite = FHasFinite[Axis];
   double LastFinite[2] = {FLastFinite[0], FLastFinite[1]};
   const double Reach = LiveReach();
   // Each point's scroll, until the forecast ends.
@@ -274,24 +283,26 @@ std::size_t TIndicator::PaintSkippedLead(std::size_t Count, TGet Get) const {
       if (LeftToRight ? (P[1] > FWorldTop || P[1] < FWorldBottom) : (P[0] > FWorldRight || P[0] < FWorldLeft)) break;
     }
     const bool Leads = Lead == 0 || P[Axis] > Last[Axis] || !std::isfinite(Last[Axis]);
-    const bool AfterGap = Leads && std::exchange(EdgeAfterGap, false);
+    const bool First = !HasFinite;
+    const bool AfterGap = Leads && (std::exchange(EdgeAfterGap, false) || First);
     std::int64_t Scroll = 0;
     if (Leads && (LeftToRight ? P[0] >= Origin + FWorldWidth : P[1] >= Origin)) {
-      const double L = Last[Axis];
+      const double L = First ? std::numeric_limits<double>::quiet_NaN() : Last[Axis];
       double Distance = std::numeric_limits<double>::quiet_NaN();
       if (LeftToRight ? Origin + FWorldWidth + Reach > L : L < Origin) {
         Distance = P[Axis] - L;
       } else if (AfterGap) {
         Distance = P[Axis] - (LeftToRight ? Origin + FWorldWidth : Origin);
       }
-      EdgeAfterGap = !std::isfinite(L) && std::isfinite(P[Axis]);
-      // SlideWorld and SlideScreen.
+      EdgeAfterGap = !First && !std::isfinite(L) && std::isfinite(P[Axis]);
+      // SlideWorld and SlideScreen, and a first point's nudge.
       const double Pixels = Distance * Scale;
       if (std::isfinite(Pixels) && Pixels > -1.0) {
         if (!(Pixels < std::numeric_limits<std::int32_t>::max() - 1)) break;
         const auto N = static_cast<std::int32_t>(Pixels) + 1;
         Scroll = std::min<std::int64_t>(N, Length);
-        Origin += N / Scale;
+        Origin = LiveOrigin(Origin + N / Scale);
+        if (First && AfterGap && !LeftToRight && !(P[1] < Origin)) Origin = FirstPointOrigin(P[1]);
       }
     }
     if (Leads) {
@@ -300,6 +311,7 @@ std::size_t TIndicator::PaintSkippedLead(std::size_t Count, TGet Get) const {
       for (int A = 0; A < 2; ++A) {
         if (std::isfinite(P[A])) LastFinite[A] = P[A];
       }
+      HasFinite = HasFinite || std::isfinite(P[Axis]);
     }
     // CheckFollowing: a change raises an event, and the host may look.
     const bool Follows = EdgeAfterGap || (LeftToRight ? Origin + FWorldWidth + Reach > LastFinite[0]
@@ -544,10 +556,20 @@ void TIndicator::SlideWorld(double Distance) {
   SlideScreen(MaxPixels);
   const double Rest = (std::trunc(Pixels) + 1 - MaxPixels) / Scale;
   if (FOrientation == doTopToBottom) {
-    FOriginY += Rest;
+    FOriginY = LiveOrigin(FOriginY + Rest);
   } else {
-    FOriginX += Rest;
+    FOriginX = LiveOrigin(FOriginX + Rest);
   }
+}
+
+double TIndicator::FirstPointOrigin(double Y) const {
+  return LiveOrigin(std::nextafter(Y, std::numeric_limits<double>::infinity()));
+}
+
+double TIndicator::LiveOrigin(double Wanted) const {
+  // At the top of the double range the window stops short of infinity.
+  constexpr double Most = std::numeric_limits<double>::max();
+  return std::min(Wanted, FOrientation == doLeftToRight ? Most - FWorldWidth : Most);
 }
 
 void TIndicator::SlideScreen(std::int32_t Pixels) {
@@ -606,7 +628,7 @@ void TIndicator::SlideScreen(std::int32_t Pixels) {
         C.PatBlt(SaturateInt32(X + Columns - W), SaturateInt32(Y), SaturateInt32(W), SaturateInt32(Rows));
       }
     }
-    if (UsableScale(FScaleX)) FOriginX += Pixels / FScaleX;
+    if (UsableScale(FScaleX)) FOriginX = LiveOrigin(FOriginX + Pixels / FScaleX);
     if (Paint) {
       // Two columns wider than the strip, but never over the left frame.
       const std::int64_t Left = std::max(X + Columns - W - 2, X - 1);
@@ -628,7 +650,7 @@ void TIndicator::SlideScreen(std::int32_t Pixels) {
       C.Brush().Color = FBackground;
       if (!Skip) C.PatBlt(SaturateInt32(X), SaturateInt32(Y), SaturateInt32(Columns), SaturateInt32(W));
     }
-    if (UsableScale(FScaleY)) FOriginY += Pixels / FScaleY;
+    if (UsableScale(FScaleY)) FOriginY = LiveOrigin(FOriginY + Pixels / FScaleY);
     if (Paint) {
       // Two rows deeper than the strip, but never over the bottom frame.
       const std::int64_t Bottom = std::min(Y - 1 + W + 2, Y + Rows);

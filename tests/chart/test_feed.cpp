@@ -9,6 +9,7 @@
 #include <limits>
 #include <ostream>
 #include <random>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -196,6 +197,88 @@ TEST_P(FirstPoint, IsStoredButNotDrawnTheSecondIs) {
 
 INSTANTIATE_TEST_SUITE_P(Feed, FirstPoint, testing::Values(dtLines, dtPoints),
                          [](const auto& Info) { return Info.param == dtLines ? "Lines" : "Points"; });
+
+// The first point fed past the leading edge brings the window to itself
+// whatever its time stamp (Unix seconds are the common one), sliding or
+// jumping, point by point or in a batch; the points after it follow.
+struct TFirstEdgeCase {
+  const char* Name;
+  TDataOrientation O;
+  bool Slide;
+  bool Batch;
+  double T0;
+};
+
+void PrintTo(const TFirstEdgeCase& C, std::ostream* OS) { *OS << C.Name; }
+
+class FirstAtTheEdge : public FeedTest, public testing::WithParamInterface<TFirstEdgeCase> {};
+
+TEST_P(FirstAtTheEdge, BringsTheWindowToIt) {
+  const TFirstEdgeCase& C = GetParam();
+  Setup(C.O);
+  I.FSetSlide(C.Slide);
+  const bool Across = C.O == doLeftToRight;
+  SetDataWindow(C.T0 - (Across ? 10 : 5), C.T0);
+  const double Value = Across ? 2.5 : 5;
+  std::vector<TDPoint> Points;
+  for (int K = 1; K <= 100; ++K) Points.push_back(At(C.T0 + 0.01 * K, Value));
+  auto Lo = [&] { return Across ? I.ShownLeft() : I.ShownBottom(); };
+  auto Hi = [&] { return Across ? I.ShownRight() : I.ShownTop(); };
+  if (C.Batch) {
+    I.AddPoints(Points);
+  } else {
+    I.AddPoint(Points[0]);
+    EXPECT_LE(Lo(), C.T0 + 0.01);
+    EXPECT_GE(Hi(), C.T0 + 0.01);
+    for (const TDPoint& P : std::span(Points).subspan(1)) I.AddPoint(P);
+  }
+  const double Last = C.T0 + 1;
+  EXPECT_LE(Lo(), C.T0 + 0.01);
+  EXPECT_GE(Hi(), Last);
+  EXPECT_LT(Hi() - Lo(), Across ? 10.5 : 5.5);
+  EXPECT_TRUE(I.FollowsLiveEdge());
+  // A point past the edge brings the window to itself: about a unit of
+  // trace, ten pixels a unit.
+  EXPECT_GE(CountColor(Now(), BW, Area, Trace), 9);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Feed, FirstAtTheEdge,
+    testing::Values(TFirstEdgeCase{"ZeroSliding", doLeftToRight, true, false, 0},
+                    TFirstEdgeCase{"ThousandSliding", doLeftToRight, true, false, 1000},
+                    TFirstEdgeCase{"UnixTimeSliding", doLeftToRight, true, false, 1.7e9},
+                    TFirstEdgeCase{"UnixTimeSlidingBatch", doLeftToRight, true, true, 1.7e9},
+                    TFirstEdgeCase{"UnixTimeJumping", doLeftToRight, false, false, 1.7e9},
+                    TFirstEdgeCase{"UnixTimeJumpingBatch", doLeftToRight, false, true, 1.7e9},
+                    TFirstEdgeCase{"TopThousandSliding", doTopToBottom, true, false, 1000},
+                    TFirstEdgeCase{"TopUnixTimeSlidingBatch", doTopToBottom, true, true, 1.7e9},
+                    TFirstEdgeCase{"TopUnixTimeJumping", doTopToBottom, false, false, 1.7e9}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
+// At the top of the double range the window stops where its far edge is
+// still finite, for a first point and for one with a predecessor.
+TEST_P(FeedByOrientation, WindowEdgesStayFiniteAtTheTopOfTheRange) {
+  Setup(GetParam());
+  const bool Across = GetParam() == doLeftToRight;
+  SetDataWindow(1e308, 1.5e308);
+  const double Value = Across ? 2.5 : 5;
+  auto Check = [&](double Data) {
+    const double Lo = Across ? I.ShownLeft() : I.ShownBottom();
+    const double Hi = Across ? I.ShownRight() : I.ShownTop();
+    EXPECT_TRUE(std::isfinite(Lo) && std::isfinite(Hi)) << Lo << " .. " << Hi << " after " << Data;
+    EXPECT_LE(Lo, Data);
+    EXPECT_GE(Hi, Data);
+  };
+  for (const double Data : {1.6e308, 1.7e308, std::numeric_limits<double>::max()}) {
+    I.AddPoint(At(Data, Value));
+    Check(Data);
+  }
+  I.FSetSlide(false);
+  SetDataWindow(1e308, 1.5e308);
+  I.AddPoint(At(1.4e308, Value));
+  I.AddPoint(At(1.79e308, Value));
+  Check(1.79e308);
+}
 
 TEST_F(FeedTest, WithoutStoreDataNothingIsKept) {
   Setup(doLeftToRight);
