@@ -58,6 +58,12 @@ constexpr std::int32_t ReducedRunVertices = 16;
 // column's run and the pen's redraw near the data.
 constexpr std::int32_t StoredDeferredSegments = 1 << 16;
 
+// Whether the autoscale moves an edge of [Lo, Hi] for value V: V lies
+// beyond it, and the edge has not saturated there already.
+bool Widens(double V, double Lo, double Hi) {
+  return (V > Hi && detail::SaturatedEdge(V, Lo) != Hi) || (V < Lo && detail::SaturatedEdge(V, Hi) != Lo);
+}
+
 bool SameBits(const double* A, const TDPoint& P) {
   return std::bit_cast<std::uint64_t>(A[0]) == std::bit_cast<std::uint64_t>(P[0]) &&
          std::bit_cast<std::uint64_t>(A[1]) == std::bit_cast<std::uint64_t>(P[1]);
@@ -111,12 +117,14 @@ void TIndicator::FeedPoint(std::int32_t Channel, const TDPoint& P) {
 
   if (FOrientation == doLeftToRight) {
     // A non-finite value would turn the window itself into NaN or infinity.
+    // A widening that saturated at the top of the double range changes
+    // nothing more (detail::SaturatedEdge): no redraw for it.
     if (FAutoScale && Shown && std::isfinite(P[1])) {
-      if (P[1] > FWorldTop) {
+      if (P[1] > FWorldTop && detail::SaturatedEdge(P[1], FWorldBottom) != FWorldTop) {
         DrawDeferredSegments(Channel);
         FSetWorldTop(P[1]);
         Draw();
-      } else if (P[1] < FWorldBottom) {
+      } else if (P[1] < FWorldBottom && detail::SaturatedEdge(P[1], FWorldTop) != FWorldBottom) {
         DrawDeferredSegments(Channel);
         FSetWorldBottom(P[1]);
         Draw();
@@ -145,11 +153,11 @@ void TIndicator::FeedPoint(std::int32_t Channel, const TDPoint& P) {
     }
   } else {
     if (FAutoScale && Shown && std::isfinite(P[0])) {
-      if (P[0] > FWorldRight) {
+      if (P[0] > FWorldRight && detail::SaturatedEdge(P[0], FWorldLeft) != FWorldRight) {
         DrawDeferredSegments(Channel);
         FSetWorldRight(P[0]);
         Draw();
-      } else if (P[0] < FWorldLeft) {
+      } else if (P[0] < FWorldLeft && detail::SaturatedEdge(P[0], FWorldRight) != FWorldLeft) {
         DrawDeferredSegments(Channel);
         FSetWorldLeft(P[0]);
         Draw();
@@ -280,7 +288,7 @@ std::size_t TIndicator::PaintSkippedLead(std::size_t Count, TGet Get) const {
     const TDPoint P = Get(K);
     // An autoscale redraws and moves the window.
     if (FAutoScale && Ch.Visible && std::isfinite(P[1 - Axis])) {
-      if (LeftToRight ? (P[1] > FWorldTop || P[1] < FWorldBottom) : (P[0] > FWorldRight || P[0] < FWorldLeft)) break;
+      if (LeftToRight ? Widens(P[1], FWorldBottom, FWorldTop) : Widens(P[0], FWorldLeft, FWorldRight)) break;
     }
     const bool Leads = Lead == 0 || P[Axis] > Last[Axis] || !std::isfinite(Last[Axis]);
     const bool First = !HasFinite;

@@ -231,8 +231,10 @@ void TIndicator::RaiseAfterScale() {
 // ====================================================== edge and margin setters
 
 // The new window is built from the stored copy of the opposite edge;
-// SetWorldWidth and SetWorldHeight sort the two.
+// SetWorldWidth and SetWorldHeight sort the two. An edge too far from the
+// opposite one for a finite extent goes as far as it can.
 void TIndicator::FSetWorldLeft(double Value) {
+  Value = detail::SaturatedEdge(Value, FWorldRight);
   if (Value == FWorldLeft) return;
   FWorldLeft = Value;
   SetWorldWidth(DPoint(FWorldLeft, FWorldRight));
@@ -240,6 +242,7 @@ void TIndicator::FSetWorldLeft(double Value) {
 }
 
 void TIndicator::FSetWorldRight(double Value) {
+  Value = detail::SaturatedEdge(Value, FWorldLeft);
   if (Value == FWorldRight) return;
   FWorldRight = Value;
   SetWorldWidth(DPoint(FWorldLeft, FWorldRight));
@@ -247,6 +250,7 @@ void TIndicator::FSetWorldRight(double Value) {
 }
 
 void TIndicator::FSetWorldTop(double Value) {
+  Value = detail::SaturatedEdge(Value, FWorldBottom);
   if (Value == FWorldTop) return;
   FWorldTop = Value;
   SetWorldHeight(DPoint(FWorldBottom, FWorldTop));
@@ -254,6 +258,7 @@ void TIndicator::FSetWorldTop(double Value) {
 }
 
 void TIndicator::FSetWorldBottom(double Value) {
+  Value = detail::SaturatedEdge(Value, FWorldTop);
   if (Value == FWorldBottom) return;
   FWorldBottom = Value;
   SetWorldHeight(DPoint(FWorldBottom, FWorldTop));

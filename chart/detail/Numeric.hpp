@@ -17,6 +17,14 @@ namespace quorvadel::detail {
 // pixels per unit: nothing can be scrolled or stepped by it.
 inline bool UsableScale(double Scale) { return Scale > 0 && std::isfinite(Scale); }
 
+// A window edge moved to Value, as far as the window's extent from the
+// Opposite edge stays finite: past that the widening saturates.
+inline double SaturatedEdge(double Value, double Opposite) {
+  if (!std::isfinite(Value) || !std::isfinite(Opposite) || std::isfinite(Value - Opposite)) return Value;
+  constexpr double Most = std::numeric_limits<double>::max();
+  return Value > Opposite ? Opposite + Most : Opposite - Most;
+}
+
 // A point with a NaN or infinite coordinate is a gap in a trace.
 inline bool IsFinite(const TDPoint& P) { return std::isfinite(P[0]) && std::isfinite(P[1]); }
 inline bool IsFinite(const double* V) { return std::isfinite(V[0]) && std::isfinite(V[1]); }

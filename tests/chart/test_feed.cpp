@@ -412,6 +412,39 @@ TEST_P(FeedByOrientation, AutoScaleWidensToTheExactValueAndNeverNarrows) {
   EXPECT_EQ(High(), H0 + 2.25);
 }
 
+// Values alternating near the top of the double range: the widening
+// saturates at the largest finite extent and then stays, instead of
+// flipping the window (and redrawing) on every point.
+TEST_P(FeedByOrientation, AutoScaleSaturatesAtTheTopOfTheRange) {
+  Setup(GetParam());
+  I.FSetAutoScale(true);
+  const bool LTR = GetParam() == doLeftToRight;
+  auto High = [&] { return LTR ? I.WorldTop() : I.WorldRight(); };
+  auto Low = [&] { return LTR ? I.WorldBottom() : I.WorldLeft(); };
+  for (const double Big : {1e300, 1e308}) {
+    Setup(GetParam());
+    I.FSetAutoScale(true);
+    const int Draws = S.DrawCount();
+    for (int K = 0; K < 5000; ++K) I.AddPoint(At(K * 1e-3, K % 2 == 0 ? Big : -Big));
+    EXPECT_LE(S.DrawCount() - Draws, 2) << Big;
+    EXPECT_TRUE(std::isfinite(High() - Low())) << Big;
+    EXPECT_GE(High() - Low(), std::min(2 * Big, std::numeric_limits<double>::max())) << Big;
+    const double Extent = LTR ? I.WorldHeight() : I.WorldWidth();
+    EXPECT_EQ(Extent, High() - Low()) << Big;
+  }
+  // The edge setters saturate alike.
+  Setup(GetParam());
+  if (LTR) {
+    I.FSetWorldBottom(-1e308);
+    I.FSetWorldTop(1e308);
+  } else {
+    I.FSetWorldLeft(-1e308);
+    I.FSetWorldRight(1e308);
+  }
+  EXPECT_EQ(Low(), -1e308);
+  EXPECT_EQ(High(), -1e308 + std::numeric_limits<double>::max());
+}
+
 TEST_F(FeedTest, AutoScaleOffLeavesTheRange) {
   Setup(doLeftToRight);
   I.AddPoint(DPoint(1, 100));
