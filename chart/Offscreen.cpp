@@ -3,6 +3,8 @@
 // be rendered and checked headless.
 #include "chart/PixelRatio.hpp"
 #include "chart/Scope.hpp"
+#include "platform/Exceptions.hpp"
+#include "platform/SysUtils.hpp"
 
 namespace quorvadel {
 
@@ -32,16 +34,24 @@ void TOffscreenScope::SetBounds(std::int32_t Width, std::int32_t Height) {
   SettlePanels();
   FLogicalWidth = Width;
   FLogicalHeight = Height;
-  const double Ratio = FIndicator ? FIndicator->PixelRatio() : 1.0;
-  FBitmap.SetHeight(ScaledLength(Height, Ratio));
-  FBitmap.SetWidth(ScaledLength(Width, Ratio));
-  if (FIndicator) FIndicator->SetBounds(Rect(0, 0, FBitmap.Width(), FBitmap.Height()));
+  // At the ratio asked for, or the largest below it the memory allows; a
+  // bitmap that could not be had at all stays as it was.
+  const double Ratio = FitBitmap(FBitmap, Width, Height, FAskedRatio);
+  if (FIndicator) {
+    if (Ratio > 0) FIndicator->SetPixelRatio(Ratio);
+    FIndicator->SetBounds(Rect(0, 0, FBitmap.Width(), FBitmap.Height()));
+  }
   if (FReady && !FUpdating) Draw();
 }
 
 void TOffscreenScope::SetPixelRatio(double Ratio) {
-  if (UsablePixelRatio(Ratio) == FIndicator->PixelRatio()) return;
-  FIndicator->SetPixelRatio(Ratio);
+  if (!(Ratio >= MinPixelRatio && Ratio <= MaxPixelRatio)) {
+    auto Text = [](double V) { return FloatToStrF(V, ffGeneral, 15, 0); };
+    throw Exception("TOffscreenScope.SetPixelRatio: " + Text(Ratio) + " is outside " + Text(MinPixelRatio) + " .. " +
+                    Text(MaxPixelRatio));
+  }
+  if (Ratio == FAskedRatio) return;
+  FAskedRatio = Ratio;
   SetBounds(FLogicalWidth, FLogicalHeight);
 }
 

@@ -10,17 +10,16 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <new>
 
 #include "chart/Scope.hpp"
+#include "platform/Bitmap.hpp"
 
 namespace quorvadel {
 
 // ==================================================== pure conversions
 
 namespace {
-
-constexpr double LeastRatio = 1.0 / 64;
-constexpr double MostRatio = 64;
 
 // Nearest whole number, halves away from zero, saturated to 32 bits.
 std::int32_t RoundAway(double Value) {
@@ -33,8 +32,43 @@ std::int32_t RoundAway(double Value) {
 }  // namespace
 
 double UsablePixelRatio(double Ratio) {
-  if (std::isnan(Ratio)) return 1;
-  return std::clamp(Ratio, LeastRatio, MostRatio);
+  if (!std::isfinite(Ratio) || !(Ratio > 0)) return 1;
+  return std::clamp(Ratio, MinPixelRatio, MaxPixelRatio);
+}
+
+double FitBitmap(TBitmap& Bitmap, std::int32_t Width, std::int32_t Height, double Ratio) {
+  Width = std::max(Width, 0);
+  Height = std::max(Height, 0);
+  double R = UsablePixelRatio(Ratio);
+  auto Pixels = [&](double At) {
+    return std::int64_t{ScaledLength(Width, At)} * std::int64_t{ScaledLength(Height, At)};
+  };
+  if (Pixels(R) > MaxBitmapPixels) {
+    // The ratio that fits, then down past the sides' rounding.
+    R = std::max(MinPixelRatio, R * std::sqrt(static_cast<double>(MaxBitmapPixels) / static_cast<double>(Pixels(R))));
+    while (R > MinPixelRatio && Pixels(R) > MaxBitmapPixels) R = std::max(MinPixelRatio, R * 0.99);
+  }
+  for (;;) {
+    std::int64_t W = ScaledLength(Width, R);
+    std::int64_t H = ScaledLength(Height, R);
+    // Even at the least ratio too large: the sides are cut, keeping their shape.
+    if (W * H > MaxBitmapPixels) {
+      const double Cut = std::sqrt(static_cast<double>(MaxBitmapPixels) / static_cast<double>(W * H));
+      const auto Side = [Cut](std::int64_t N) {
+        return std::max<std::int64_t>(1, static_cast<std::int64_t>(static_cast<double>(N) * Cut));
+      };
+      H = std::min(Side(H), MaxBitmapPixels);
+      W = std::min(Side(W), MaxBitmapPixels / H);
+    }
+    try {
+      Bitmap.SetSize(static_cast<std::int32_t>(W), static_cast<std::int32_t>(H));
+      return R;
+    } catch (const std::bad_alloc&) {
+      // Half the ratio is a quarter of the memory.
+      if (R <= MinPixelRatio) return 0;
+      R = std::max(MinPixelRatio, R / 2);
+    }
+  }
 }
 
 std::int32_t ScaledLength(std::int32_t Length, double Ratio) {

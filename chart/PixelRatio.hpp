@@ -14,7 +14,13 @@
 // becomes the nearest whole number of bitmap pixels, halves away from zero,
 // and a length that was not 0 never becomes 0. So at 1.5 a 1-pixel pen is 2
 // bitmap pixels wide, a 3-pixel tick 5 (4.5 rounded up), a 40-pixel margin
-// 60. Non-finite ratios and ratios below 1 / 64 or above 64 are clamped.
+// 60. Ratios below 1 / 64 or above 64 are clamped; NaN, infinite, zero and
+// negative ones are no ratio at all and count as 1.
+//
+// Memory: an owner's bitmap holds at most MaxBitmapPixels pixels. Where the
+// logical size at the ratio asked for would need more (or the memory cannot
+// be had), the owner draws at the largest ratio that fits (FitBitmap), and
+// its panels' PixelRatio() says which.
 //
 // What stays one bitmap pixel at every ratio: the frame's outline (the
 // graphic area starts right inside it, as the mapping assumes) and lines
@@ -28,8 +34,25 @@
 
 namespace quorvadel {
 
-// The ratio as the engine uses it: finite, within [1/64, 64]; 1 for NaN.
+class TBitmap;
+
+/// The ratios a host may ask for.
+inline constexpr double MinPixelRatio = 1.0 / 64;
+inline constexpr double MaxPixelRatio = 64;
+/// The largest bitmap an owner makes: 2^26 pixels (256 MB), 8192 x 8192 or
+/// a 4K screen at ratio 2 with room to spare.
+inline constexpr std::int64_t MaxBitmapPixels = std::int64_t{1} << 26;
+
+// The ratio as the engine uses it: within [MinPixelRatio, MaxPixelRatio];
+// 1 for NaN, infinities, zero and negative values.
 double UsablePixelRatio(double Ratio);
+
+// Sizes Bitmap for Width x Height logical pixels at Ratio, or, where that
+// would pass MaxBitmapPixels or the memory to be had, at the largest ratio
+// below it that fits (down to MinPixelRatio; past it the bitmap's sides are
+// cut to fit). Returns the ratio the bitmap is at; never throws
+// std::bad_alloc (at worst the bitmap keeps its size, and 0 is returned).
+double FitBitmap(TBitmap& Bitmap, std::int32_t Width, std::int32_t Height, double Ratio);
 
 // Length (logical pixels, either sign) in bitmap pixels at Ratio; exactly
 // Length at ratio 1. Saturates at the 32-bit range.

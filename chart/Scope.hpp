@@ -1372,7 +1372,11 @@ public:
   std::int32_t Height() const { return FLogicalHeight; }
   ///@}
   /// Renders at Ratio bitmap pixels per logical pixel (a PNG at 2x): the
-  /// bitmap and the panel are sized again and redrawn unless locked.
+  /// bitmap and the panel are sized again and redrawn unless locked. A ratio
+  /// outside MinPixelRatio .. MaxPixelRatio (or NaN) is refused with
+  /// Exception and changes nothing. PixelRatio() is the ratio drawn at:
+  /// lower than the one asked for where the bitmap would pass
+  /// MaxBitmapPixels or the memory to be had (chart/PixelRatio.hpp).
   ///@{
   double PixelRatio() const { return FIndicator->PixelRatio(); }
   void SetPixelRatio(double Ratio);
@@ -1419,6 +1423,7 @@ private:
   int FDrawCount = 0;
   std::int32_t FLogicalWidth = 0;
   std::int32_t FLogicalHeight = 0;
+  double FAskedRatio = 1;
 };
 
 }  // namespace quorvadel

@@ -50,7 +50,7 @@ QRect TBufferedControl::WindowArea(const TRect& R) const {
 // =============================== TBufferedControl: following the screen
 
 void TBufferedControl::FollowPixelRatio() {
-  if (ScreenPixelRatio() == FPixelRatio) return;
+  if (ScreenPixelRatio() == FAskedRatio) return;
   // SetBounds takes the new ratio; the chart controls redraw after it.
   SetBounds(Left(), Top(), Width(), Height());
 }

@@ -95,16 +95,25 @@ void TBufferedControl::SetBounds(int Left, int Top, int Width, int Height) {
   Width = std::max(Width, MinSide);
   Height = std::max(Height, MinSide);
   const double Old = FPixelRatio;
-  FPixelRatio = ScreenPixelRatio();
+  const double Asked = ScreenPixelRatio();
   // The host sees logical sizes: a new ratio alone is no resize.
   const bool Resized = QSize(Width, Height) != FLogicalSize;
+  const bool NewBitmap = Resized || Asked != FAskedRatio || FBitmap.Width() == 0;
   FLogicalSize = QSize(Width, Height);
-  const int BitmapWidth = ScaledLength(Width, FPixelRatio);
-  const int BitmapHeight = ScaledLength(Height, FPixelRatio);
-  const bool NewBitmap = BitmapWidth != FBitmap.Width() || BitmapHeight != FBitmap.Height();
-  if (NewBitmap) SettlePanels();
-  FBitmap.SetHeight(BitmapHeight);
-  FBitmap.SetWidth(BitmapWidth);
+  FAskedRatio = Asked;
+  if (NewBitmap) {
+    SettlePanels();
+    // At the screen's ratio, or the largest below it the memory allows (a
+    // bitmap that could not be had at all stays as it was).
+    const double Fitted = FitBitmap(FBitmap, Width, Height, Asked);
+    if (Fitted > 0) FPixelRatio = Fitted;
+    if (Fitted != Asked && Fitted != FReportedRatio) {
+      FReportedRatio = Fitted;
+      qWarning("Quorvadel: a %dx%d chart at device pixel ratio %g would pass the largest bitmap (%lld pixels) or "
+               "the memory to be had; drawn at ratio %g",
+               Width, Height, devicePixelRatioF(), static_cast<long long>(MaxBitmapPixels), Fitted);
+    }
+  }
   setGeometry(Left, Top, Width, Height);
   if (NewBitmap) FScreenFresh = false;
   if (FPixelRatio != Old) {
@@ -122,7 +131,7 @@ void TBufferedControl::SetBounds(int Left, int Top, int Width, int Height) {
 // bitmap and the panels follow the same way.
 void TBufferedControl::resizeEvent(QResizeEvent* Event) {
   const QSize Size = Event->size();
-  if (Size != FLogicalSize || ScreenPixelRatio() != FPixelRatio) {
+  if (Size != FLogicalSize || ScreenPixelRatio() != FAskedRatio) {
     Guarded("resizeEvent", [&] { SetBounds(Left(), Top(), Size.width(), Size.height()); });
   }
 }

@@ -119,7 +119,9 @@ public:
   /// pixels: Bitmap(), Screen(), the canvases, and the panels' bounds,
   /// graphic areas and mapping (a host placing panels of a TScopeList by
   /// TIndicator::SetBounds passes ScaledRect(R, PixelRatio()), or uses
-  /// TScopeList::PlacePanel).
+  /// TScopeList::PlacePanel). It is the screen's ratio (clamped to
+  /// MinPixelRatio .. MaxPixelRatio), or lower where the bitmap would pass
+  /// MaxBitmapPixels or the memory to be had (with a qWarning).
   double PixelRatio() const { return FPixelRatio; }
   /// A position of the control in bitmap pixels, and a rectangle of the
   /// bitmap in logical pixels (rounded to the nearest).
@@ -288,6 +290,10 @@ private:
   QRect BitmapArea(const QRect& Logical) const;
   QRect WindowArea(const TRect& Bitmap) const;
   double FPixelRatio = 1;
+  /// The screen's ratio when the bitmap was last sized (FPixelRatio is lower
+  /// where the bitmap would not fit), and the last lowered ratio warned of.
+  double FAskedRatio = 1;
+  double FReportedRatio = 0;
   QSize FLogicalSize;
 
   /// Fires once per frame while the bitmap has changes to show.

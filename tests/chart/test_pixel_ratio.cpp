@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "TestUtil.hpp"
+#include "platform/Exceptions.hpp"
 #include "chart/PixelRatio.hpp"
 #include "chart/Scope.hpp"
 
@@ -87,14 +88,16 @@ INSTANTIATE_TEST_SUITE_P(
                       TLengthCase{1, 1.25, 1}, TLengthCase{0, 2.0, 0},
                       // Never 0 for a length that was not.
                       TLengthCase{1, 0.25, 1}, TLengthCase{-1, 0.25, -1},
-                      // Saturates; clamps unusable ratios.
+                      // Saturates; clamps ratios past the range; no ratio at all
+                      // (NaN, infinite, zero, negative) counts as 1.
                       TLengthCase{std::numeric_limits<std::int32_t>::max(), 2.0,
                                   std::numeric_limits<std::int32_t>::max()},
                       TLengthCase{std::numeric_limits<std::int32_t>::min(), 2.0,
                                   std::numeric_limits<std::int32_t>::min()},
                       TLengthCase{7, std::numeric_limits<double>::quiet_NaN(), 7},
-                      TLengthCase{1, std::numeric_limits<double>::infinity(), 64},
-                      TLengthCase{100, 0.0, 2}));
+                      TLengthCase{1, 100.0, 64}, TLengthCase{6400, 1.0 / 128, 100},
+                      TLengthCase{1, std::numeric_limits<double>::infinity(), 1},
+                      TLengthCase{100, 0.0, 100}, TLengthCase{100, -2.0, 100}));
 
 TEST(PixelRatio, PositionsRoundTripForRatiosOfOneOrMore) {
   for (const double Ratio : {1.0, 1.25, 1.5, 1.75, 2.0, 2.5, 3.0}) {
@@ -288,4 +291,58 @@ TEST(PixelRatio, LayoutAtTwoIsTheLogicalLayoutDoubled) {
   EXPECT_EQ(G2.Top - 1, 2 * (G1.Top - 1));
   EXPECT_EQ(G2.Right + 1, 2 * (G1.Right + 1));
   EXPECT_EQ(G2.Bottom + 1, 2 * (G1.Bottom + 1));
+}
+
+// ========================================================= memory bounds
+
+// A ratio outside the range (or none at all) is refused with a message
+// naming it, and changes nothing.
+TEST(PixelRatio, OffscreenRefusesRatiosOutsideTheRange) {
+  for (const double Ratio : {0.0, -1.0, 1.0 / 128, 64.5, 100.0, 1e308, std::numeric_limits<double>::infinity(),
+                             std::numeric_limits<double>::quiet_NaN()}) {
+    TOffscreenScope S;
+    S.SetBounds(200, 100);
+    S.SetPixelRatio(2);
+    try {
+      S.SetPixelRatio(Ratio);
+      ADD_FAILURE() << Ratio << " taken";
+    } catch (const Exception& E) {
+      EXPECT_NE(std::string(E.what()).find("TOffscreenScope.SetPixelRatio: "), std::string::npos) << E.what();
+      EXPECT_NE(std::string(E.what()).find(" is outside 0.015625 .. 64"), std::string::npos) << E.what();
+    }
+    EXPECT_EQ(S.PixelRatio(), 2);
+    EXPECT_EQ(S.Bitmap().Width(), 400);
+    EXPECT_EQ(S.Bitmap().Height(), 200);
+  }
+}
+
+// A bitmap past the largest is drawn at the largest ratio that fits, for a
+// large ratio and for a large panel alike; the panel still draws.
+TEST(PixelRatio, OffscreenBitmapStaysWithinTheLargest) {
+  struct TCase {
+    std::int32_t Width, Height;
+    double Ratio;
+  };
+  for (const TCase C : {TCase{1000, 400, 32}, TCase{1000, 400, 64}, TCase{40000, 30000, 1}, TCase{2000000, 1000, 2}}) {
+    TOffscreenScope S;
+    S.BeginUpdate();
+    S.SetBounds(C.Width, C.Height);
+    S.SetPixelRatio(C.Ratio);
+    S.EndUpdate();
+    const TBitmap& B = S.Bitmap();
+    // Drawn: the graphic area has the panel's background, not the new
+    // bitmap's white.
+    const TRect& G = S.Indicator().GraphicRect();
+    EXPECT_EQ(B.GetPixel(G.Left + 2, G.Top + 2), S.Indicator().Background());
+    const std::int64_t Pixels = std::int64_t{B.Width()} * B.Height();
+    EXPECT_LE(Pixels, MaxBitmapPixels) << C.Width << "x" << C.Height << " at " << C.Ratio;
+    EXPECT_GT(Pixels, MaxBitmapPixels / 2) << C.Width << "x" << C.Height << " at " << C.Ratio;
+    EXPECT_LT(S.PixelRatio(), C.Ratio);
+    EXPECT_EQ(S.Indicator().PixelRatio(), S.PixelRatio());
+    EXPECT_EQ(S.Indicator().BoundsRect(), Rect(0, 0, B.Width(), B.Height()));
+    // Small enough again: exactly the ratio asked for.
+    S.SetBounds(100, 50);
+    EXPECT_EQ(S.PixelRatio(), C.Ratio);
+    EXPECT_EQ(S.Bitmap().Width(), ScaledLength(100, C.Ratio));
+  }
 }

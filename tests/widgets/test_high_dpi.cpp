@@ -231,3 +231,23 @@ TEST(HighDpi, CursorsFollowTheRatio) {
   EXPECT_EQ(S.cursor().hotSpot(), Expected->hotSpot());
   EXPECT_EQ(S.cursor().bitmap().size(), Expected->bitmap().size());
 }
+
+// Under any scale factor (ctest also runs this one at QT_SCALE_FACTOR=100)
+// the bitmap stays within the largest: at the screen's ratio where it fits,
+// else at the largest ratio that does.
+TEST(HighDpi, BitmapStaysWithinTheLargest) {
+  TScope S;
+  S.SetBounds(0, 0, 1000, 400);
+  const double Asked = std::min(AskedRatio(), MaxPixelRatio);
+  const TBitmap& B = S.Bitmap();
+  const std::int64_t Pixels = std::int64_t{B.Width()} * B.Height();
+  EXPECT_LE(Pixels, MaxBitmapPixels);
+  if (std::int64_t{ScaledLength(1000, Asked)} * ScaledLength(400, Asked) <= MaxBitmapPixels) {
+    EXPECT_DOUBLE_EQ(S.PixelRatio(), Asked);
+  } else {
+    EXPECT_LT(S.PixelRatio(), Asked);
+    EXPECT_GT(Pixels, MaxBitmapPixels / 2);
+  }
+  EXPECT_EQ(S.Indicator().PixelRatio(), S.PixelRatio());
+  EXPECT_EQ(S.Indicator().BoundsRect(), Rect(0, 0, B.Width(), B.Height()));
+}
