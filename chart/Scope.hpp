@@ -53,12 +53,15 @@ class TIndicator;
 
 /// mmCursors: the left button drags the nearest measurement cursor.
 enum TMouseMode : std::uint8_t { mmNothing, mmPan, mmScale, mmScaleX, mmScaleY, mmCursors };
+constexpr TMouseMode LastEnumerator(TMouseMode) { return mmCursors; }
 /// Where the feed advances: along x, new points entering at the right edge
 /// (the default), or along y, new points entering at the top edge and the
 /// picture moving down.
 enum TDataOrientation : std::uint8_t { doLeftToRight, doTopToBottom };
+constexpr TDataOrientation LastEnumerator(TDataOrientation) { return doTopToBottom; }
 /// The fed trace as lines between successive points or as single pixels.
 enum TDrawType : std::uint8_t { dtLines, dtPoints };
+constexpr TDrawType LastEnumerator(TDrawType) { return dtPoints; }
 
 /// Cursor ids of the mouse modes (the cursor table maps them to shapes):
 /// open and closed hand for panning, the rubber band, the two-axis and

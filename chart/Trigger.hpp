@@ -53,6 +53,7 @@
 #include <optional>
 #include <span>
 
+#include "platform/Enumeration.hpp"
 #include "polyline/_Plines.hpp"
 
 namespace quorvadel {
@@ -61,9 +62,11 @@ namespace quorvadel {
 
 /// Which crossings of the level trigger: upwards, downwards, or both.
 enum TTriggerSlope : std::uint8_t { tsRising, tsFalling, tsEither };
+constexpr TTriggerSlope LastEnumerator(TTriggerSlope) { return tsEither; }
 /// Auto: a forced sweep after AutoTimeout without a crossing (free run);
 /// normal: wait for a crossing however long; single: one sweep, then Arm.
 enum TTriggerMode : std::uint8_t { tmAuto, tmNormal, tmSingle };
+constexpr TTriggerMode LastEnumerator(TTriggerMode) { return tmSingle; }
 /// trArmed: waiting for a crossing (or, in auto mode, the timeout);
 /// trTriggered: a sweep started by a crossing runs; trAuto: a forced sweep
 /// runs; trStopped: single mode after its sweep, until Arm.
