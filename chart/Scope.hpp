@@ -322,8 +322,9 @@ private:
 /// Setters named FSet... store the value and, when it changed, redraw the
 /// whole panel through the owner (TIndicatorOwner::UpdateView, so not while
 /// the owner is locked); each setter's comment says where it does more or
-/// less. Colours are TColor (0x00BBGGRR), positions world units unless
-/// pixels are named.
+/// less. An ordinal cast to an enumeration that is none of its enumerators
+/// is ignored (IsEnumerator). Colours are TColor (0x00BBGGRR), positions
+/// world units unless pixels are named.
 class TIndicator : public TPersistent {
 public:
   /// GraphicColor, Background, AxisColor; GridColor is derived from AxisColor.

@@ -90,8 +90,9 @@ struct TSweep {
 /// samples. One thread at a time.
 class TTrigger {
 public:
-  // --- settings. Values that make no sense (NaN, a negative width) are
-  //     ignored; the fraction is clamped to [0, 1].
+  // --- settings. Values that make no sense (NaN, a negative width, an
+  //     ordinal that is none of the enumerators) are ignored; the fraction
+  //     is clamped to [0, 1].
   /// The channel fed through FeedSample; changing it starts the trace over.
   ///@{
   std::int32_t Source() const { return FSource; }
