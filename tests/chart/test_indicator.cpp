@@ -304,9 +304,9 @@ INSTANTIATE_TEST_SUITE_P(Table, ModeCursor,
                                            TModeCursorCase{mmScale, 4}, TModeCursorCase{mmScaleX, 5},
                                            TModeCursorCase{mmScaleY, 6}));
 
-// Every setter taking one of the enumerations, given ordinals: one that is
-// none of the enumerators changes nothing, the trigger's own setters
-// included.
+// Every setter taking one of the enumerations (or the font's style set),
+// given ordinals: one that is none of the enumerators changes nothing, the
+// trigger's own setters included.
 struct TEnumTargets {
   TIndicator& I;
   TTrigger& Trigger;
@@ -371,6 +371,13 @@ INSTANTIATE_TEST_SUITE_P(
         TEnumCase{"ChannelDrawType1",
                   [](TEnumTargets& T, std::uint8_t V) { T.I.SetChannelDrawType(1, static_cast<TDrawType>(V)); },
                   [](TEnumTargets& T) { return unsigned{T.I.ChannelDrawType(1)}; }, dtPoints, {2, 7, 99, 255}},
+        TEnumCase{"FontPitch",
+                  [](TEnumTargets& T, std::uint8_t V) { T.I.Font().SetPitch(static_cast<TFontPitch>(V)); },
+                  [](TEnumTargets& T) { return unsigned{T.I.Font().Pitch()}; }, fpFixed, {7, 99, 255}},
+        // 2 and 7 are sets of the four styles; 99 and 255 hold other bits.
+        TEnumCase{"FontStyle", [](TEnumTargets& T, std::uint8_t V) { T.I.GridFont().SetStyle(V); },
+                  [](TEnumTargets& T) { return unsigned{T.I.GridFont().Style()}; },
+                  FontStyle(fsBold) | FontStyle(fsStrikeOut), {99, 255}},
         TEnumCase{"TriggerSlopeOwn",
                   [](TEnumTargets& T, std::uint8_t V) { T.Trigger.SetSlope(static_cast<TTriggerSlope>(V)); },
                   [](TEnumTargets& T) { return unsigned{T.Trigger.Slope()}; }, tsFalling, {7, 99, 255}},
