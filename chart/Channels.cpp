@@ -134,7 +134,7 @@ TDrawType TIndicator::ChannelDrawType(std::int32_t Channel) const {
 void TIndicator::SetChannelDrawType(std::int32_t Channel, TDrawType Value) {
   CheckChannel(Channel, "SetChannelDrawType");
   if (Channel == 0) return FSetDrawType(Value);
-  if (Value > dtPoints || ChannelAt(Channel).DrawType == Value) return;
+  if (!IsEnumerator(Value) || ChannelAt(Channel).DrawType == Value) return;
   ChannelAt(Channel).DrawType = Value;
   UpdateOwnerView();
 }

@@ -192,7 +192,7 @@ void TIndicator::FontChanged(TPersistent* /*Sender*/) { UpdateOwnerView(); }
 // ============================================ TIndicator: property setters
 
 void TIndicator::FSetMouseMode(TMouseMode Value) {
-  if (Value == FMouseMode) return;
+  if (Value == FMouseMode || !IsEnumerator(Value)) return;
   FMouseMode = Value;
   switch (Value) {
     case mmPan: FModeCursor = crHand; break;
@@ -276,7 +276,7 @@ void TIndicator::FSetFullGrid(bool Value) {
 }
 
 void TIndicator::FSetGridLineStyle(TPenStyle Value) {
-  if (Value == FGridLineStyle) return;
+  if (Value == FGridLineStyle || !IsEnumerator(Value)) return;
   FGridLineStyle = Value;
   UpdateOwnerView();
 }
@@ -295,7 +295,7 @@ void TIndicator::FSetSlide(bool Value) {
 
 // The x grid step depends on the time axis: the window is laid out again.
 void TIndicator::FSetTimeAxis(TTimeAxis Value) {
-  if (Value == FTimeAxis || Value > taElapsed) return;
+  if (Value == FTimeAxis || !IsEnumerator(Value)) return;
   FTimeAxis = Value;
   SetBounds(FBoundsRect);
   UpdateOwnerView();
@@ -320,7 +320,7 @@ void TIndicator::FSetAutoScale(bool Value) {
 }
 
 void TIndicator::FSetDrawType(TDrawType Value) {
-  if (Value == FDrawType) return;
+  if (Value == FDrawType || !IsEnumerator(Value)) return;
   FDrawType = Value;
   UpdateOwnerView();
 }
@@ -328,7 +328,7 @@ void TIndicator::FSetDrawType(TDrawType Value) {
 // Left-to-right data puts the y labels in the left margin (30 pixels);
 // top-to-bottom data puts the x labels in a 10-pixel band at the top.
 void TIndicator::FSetOrientation(TDataOrientation Value) {
-  if (Value == FOrientation) return;
+  if (Value == FOrientation || !IsEnumerator(Value)) return;
   FOrientation = Value;
   if (Value == doLeftToRight) {
     FLogical.MarginLeft = ShiftMargin(FLogical.MarginLeft, 30);

@@ -124,6 +124,7 @@ constexpr std::array<std::string_view, 2> DrawTypeNames{"dtLines", "dtPoints"};
 constexpr std::array<std::string_view, 2> OrientationNames{"doLeftToRight", "doTopToBottom"};
 constexpr std::array<std::string_view, 3> TimeAxisNames{"taNone", "taTimeOfDay", "taElapsed"};
 constexpr std::array<std::string_view, 4> FontStyleNames{"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"};
+static_assert(FontStyleNames.size() == EnumeratorCount<TFontStyle>());
 
 constexpr std::array<std::pair<std::string_view, TColor>, 41> ColorNames{{
     {"clBlack", clBlack},
@@ -268,6 +269,9 @@ TIndicatorProperty TextProp(std::string_view Name, TTextGet Get, TTextSet Set) {
 template <class TEnum, std::size_t N>
 TIndicatorProperty EnumProp(std::string_view Name, const std::array<std::string_view, N>& Names,
                             TEnum (TIndicator::*Get)() const, void (TIndicator::*Set)(TEnum)) {
+  // A name for every enumerator and no more: the names' ordinals are the
+  // values the setter takes.
+  static_assert(N == EnumeratorCount<TEnum>());
   const std::span<const std::string_view> Span(Names);
   TIndicatorProperty P{Name, TPropKind::pkEnumeration, false, Span, nullptr, nullptr};
   P.Get = [Get, Span](const TIndicator& I) -> std::optional<TPropValue> {
@@ -369,9 +373,8 @@ std::string FontStyleText(TFontStyles Style) {
 
 // "[fsBold, fsItalic]" (names in any case, blanks allowed) or the bit set.
 std::optional<TFontStyles> ToFontStyle(const TPropValue& Value) {
-  constexpr std::int64_t AllStyles = (1 << FontStyleNames.size()) - 1;
   if (const auto* I = std::get_if<std::int64_t>(&Value)) {
-    if (*I < 0 || *I > AllStyles) return std::nullopt;
+    if (*I < 0 || *I > AllFontStyles) return std::nullopt;
     return static_cast<TFontStyles>(*I);
   }
   const auto* S = std::get_if<std::string>(&Value);

@@ -53,12 +53,15 @@ class TIndicator;
 
 /// mmCursors: the left button drags the nearest measurement cursor.
 enum TMouseMode : std::uint8_t { mmNothing, mmPan, mmScale, mmScaleX, mmScaleY, mmCursors };
+constexpr TMouseMode LastEnumerator(TMouseMode) { return mmCursors; }
 /// Where the feed advances: along x, new points entering at the right edge
 /// (the default), or along y, new points entering at the top edge and the
 /// picture moving down.
 enum TDataOrientation : std::uint8_t { doLeftToRight, doTopToBottom };
+constexpr TDataOrientation LastEnumerator(TDataOrientation) { return doTopToBottom; }
 /// The fed trace as lines between successive points or as single pixels.
 enum TDrawType : std::uint8_t { dtLines, dtPoints };
+constexpr TDrawType LastEnumerator(TDrawType) { return dtPoints; }
 
 /// Cursor ids of the mouse modes (the cursor table maps them to shapes):
 /// open and closed hand for panning, the rubber band, the two-axis and
@@ -319,8 +322,9 @@ private:
 /// Setters named FSet... store the value and, when it changed, redraw the
 /// whole panel through the owner (TIndicatorOwner::UpdateView, so not while
 /// the owner is locked); each setter's comment says where it does more or
-/// less. Colours are TColor (0x00BBGGRR), positions world units unless
-/// pixels are named.
+/// less. An ordinal cast to an enumeration that is none of its enumerators
+/// is ignored (IsEnumerator). Colours are TColor (0x00BBGGRR), positions
+/// world units unless pixels are named.
 class TIndicator : public TPersistent {
 public:
   /// GraphicColor, Background, AxisColor; GridColor is derived from AxisColor.

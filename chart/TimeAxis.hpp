@@ -18,11 +18,14 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/Enumeration.hpp"
+
 namespace quorvadel {
 
 /// taNone: number labels; taTimeOfDay: "hh:mm:ss" of Start + x;
 /// taElapsed: x as elapsed time, "+1:02.5".
 enum TTimeAxis : std::uint8_t { taNone, taTimeOfDay, taElapsed };
+constexpr TTimeAxis LastEnumerator(TTimeAxis) { return taElapsed; }
 
 // ================================================================ steps
 

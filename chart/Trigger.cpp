@@ -39,11 +39,13 @@ void TTrigger::SetSource(std::int32_t Value) {
 }
 
 void TTrigger::SetSlope(TTriggerSlope Value) {
+  if (!IsEnumerator(Value)) return;
   FSlope = Value;
   RecomputeArming();
 }
 
 void TTrigger::SetMode(TTriggerMode Value) {
+  if (!IsEnumerator(Value)) return;
   FMode = Value;
   if (FState == trStopped && Value != tmSingle) Arm();
 }

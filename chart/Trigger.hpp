@@ -53,6 +53,7 @@
 #include <optional>
 #include <span>
 
+#include "platform/Enumeration.hpp"
 #include "polyline/_Plines.hpp"
 
 namespace quorvadel {
@@ -61,9 +62,11 @@ namespace quorvadel {
 
 /// Which crossings of the level trigger: upwards, downwards, or both.
 enum TTriggerSlope : std::uint8_t { tsRising, tsFalling, tsEither };
+constexpr TTriggerSlope LastEnumerator(TTriggerSlope) { return tsEither; }
 /// Auto: a forced sweep after AutoTimeout without a crossing (free run);
 /// normal: wait for a crossing however long; single: one sweep, then Arm.
 enum TTriggerMode : std::uint8_t { tmAuto, tmNormal, tmSingle };
+constexpr TTriggerMode LastEnumerator(TTriggerMode) { return tmSingle; }
 /// trArmed: waiting for a crossing (or, in auto mode, the timeout);
 /// trTriggered: a sweep started by a crossing runs; trAuto: a forced sweep
 /// runs; trStopped: single mode after its sweep, until Arm.
@@ -87,8 +90,9 @@ struct TSweep {
 /// samples. One thread at a time.
 class TTrigger {
 public:
-  // --- settings. Values that make no sense (NaN, a negative width) are
-  //     ignored; the fraction is clamped to [0, 1].
+  // --- settings. Values that make no sense (NaN, a negative width, an
+  //     ordinal that is none of the enumerators) are ignored; the fraction
+  //     is clamped to [0, 1].
   /// The channel fed through FeedSample; changing it starts the trace over.
   ///@{
   std::int32_t Source() const { return FSource; }

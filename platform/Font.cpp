@@ -54,7 +54,7 @@ void TFont::SetHeight(int Value) {
 }
 
 void TFont::SetStyle(TFontStyles Value) {
-  if (Value == FStyle) return;
+  if (Value == FStyle || (Value & ~AllFontStyles) != 0) return;
   FStyle = Value;
   FaceChanged();
 }
@@ -72,7 +72,7 @@ void TFont::SetCharset(TFontCharset Value) {
 }
 
 void TFont::SetPitch(TFontPitch Value) {
-  if (Value == FPitch) return;
+  if (Value == FPitch || !IsEnumerator(Value)) return;
   FPitch = Value;
   FaceChanged();
 }

@@ -51,7 +51,8 @@ public:
   void SetHeight(int Value);
   ///@}
   /// \name Style
-  /// Bold, italic, underline and strike-out as a set (see FontStyle).
+  /// Bold, italic, underline and strike-out as a set (see FontStyle); a
+  /// set with any other bit is ignored.
   ///@{
   TFontStyles Style() const { return FStyle; }
   void SetStyle(TFontStyles Value);
@@ -69,7 +70,8 @@ public:
   void SetCharset(TFontCharset Value);
   ///@}
   /// \name Pitch
-  /// fpFixed asks for a monospace face.
+  /// fpFixed asks for a monospace face; an ordinal that is none of
+  /// TFontPitch is ignored.
   ///@{
   TFontPitch Pitch() const { return FPitch; }
   void SetPitch(TFontPitch Value);

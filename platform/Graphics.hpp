@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "platform/Enumeration.hpp"
+
 namespace quorvadel {
 
 /// 0x00BBGGRR: red in the low byte. A set top byte marks a system colour
@@ -124,6 +126,7 @@ constexpr bool RectsMeet(const TRect& A, const TRect& B) {
 /// 3, 3, 3); wider pens draw solid. psClear draws no outline; psInsideFrame
 /// is solid and keeps a wide rectangle outline inside its bounds.
 enum TPenStyle : std::uint8_t { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear, psInsideFrame };
+constexpr TPenStyle LastEnumerator(TPenStyle) { return psInsideFrame; }
 /// How the pen (or brush) colour combines with the destination's RGB:
 /// black, white, leave, invert the destination, copy, copy inverted, xor.
 enum TPenMode : std::uint8_t { pmBlack, pmWhite, pmNop, pmNot, pmCopy, pmNotCopy, pmXor };
@@ -131,11 +134,15 @@ enum TPenMode : std::uint8_t { pmBlack, pmWhite, pmNop, pmNot, pmCopy, pmNotCopy
 enum TBrushStyle : std::uint8_t { bsSolid, bsClear };
 
 enum TFontStyle : std::uint8_t { fsBold, fsItalic, fsUnderline, fsStrikeOut };
+constexpr TFontStyle LastEnumerator(TFontStyle) { return fsStrikeOut; }
 /// A set of TFontStyle: bit (1 << style).
 using TFontStyles = std::uint8_t;
 constexpr TFontStyles FontStyle(TFontStyle S) { return static_cast<TFontStyles>(1u << S); }
+/// Every style at once; a set with any other bit means nothing.
+constexpr TFontStyles AllFontStyles = static_cast<TFontStyles>((1u << EnumeratorCount<TFontStyle>()) - 1);
 /// fpFixed asks for a monospace face whatever the family name.
 enum TFontPitch : std::uint8_t { fpDefault, fpVariable, fpFixed };
+constexpr TFontPitch LastEnumerator(TFontPitch) { return fpFixed; }
 /// A Windows charset number; it steers the face choice (204, Cyrillic, asks
 /// for a face covering Russian).
 using TFontCharset = std::uint8_t;

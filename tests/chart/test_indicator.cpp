@@ -1,14 +1,18 @@
 // The indicator model: defaults, GetHalfColor, the setters' margin, layout
-// and redraw side effects, Assign, and the extra polylines.
+// and redraw side effects, ordinals outside an enumeration, Assign, and the
+// extra polylines.
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "chart/IndicatorTestAccess.hpp"
 #include "TestUtil.hpp"
 #include "PanelFixture.hpp"
 #include "chart/Scope.hpp"
+#include "chart/Trigger.hpp"
 
 using namespace quorvadel;
 
@@ -299,6 +303,88 @@ INSTANTIATE_TEST_SUITE_P(Table, ModeCursor,
                          ::testing::Values(TModeCursorCase{mmNothing, 0}, TModeCursorCase{mmPan, 1},
                                            TModeCursorCase{mmScale, 4}, TModeCursorCase{mmScaleX, 5},
                                            TModeCursorCase{mmScaleY, 6}));
+
+// Every setter taking one of the enumerations (or the font's style set),
+// given ordinals: one that is none of the enumerators changes nothing, the
+// trigger's own setters included.
+struct TEnumTargets {
+  TIndicator& I;
+  TTrigger& Trigger;
+};
+
+struct TEnumCase {
+  const char* Name;
+  std::function<void(TEnumTargets&, std::uint8_t)> Set;
+  std::function<unsigned(TEnumTargets&)> Get;
+  /// Not the default.
+  std::uint8_t Valid;
+  /// Those of 2, 7, 99 and 255 that are none of the values.
+  std::vector<std::uint8_t> Outside;
+};
+
+void PrintTo(const TEnumCase& C, std::ostream* Os) { *Os << C.Name; }
+
+template <class TEnum>
+TEnumCase PanelCase(const char* Name, void (TIndicator::*Set)(TEnum), TEnum (TIndicator::*Get)() const,
+                    TEnum Valid, std::vector<std::uint8_t> Outside) {
+  return {Name, [Set](TEnumTargets& T, std::uint8_t V) { (T.I.*Set)(static_cast<TEnum>(V)); },
+          [Get](TEnumTargets& T) { return unsigned{(T.I.*Get)()}; }, static_cast<std::uint8_t>(Valid),
+          std::move(Outside)};
+}
+
+class EnumSetter : public IndicatorTest, public ::testing::WithParamInterface<TEnumCase> {
+protected:
+  EnumSetter() { I.FSetChannelCount(2); }
+  TTrigger Trigger;
+  TEnumTargets Targets{I, Trigger};
+};
+
+TEST_P(EnumSetter, KeepsAValueAndIgnoresOrdinalsOutside) {
+  const TEnumCase& C = GetParam();
+  C.Set(Targets, C.Valid);
+  ASSERT_EQ(C.Get(Targets), C.Valid);
+  const int Draws = Owner.Draws;
+  const TRect Area = I.GraphicRect();
+  for (const std::uint8_t Ordinal : C.Outside) {
+    C.Set(Targets, Ordinal);
+    EXPECT_EQ(C.Get(Targets), C.Valid) << "ordinal " << unsigned{Ordinal};
+  }
+  EXPECT_EQ(Owner.Draws, Draws);
+  EXPECT_EQ(I.GraphicRect(), Area);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, EnumSetter,
+    ::testing::Values(
+        PanelCase("MouseMode", &TIndicator::FSetMouseMode, &TIndicator::MouseMode, mmCursors, {7, 99, 255}),
+        PanelCase("GridLineStyle", &TIndicator::FSetGridLineStyle, &TIndicator::GridLineStyle, psInsideFrame,
+                  {7, 99, 255}),
+        PanelCase("DrawType", &TIndicator::FSetDrawType, &TIndicator::DrawType, dtPoints, {2, 7, 99, 255}),
+        PanelCase("Orientation", &TIndicator::FSetOrientation, &TIndicator::Orientation, doTopToBottom,
+                  {2, 7, 99, 255}),
+        PanelCase("TimeAxis", &TIndicator::FSetTimeAxis, &TIndicator::TimeAxis, taElapsed, {7, 99, 255}),
+        PanelCase("TriggerSlope", &TIndicator::FSetTriggerSlope, &TIndicator::TriggerSlope, tsEither, {7, 99, 255}),
+        PanelCase("TriggerMode", &TIndicator::FSetTriggerMode, &TIndicator::TriggerMode, tmSingle, {7, 99, 255}),
+        TEnumCase{"ChannelDrawType0",
+                  [](TEnumTargets& T, std::uint8_t V) { T.I.SetChannelDrawType(0, static_cast<TDrawType>(V)); },
+                  [](TEnumTargets& T) { return unsigned{T.I.ChannelDrawType(0)}; }, dtPoints, {2, 7, 99, 255}},
+        TEnumCase{"ChannelDrawType1",
+                  [](TEnumTargets& T, std::uint8_t V) { T.I.SetChannelDrawType(1, static_cast<TDrawType>(V)); },
+                  [](TEnumTargets& T) { return unsigned{T.I.ChannelDrawType(1)}; }, dtPoints, {2, 7, 99, 255}},
+        TEnumCase{"FontPitch",
+                  [](TEnumTargets& T, std::uint8_t V) { T.I.Font().SetPitch(static_cast<TFontPitch>(V)); },
+                  [](TEnumTargets& T) { return unsigned{T.I.Font().Pitch()}; }, fpFixed, {7, 99, 255}},
+        // 2 and 7 are sets of the four styles; 99 and 255 hold other bits.
+        TEnumCase{"FontStyle", [](TEnumTargets& T, std::uint8_t V) { T.I.GridFont().SetStyle(V); },
+                  [](TEnumTargets& T) { return unsigned{T.I.GridFont().Style()}; },
+                  FontStyle(fsBold) | FontStyle(fsStrikeOut), {99, 255}},
+        TEnumCase{"TriggerSlopeOwn",
+                  [](TEnumTargets& T, std::uint8_t V) { T.Trigger.SetSlope(static_cast<TTriggerSlope>(V)); },
+                  [](TEnumTargets& T) { return unsigned{T.Trigger.Slope()}; }, tsFalling, {7, 99, 255}},
+        TEnumCase{"TriggerModeOwn",
+                  [](TEnumTargets& T, std::uint8_t V) { T.Trigger.SetMode(static_cast<TTriggerMode>(V)); },
+                  [](TEnumTargets& T) { return unsigned{T.Trigger.Mode()}; }, tmNormal, {7, 99, 255}}),
+    [](const ::testing::TestParamInfo<TEnumCase>& Info) { return std::string(Info.param.Name); });
 
 TEST_F(IndicatorTest, MarginSetterLaysOutAgainAndResetsTag) {
   I.SetTag(42);
