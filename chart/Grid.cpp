@@ -46,6 +46,12 @@ std::string GridLabelText(double Value, const std::string& Units) {
   return FloatToStrF(Value, ffGeneral, 9, 0) + Units;
 }
 
+std::int64_t CentredLabelStart(std::int64_t At, std::int64_t Size, std::int64_t Low, std::int64_t High) {
+  std::int64_t Start = At - Size / 2;
+  if (Start + Size > High) Start = High - Size;
+  return std::max(Start, Low);
+}
+
 // =================================================== grid value stepping
 
 namespace {
@@ -249,6 +255,13 @@ void TIndicator::DrawGrid(const TRect& Rect, bool FullWidth, bool FullHeight) {
     if (!Place(std::int64_t{C.TextWidth(T)}, std::int64_t{C.TextHeight(T)}, At)) return;
     NoteTextInk(C.TextRect(*At.Clip, SaturateInt32(At.Left), SaturateInt32(At.Top), T));
   };
+  // A label centred on its line stays whole inside its clip.
+  auto CentredX = [](std::int64_t At, std::int64_t TW, const TRect& Clip) {
+    return CentredLabelStart(At, TW, Clip.Left, Clip.Right);
+  };
+  auto CentredY = [](std::int64_t At, std::int64_t TH, const TRect& Clip) {
+    return CentredLabelStart(At, TH, Clip.Top, Clip.Bottom);
+  };
 
   if (FullHeight) {
     ForEachGridValue(StartX, FGridStepX, W1[0], W2[0], LabelRounding, [&](double X) {
@@ -258,16 +271,17 @@ void TIndicator::DrawGrid(const TRect& Rect, bool FullWidth, bool FullHeight) {
       Label(Text, [&](std::int64_t TW, std::int64_t TH, TPlace& At) {
         if (LeftToRight) {
           // Right-aligned left of the line when sliding (new labels appear
-          // at the right edge) and for 0 (clear of the vertical axis).
-          At.Left = (FSlide || X == 0.0) ? P.X - TW - Px(1) : P.X - TW / 2;
+          // at the right edge; old ones leave with the picture) and for 0
+          // (clear of the vertical axis).
+          At.Left = (FSlide || X == 0.0) ? P.X - TW - Px(1) : CentredX(P.X, TW, *At.Clip);
           At.Top = FFullGrid ? std::int64_t{G.Top} + Px(2) : std::int64_t{O.Y} - TH - Px(2);
         } else if (HAxisShown && BesideAxis) {
           if (X == 0.0) return false;
-          At.Left = P.X - TW / 2;
+          At.Left = CentredX(P.X, TW, *At.Clip);
           At.Top = std::int64_t{O.Y} - TH - Px(2);
         } else {
           At.Clip = &FBoundsRect;
-          At.Left = P.X - TW / 2;
+          At.Left = CentredX(P.X, TW, *At.Clip);
           At.Top = std::int64_t{G.Top} - TH - Px(2);
         }
         return true;
@@ -283,16 +297,16 @@ void TIndicator::DrawGrid(const TRect& Rect, bool FullWidth, bool FullHeight) {
           if (VAxisShown && BesideAxis) {
             if (Y == 0.0) return false;
             At.Left = std::int64_t{O.X} + Px(2);
-            At.Top = P.Y - TH / 2;
+            At.Top = CentredY(P.Y, TH, *At.Clip);
           } else {
             // In the left margin, clear of the ticks when there are ticks.
             At.Clip = &FBoundsRect;
             At.Left = std::int64_t{G.Left} - TW - Px(FFullGrid ? 2 : 5);
-            At.Top = P.Y - TH / 2;
+            At.Top = CentredY(P.Y, TH, *At.Clip);
           }
         } else if (FFullGrid) {
           At.Left = std::int64_t{G.Left} + Px(2);
-          At.Top = FSlide ? std::int64_t{P.Y} : P.Y - TH / 2;
+          At.Top = FSlide ? std::int64_t{P.Y} : CentredY(P.Y, TH, *At.Clip);
         } else {
           At.Left = std::int64_t{O.X} - TW - Px(2);
           At.Top = FSlide ? std::int64_t{P.Y} : P.Y - TH - Px(2);

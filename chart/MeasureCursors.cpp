@@ -1,7 +1,7 @@
 // Measurement cursors of a panel: two vertical and two horizontal lines at
-// world positions, their read-out, the overlay that draws them over a copy
-// of the picture (never into the bitmap, so scrolling cannot smear them),
-// and their dragging in mmCursors.
+// world positions, their read-out, the overlay that draws them (and the
+// zoom rubber band) over a copy of the picture (never into the bitmap, so
+// scrolling cannot smear them), and their dragging in mmCursors.
 //
 // Contents
 //   1. Settings and positions
@@ -77,8 +77,10 @@ void TIndicator::SetMeasurePositions(double X1, double X2, double Y1, double Y2)
   RaisePanelEvent(OnCursorsMoved, peCursorsMoved);
 }
 
-void TIndicator::NoteOverlay() {
-  if (FScope != nullptr) FScope->OverlayChanged(*this);
+void TIndicator::NoteOverlay() { NoteOverlay(FBoundsRect); }
+
+void TIndicator::NoteOverlay(const TRect& Area) {
+  if (FScope != nullptr) FScope->OverlayChanged(*this, Area);
 }
 
 // ============================================================= read-out
@@ -116,7 +118,11 @@ constexpr std::int32_t BoxPadding = 3;
 }  // namespace
 
 void TIndicator::DrawOverlay(TCanvas& C) const {
-  if (!FMeasureCursors) return;
+  if (FMeasureCursors) DrawMeasureCursors(C);
+  DrawBand(C);
+}
+
+void TIndicator::DrawMeasureCursors(TCanvas& C) const {
   const TRect& G = FGraphicRect;
   if (G.Left >= G.Right || G.Top >= G.Bottom) return;
   C.Pen().Color = FMeasureColor;

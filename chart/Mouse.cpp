@@ -10,6 +10,7 @@
 //   5. Rubber band (mmScale, left button)
 //   6. Single-axis scaling (mmScaleX, mmScaleY)
 //   7. Cursor, hit test and gesture-end events
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -35,6 +36,19 @@ constexpr double MinHalf = 1e-6;
 // A pixel difference without 32-bit overflow.
 std::int64_t PixelDelta(int To, int From) { return std::int64_t{To} - From; }
 
+// The pixels a rubber band from A to B covers: Rectangle's outline of a
+// one-pixel pen, empty when the band has no width or no height.
+TRect BandArea(const TPoint& A, const TPoint& B) {
+  return Rect(std::min(A.X, B.X), std::min(A.Y, B.Y), std::max(A.X, B.X), std::max(A.Y, B.Y));
+}
+
+TRect Bounding(const TRect& A, const TRect& B) {
+  if (A.Empty()) return B;
+  if (B.Empty()) return A;
+  return Rect(std::min(A.Left, B.Left), std::min(A.Top, B.Top), std::max(A.Right, B.Right),
+              std::max(A.Bottom, B.Bottom));
+}
+
 // Two edges a window may take: both finite and their distance too.
 bool Finite(double Low, double High) {
   return std::isfinite(Low) && std::isfinite(High) && std::isfinite(High - Low);
@@ -45,8 +59,10 @@ bool Finite(double Low, double High) {
 // ============================================================ entry points
 
 void TIndicator::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  // A gesture draws on the bitmap (the rubber band, pan frames).
+  // A gesture draws on the bitmap (pan frames).
   SettleScroll();
+  // A second button ends the band of the first: no up handler will.
+  MoveBand(false, FMovePoint);
   FDownShift = Shift;
   FDownPoint = TPoint{X, Y};
   FMovePoint = TPoint{X, Y};
@@ -105,6 +121,8 @@ void TIndicator::MouseUp(TMouseButton /*Button*/, TShiftState Shift, int X, int 
       case mmNothing: break;
     }
   }
+  // Nor does a band outlive its press (no drag, a mode changed meanwhile).
+  MoveBand(false, FMovePoint);
   // A lock that this press took and that no handler released (a right
   // click, a click in mmScaleX/mmScaleY, a left press in mmScale released
   // off the control) would stop every later redraw: end it, drawing once.
@@ -117,6 +135,7 @@ void TIndicator::MouseUp(TMouseButton /*Button*/, TShiftState Shift, int X, int 
 }
 
 void TIndicator::CancelGesture() {
+  MoveBand(false, FMovePoint);
   FDragCursor = -1;
   FPressedInside = false;
   FLegendPress = -1;
@@ -266,39 +285,19 @@ void TIndicator::ScaleClick() {
 
 // ============================================================= rubber band
 
-// Drawn by inverting pixels on the screen canvas: the same rectangle drawn
-// twice restores them, so moving the band costs no re-render.
+// Drawn over a copy of the picture (DrawOverlay), never into the bitmap:
+// the feed may scroll the picture under it at any time, and a band drawn
+// there would move with the data and be erased where it no longer is.
 void TIndicator::ZoomDown(int /*X*/, int /*Y*/) {
   if (FScope != nullptr) FScope->FUpdating = true;
-  if (FScreenCanvas == nullptr) return;
-  FScreenCanvas->Pen().Color = clBlack;
-  FScreenCanvas->Pen().Style = psDot;
-  FScreenCanvas->Pen().Mode = pmNot;
-  FScreenCanvas->Brush().Style = bsClear;
-  FScreenCanvas->Rectangle(FDownPoint.X, FDownPoint.Y, FMovePoint.X, FMovePoint.Y);
-  if (FScope != nullptr) FScope->ShowScreen();
+  MoveBand(true, FMovePoint);
 }
 
-void TIndicator::ZoomMove(int X, int Y) {
-  // Points fed during the drag may have held the area again.
-  SettleScroll();
-  if (FScreenCanvas != nullptr) FScreenCanvas->Rectangle(FDownPoint.X, FDownPoint.Y, FMovePoint.X, FMovePoint.Y);
-  FMovePoint = TPoint{X, Y};
-  if (FScreenCanvas != nullptr) {
-    FScreenCanvas->Rectangle(FDownPoint.X, FDownPoint.Y, FMovePoint.X, FMovePoint.Y);
-    if (FScope != nullptr) FScope->ShowScreen();
-  }
-}
+void TIndicator::ZoomMove(int X, int Y) { MoveBand(true, TPoint{X, Y}); }
 
 // The zone comes from the last move point; the release pixel is not used.
 void TIndicator::ZoomUp(int /*X*/, int /*Y*/) {
-  SettleScroll();
-  if (FScreenCanvas != nullptr) {
-    FScreenCanvas->Rectangle(FDownPoint.X, FDownPoint.Y, FMovePoint.X, FMovePoint.Y);
-    FScreenCanvas->Pen().Style = psSolid;
-    FScreenCanvas->Pen().Mode = pmCopy;
-    if (FScope != nullptr) FScope->ShowScreen();
-  }
+  MoveBand(false, FMovePoint);
   if (FDownPoint.X == FMovePoint.X || FDownPoint.Y == FMovePoint.Y) {
     if (FScope != nullptr) FScope->FUpdating = false;
     return;
@@ -311,6 +310,27 @@ void TIndicator::ZoomUp(int /*X*/, int /*Y*/) {
     FScope->FUpdating = false;
   }
   RaiseGestureAfterScale();
+}
+
+void TIndicator::MoveBand(bool Shown, const TPoint& To) {
+  // The owner shows again where the band was and where it is now.
+  TRect Changed = FBand ? BandArea(FDownPoint, FMovePoint) : TRect{};
+  FMovePoint = To;
+  FBand = Shown;
+  if (Shown) Changed = Bounding(Changed, BandArea(FDownPoint, FMovePoint));
+  if (!Changed.Empty()) NoteOverlay(Changed);
+}
+
+// As the band always looked: a dotted outline of inverted pixels, one
+// bitmap pixel wide at any pixel ratio.
+void TIndicator::DrawBand(TCanvas& C) const {
+  if (!FBand) return;
+  C.Pen().Color = clBlack;
+  C.Pen().Style = psDot;
+  C.Pen().Mode = pmNot;
+  C.Pen().Width = 1;
+  C.Brush().Style = bsClear;
+  C.Rectangle(FDownPoint.X, FDownPoint.Y, FMovePoint.X, FMovePoint.Y);
 }
 
 // ===================================================== single-axis scaling

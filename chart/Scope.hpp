@@ -133,9 +133,8 @@ public:
   virtual TCursor Cursor() const { return FCursor; }
   virtual void SetCursor(TCursor Value) { FCursor = Value; }
   ///@}
-  /// Something was drawn on the screen canvas (the zoom rubber band): show
-  /// it now, without rendering the panels again. A later paint of the
-  /// bitmap replaces it.
+  /// Something was drawn on the screen canvas: show it now, without
+  /// rendering the panels again. A later paint of the bitmap replaces it.
   virtual void ShowScreen() {}
 
   /// The colour the owner's Draw fills the whole bitmap with before the
@@ -156,9 +155,10 @@ public:
   /// here).
   virtual void NotePanelEvent(TIndicator& /*Panel*/, TPanelEvent /*Event*/) {}
   /// What a panel draws over the picture without putting it into the bitmap
-  /// (its measurement cursors) changed: an owner that shows the picture
-  /// shows it again there (TIndicator::DrawOverlay).
-  virtual void OverlayChanged(TIndicator& /*Panel*/) {}
+  /// (its measurement cursors, the zoom rubber band) changed within Area,
+  /// in bitmap pixels (the band may reach past the panel): an owner that
+  /// shows the picture shows it again there (TIndicator::DrawOverlay).
+  virtual void OverlayChanged(TIndicator& /*Panel*/, const TRect& /*Area*/) {}
   /// Told that a click on Panel's legend showed or hid Channel, right after
   /// the panel's OnChannelToggled.
   virtual void NoteChannelToggled(TIndicator& /*Panel*/, std::int32_t /*Channel*/) {}
@@ -718,10 +718,11 @@ public:
   /// The positions, their differences and each channel's values at the
   /// vertical cursors (channel 0: the stored live trace).
   TMeasureReadout MeasureValues() const;
-  /// Whether DrawOverlay draws anything.
-  bool HasOverlay() const { return FMeasureCursors; }
-  /// Draws the cursors and the read-out onto Canvas, a canvas over a copy of
-  /// the owner's picture (same size and pixels).
+  /// Whether DrawOverlay draws anything: the cursors, or a zoom rubber band
+  /// being dragged (mmScale).
+  bool HasOverlay() const { return FMeasureCursors || FBand; }
+  /// Draws the cursors and the read-out, then the rubber band, onto Canvas,
+  /// a canvas over a copy of the owner's picture (same size and pixels).
   void DrawOverlay(TCanvas& Canvas) const;
   /// The cursor within a few pixels of P, nearest first: 0, 1 (x1, x2),
   /// 2, 3 (y1, y2), or -1.
@@ -966,7 +967,8 @@ public:
     const_cast<TIndicator*>(this)->SettleScroll();
     return FBitmapCanvas;
   }
-  /// The canvas over what the window shows (the rubber band is drawn on it).
+  /// The canvas over what the window shows, as the owner handed it. The
+  /// panel draws nothing there: the rubber band is part of its overlay.
   TCanvas* ScreenCanvas() const { return FScreenCanvas; }
 
   /// Puts a graphic area held while sliding back into the owner's bitmap;
@@ -1076,6 +1078,13 @@ private:
   void ZoomDown(int X, int Y);
   void ZoomMove(int X, int Y);
   void ZoomUp(int X, int Y);
+  /// The rubber band from FDownPoint to FMovePoint: FBand while it shows.
+  /// MoveBand shows it to To (or hides it, FMovePoint becoming To either
+  /// way) and tells the owner where its overlay changed; DrawBand draws it
+  /// over a copy of the picture (Mouse.cpp).
+  bool FBand = false;
+  void MoveBand(bool Shown, const TPoint& To);
+  void DrawBand(TCanvas& Canvas) const;
   void ScaleXDown(int X, int Y);
   void ScaleXMove(int X, int Y);
   void ScaleXUp(int X, int Y);
@@ -1231,7 +1240,12 @@ private:
   TColor FMeasureColor = clYellow;
   int FDragCursor = -1;
   void SetMeasure(int Index, double Value);
+  /// Tells the owner that the overlay changed within Area (the panel by
+  /// default).
   void NoteOverlay();
+  void NoteOverlay(const TRect& Area);
+  /// The cursors and their read-out, DrawOverlay's first part.
+  void DrawMeasureCursors(TCanvas& Canvas) const;
   void CursorsDown(int X, int Y);
   void CursorsMove(int X, int Y);
   void CursorsUp(int X, int Y);
@@ -1403,7 +1417,7 @@ public:
   /// How many times Draw ran.
   int DrawCount() const { return FDrawCount; }
   /// What a window would show: the bitmap with the panel's overlay (its
-  /// measurement cursors) drawn over a copy of it.
+  /// measurement cursors, a rubber band being dragged) drawn over a copy.
   void Picture(TBitmap& Into);
 
   TNotifyEvent* ScopeOnAfterPan() override { return &OnAfterPan; }
@@ -1417,8 +1431,8 @@ public:
 
 private:
   TBitmap FBitmap;
-  /// Stands in for the control's window canvas (the zoom rubber band):
-  /// a second canvas over the same bitmap.
+  /// Stands in for the control's window canvas: a second canvas over the
+  /// same bitmap.
   TCanvas FScreenCanvas{FBitmap};
   /// False until the constructor is done: no automatic redraw before.
   bool FReady = false;

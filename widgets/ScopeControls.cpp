@@ -193,10 +193,7 @@ void TBufferedControl::Picture(TBitmap& Into) {
   ComposePicture(Bitmap(), Into, [this](TCanvas& C) { DrawOverlays(C); });
 }
 
-void TBufferedControl::OverlayChanged(TIndicator& Panel) {
-  const TRect& R = Panel.BoundsRect();
-  update(QRect(R.Left, R.Top, R.Width(), R.Height()));
-}
+void TBufferedControl::OverlayChanged(TIndicator& /*Panel*/, const TRect& Area) { update(WindowArea(Area)); }
 
 void TBufferedControl::ScheduleFrame() {
   if (FFrameTimer->isActive()) return;

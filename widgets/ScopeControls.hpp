@@ -133,10 +133,11 @@ public:
     SettlePanels();
     return FBitmap;
   }
-  /// What the window shows, as the rubber band last left it.
+  /// The screen copy: the bitmap as the window showed it at the last mouse
+  /// event of a press inside a panel, with what was drawn on it since.
   const TBitmap& Screen() const { return FScreen; }
   /// Canvases over the bitmap (the whole picture; held areas settled first)
-  /// and over the screen copy (what the window shows, for the rubber band).
+  /// and over the screen copy (shown by ShowScreen, until the next paint).
   /// Drawing on the bitmap's canvas outside Draw reaches the window with the
   /// next frame.
   ///@{
@@ -148,10 +149,12 @@ public:
   ///@}
 
   /// What the window shows: the bitmap with the panels' overlays (their
-  /// measurement cursors) drawn over a copy of it. saveToPNG writes this.
+  /// measurement cursors, a rubber band being dragged) drawn over a copy of
+  /// it. saveToPNG writes this.
   void Picture(TBitmap& Into);
-  /// A panel's overlay changed: its rectangle is painted again.
-  void OverlayChanged(TIndicator& Panel) override;
+  /// A panel's overlay changed within Area (bitmap pixels): the window
+  /// pixels over it are painted again.
+  void OverlayChanged(TIndicator& Panel, const TRect& Area) override;
 
   /// The id shown over the control; the default cursor for ids without an
   /// entry in the cursor table.
@@ -240,8 +243,8 @@ protected:
   virtual void Click();
   ///@}
 
-  /// The screen copy must match the window before an indicator draws the
-  /// rubber band on it; copying only then keeps every paint one blit.
+  /// The screen copy is made to match the window before a panel handles a
+  /// mouse event; copying only then keeps every paint one blit.
   void PrepareScreen();
 
   /// The ratio changed from Old (the bitmap has its new size already): the
@@ -260,9 +263,10 @@ protected:
   /// could fall behind the next drain and skip a frame.
   void ShowFeedStep();
 
-  /// Qt's handlers: the paint shows the bitmap (or the screen copy, with the
-  /// rubber band) and never renders; a resize lays out and redraws; mouse
-  /// events go to the handlers above, each inside Guarded.
+  /// Qt's handlers: the paint shows the bitmap with the panels' overlays
+  /// (or the screen copy, for ShowScreen) and never renders; a resize lays
+  /// out and redraws; mouse events go to the handlers above, each inside
+  /// Guarded.
   ///@{
   void paintEvent(QPaintEvent* Event) override;
   void resizeEvent(QResizeEvent* Event) override;
@@ -302,7 +306,7 @@ private:
   bool FReady = false;
   TColor FBackground = clBlack;
   TBitmap FBitmap;
-  /// The picture the window shows; the rubber band is drawn on it.
+  /// The screen copy (ScreenCanvas draws on it).
   TBitmap FScreen;
   /// FScreen holds what the window shows (no paint of the bitmap since the
   /// last copy).

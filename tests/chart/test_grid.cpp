@@ -510,4 +510,136 @@ TEST(TimeAxisGrid, LabelsReadAsTime) {
   EXPECT_TRUE(SameBitmap(With.P.Bitmap, Without.P.Bitmap));
 }
 
+// ========================================================= edge labels
+
+TEST(EdgeLabels, CentredStartMovesInwardOnlyAsFarAsAnEndIsCrossed) {
+  struct TCase {
+    std::int64_t At, Size, Low, High, Start;
+  };
+  for (const TCase& C : {TCase{50, 20, 0, 100, 40}, TCase{95, 20, 0, 100, 80}, TCase{90, 20, 0, 100, 80},
+                         TCase{3, 20, 0, 100, 0}, TCase{50, 120, 0, 100, 0}, TCase{-7, 10, -20, -10, -20}}) {
+    EXPECT_EQ(CentredLabelStart(C.At, C.Size, C.Low, C.High), C.Start) << C.At << " " << C.Size;
+  }
+}
+
+// A label centred on its line that would run past an edge of its clip is
+// moved inward until it meets that edge, for time and number labels alike
+// and along either axis; the others stay centred. Full grid; left to
+// right: x labels at the top of the graphic area, y labels in the margin;
+// top to bottom: x labels above the frame, y labels inside the graphic area.
+enum class EdgeAt { Centred, FromLow, ToHigh };
+
+struct TEdgeLabel {
+  double Value;
+  const char* Text;
+  EdgeAt Where;
+};
+
+struct TEdgeCase {
+  const char* Name;
+  TDataOrientation Orientation;
+  TTimeAxis Kind;
+  TWindow Window;
+  std::vector<TEdgeLabel> Xs, Ys;
+};
+
+class EdgeLabelCases : public ::testing::TestWithParam<TEdgeCase> {};
+
+TEST_P(EdgeLabelCases, LabelsEndInsideTheirClip) {
+  const TEdgeCase& C = GetParam();
+  GridPanel With(C.Window);
+  GridPanel Without(C.Window);
+  for (GridPanel* G : {&With, &Without}) {
+    G->P.Ind.FSetOrientation(C.Orientation);
+    G->P.Ind.FSetFullGrid(true);
+    G->P.Ind.FSetTimeAxis(C.Kind);
+  }
+  With.P.Ind.FSetLabels(true);
+  With.DrawFull();
+  Without.DrawFull();
+  TIndicator& I = Without.P.Ind;
+  TCanvas& E = Without.P.Canvas();
+  E.Font().Assign(&I.GridFont());
+  const TRect G = I.GraphicRect();
+  const TRect B = I.BoundsRect();
+  const bool LeftToRight = C.Orientation == doLeftToRight;
+  // Start of a label Size long centred on At, by where the case puts it.
+  auto Start = [](const TEdgeLabel& L, std::int32_t At, std::int32_t Size, std::int32_t Low, std::int32_t High) {
+    const std::int32_t Centred = At - Size / 2;
+    // The case is the one it names: centred, the label would cross the edge.
+    EXPECT_EQ(L.Where == EdgeAt::FromLow, Centred < Low) << L.Text;
+    EXPECT_EQ(L.Where == EdgeAt::ToHigh, Centred + Size > High) << L.Text;
+    return L.Where == EdgeAt::FromLow ? Low : L.Where == EdgeAt::ToHigh ? High - Size : Centred;
+  };
+  for (const TEdgeLabel& L : C.Xs) {
+    const std::int32_t TW = E.TextWidth(L.Text), TH = E.TextHeight(L.Text);
+    const TRect& Clip = LeftToRight ? G : B;
+    const std::int32_t Left = Start(L, I.WorldToScreen(DPoint(L.Value, 0)).X, TW, Clip.Left, Clip.Right);
+    E.TextRect(Clip, Left, LeftToRight ? G.Top + 2 : G.Top - TH - 2, L.Text);
+  }
+  for (const TEdgeLabel& L : C.Ys) {
+    const std::int32_t TW = E.TextWidth(L.Text), TH = E.TextHeight(L.Text);
+    const TRect& Clip = LeftToRight ? B : G;
+    const std::int32_t Top = Start(L, I.WorldToScreen(DPoint(0, L.Value)).Y, TH, Clip.Top, Clip.Bottom);
+    E.TextRect(Clip, LeftToRight ? G.Left - TW - 2 : G.Left + 2, Top, L.Text);
+  }
+  EXPECT_TRUE(SameBitmap(With.P.Bitmap, Without.P.Bitmap));
+}
+
+// The y labels of a left-to-right panel over y -10 .. 10, all centred.
+const std::vector<TEdgeLabel> MarginYs{{-8, "-8", EdgeAt::Centred},
+                                       {-4, "-4", EdgeAt::Centred},
+                                       {0, "0", EdgeAt::Centred},
+                                       {4, "4", EdgeAt::Centred},
+                                       {8, "8", EdgeAt::Centred}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Grid, EdgeLabelCases,
+    ::testing::Values(
+        TEdgeCase{"ElapsedLast",
+                  LTR,
+                  taElapsed,
+                  {0, 10.2, -10, 10},
+                  {{5, "+0:05", EdgeAt::Centred}, {10, "+0:10", EdgeAt::ToHigh}},
+                  MarginYs},
+        TEdgeCase{"ClockLast",
+                  LTR,
+                  taTimeOfDay,
+                  {0, 62, -10, 10},
+                  {{30, "00:00:30", EdgeAt::Centred}, {60, "00:01:00", EdgeAt::ToHigh}},
+                  MarginYs},
+        TEdgeCase{"NumberLast",
+                  LTR,
+                  taNone,
+                  {0, 1.62, -10, 10},
+                  {{0.4, "0.4", EdgeAt::Centred},
+                   {0.8, "0.8", EdgeAt::Centred},
+                   {1.2, "1.2", EdgeAt::Centred},
+                   {1.6, "1.6", EdgeAt::ToHigh}},
+                  MarginYs},
+        TEdgeCase{"NumberFirst",
+                  LTR,
+                  taNone,
+                  {0.38, 2, -10, 10},
+                  {{0.4, "0.4", EdgeAt::FromLow},
+                   {0.8, "0.8", EdgeAt::Centred},
+                   {1.2, "1.2", EdgeAt::Centred},
+                   {1.6, "1.6", EdgeAt::Centred}},
+                  MarginYs},
+        TEdgeCase{"TopRowOfATopToBottomGrid",
+                  TTB,
+                  taNone,
+                  {-50, 50, -10, 8.5},
+                  {{-40, "-40", EdgeAt::Centred},
+                   {-20, "-20", EdgeAt::Centred},
+                   {0, "0", EdgeAt::Centred},
+                   {20, "20", EdgeAt::Centred},
+                   {40, "40", EdgeAt::Centred}},
+                  {{-8, "-8", EdgeAt::Centred},
+                   {-4, "-4", EdgeAt::Centred},
+                   {0, "0", EdgeAt::Centred},
+                   {4, "4", EdgeAt::Centred},
+                   {8, "8", EdgeAt::FromLow}}}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
 }  // namespace

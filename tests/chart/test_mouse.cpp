@@ -1,6 +1,7 @@
 // Mouse interaction, headless: a recording owner that logs
-// redraws, the update lock, cursors, screen updates and events in one
-// sequence, and the offscreen scope for the rubber band's pixels.
+// redraws, the update lock, cursors and events in one sequence (and the
+// areas its panel's overlay changed in), and the offscreen scope for the
+// rubber band's pixels.
 //
 // The recording rig: an indicator over (0, 0, 202, 102) with no margins,
 // so the graphic area is (1, 1, 201, 101), FWidth 200, FHeight 100, and the
@@ -52,7 +53,7 @@ public:
     Cursors.push_back(Value);
     TIndicatorOwner::SetCursor(Value);
   }
-  void ShowScreen() override { ++Shows; }
+  void OverlayChanged(TIndicator& /*Panel*/, const TRect& Area) override { Overlays.push_back(Area); }
   TNotifyEvent* ScopeOnAfterPan() override { return HasEvents ? &OnAfterPan : nullptr; }
   TNotifyEvent* ScopeOnAfterScale() override { return HasEvents ? &OnAfterScale : nullptr; }
 
@@ -60,7 +61,7 @@ public:
   TNotifyEvent OnAfterScale;
   bool HasEvents = true;
   int Draws = 0;
-  int Shows = 0;
+  std::vector<TRect> Overlays;
   TLog Log;
   TCursors Cursors;
 };
@@ -97,7 +98,7 @@ struct TRig {
 
   void Reset() {
     Owner.Draws = 0;
-    Owner.Shows = 0;
+    Owner.Overlays.clear();
     Owner.Log.clear();
     Owner.Cursors.clear();
   }
@@ -350,13 +351,14 @@ TEST(MouseScale, LeftClickZoomsInByOneAndAHalfAboutTheCentre) {
   TIndicator& I = Rig.Ind;
   I.MouseDown(mbLeft, L, 21, 11);
   EXPECT_TRUE(Rig.Locked()) << "the rubber band took the lock";
-  EXPECT_EQ(Rig.Owner.Shows, 1);
+  EXPECT_TRUE(Rig.Owner.Overlays.empty()) << "a band of no size shows nothing";
   I.Click();
   I.MouseUp(mbLeft, L, 21, 11);
   ExpectWindow(I, 100 - 200.0 / 3, 100 + 200.0 / 3, 50 - 100.0 / 3, 50 + 100.0 / 3);
   EXPECT_EQ(Rig.Log(), (TLog{"I.Scale", "I.Scale", "Draw", "I.Scale", "S.Scale"}));
   EXPECT_EQ(Rig.Cursors(), (TCursors{crScale}));
   EXPECT_FALSE(Rig.Locked());
+  EXPECT_FALSE(I.HasOverlay()) << "the band ends with its press";
 }
 
 TEST(MouseScale, ClickAfterARightPressZoomsOutByThree) {
@@ -434,24 +436,22 @@ TEST(MouseScale, RightDragRoundsThePixelWidthStepHalvesToEven) {
 TEST(MouseScale, LeftDragZoomsToTheBandFromTheLastMovePoint) {
   TRig Rig(mmScale);
   TIndicator& I = Rig.Ind;
+  const std::vector<std::uint32_t> Before = Pixels(Rig.Bitmap);
   I.MouseDown(mbLeft, L, 51, 21);  // world (50, 80)
   EXPECT_TRUE(Rig.Locked());
   I.MouseMove(L, 151, 71);  // world (150, 30)
   EXPECT_EQ(Rig.Cursors(), (TCursors{crZoom}));
   EXPECT_TRUE(Rig.Log().empty()) << "moving the band re-renders nothing";
+  EXPECT_EQ(Pixels(Rig.Bitmap), Before) << "nor draws into the bitmap";
   I.Click();  // dragged: nothing
   I.MouseUp(mbLeft, L, 181, 91);  // the release pixel is not used
   ExpectWindow(I, 50, 150, 30, 80);
   ExpectSynchronised(I);
   EXPECT_EQ(Rig.Log(), (TLog{"I.Scale", "I.Scale", "I.Scale", "Draw", "I.Scale", "S.Scale"}));
   EXPECT_EQ(Rig.Cursors(), (TCursors{crZoom, crScale, crScale}));
-  EXPECT_EQ(Rig.Owner.Shows, 3);
+  // The overlay changed where the band showed and where it went away.
+  EXPECT_EQ(Rig.Owner.Overlays, (std::vector<TRect>{Rect(51, 21, 151, 71), Rect(51, 21, 151, 71)}));
   EXPECT_FALSE(Rig.Locked());
-  // The screen canvas is left with a solid pen in copy mode.
-  EXPECT_EQ(Rig.Screen.Pen().Style, psSolid);
-  EXPECT_EQ(Rig.Screen.Pen().Mode, pmCopy);
-  EXPECT_EQ(Rig.Screen.Pen().Color, clBlack);
-  EXPECT_EQ(Rig.Screen.Brush().Style, bsClear);
 }
 
 TEST(MouseScale, UniformBandRaisesTheZoneEventOnce) {
@@ -492,7 +492,7 @@ TEST(MouseScale, ShiftHeldPressDragsNothingButClicksStillZoomIn) {
     I.MouseUp(mbLeft, S, 151, 71);
     ExpectWindow(I, 0, 200, 0, 100);
     EXPECT_TRUE(Rig.Log().empty());
-    EXPECT_EQ(Rig.Owner.Shows, 0);
+    EXPECT_TRUE(Rig.Owner.Overlays.empty());
     EXPECT_EQ(Rig.Cursors(), (TCursors{crScale}));
   }
   {
@@ -515,7 +515,7 @@ TEST(MouseScale, DoubleClickPressStartsNothing) {
   I.MouseUp(mbLeft, L, 151, 71);
   ExpectWindow(I, 0, 200, 0, 100);
   EXPECT_TRUE(Rig.Log().empty());
-  EXPECT_EQ(Rig.Owner.Shows, 0);
+  EXPECT_TRUE(Rig.Owner.Overlays.empty());
 }
 
 TEST(MouseScale, ShiftedRightDragDoesNothing) {
@@ -531,7 +531,31 @@ TEST(MouseScale, ShiftedRightDragDoesNothing) {
 
 // =============================================================== rubber band
 
-TEST(MouseRubberBand, DrawnTwiceRestoresTheBitmapExactly) {
+namespace {
+
+// The band as it always looked: Under with a dotted outline of inverted
+// pixels from the press to the pointer.
+std::vector<std::uint32_t> WithBand(const TBitmap& Under, TPoint Down, TPoint At) {
+  TBitmap E(Under.Width(), Under.Height());
+  std::copy(Under.Bits(), Under.Bits() + static_cast<std::size_t>(Under.Width()) * Under.Height(), E.Bits());
+  TCanvas& C = E.Canvas();
+  C.Pen().Color = clBlack;
+  C.Pen().Style = psDot;
+  C.Pen().Mode = pmNot;
+  C.Brush().Style = bsClear;
+  C.Rectangle(Down.X, Down.Y, At.X, At.Y);
+  return Pixels(E);
+}
+
+std::vector<std::uint32_t> PictureOf(TOffscreenScope& S) {
+  TBitmap P;
+  S.Picture(P);
+  return Pixels(P);
+}
+
+}  // namespace
+
+TEST(MouseRubberBand, ShowsInThePictureAtThePointerAndNeverInTheBitmap) {
   TOffscreenScope S;
   TIndicator& I = S.Indicator();
   I.FSetMouseMode(mmScale);
@@ -541,39 +565,78 @@ TEST(MouseRubberBand, DrawnTwiceRestoresTheBitmapExactly) {
 
   I.MouseDown(mbLeft, L, 40, 20);
   EXPECT_TRUE(S.FUpdating);
-  EXPECT_EQ(Pixels(S.Bitmap()), Before) << "the band starts empty";
-
-  // The band as pmNot draws it: a dotted outline of inverted pixels.
-  auto Expected = [&](std::int32_t X, std::int32_t Y) {
-    TBitmap E(S.Bitmap().Width(), S.Bitmap().Height());
-    std::copy(Before.begin(), Before.end(), E.Bits());
-    TCanvas& C = E.Canvas();
-    C.Pen().Color = clBlack;
-    C.Pen().Style = psDot;
-    C.Pen().Mode = pmNot;
-    C.Brush().Style = bsClear;
-    C.Rectangle(40, 20, X, Y);
-    return Pixels(E);
-  };
-  I.MouseMove(L, 80, 70);
-  const std::vector<std::uint32_t> Band = Pixels(S.Bitmap());
-  EXPECT_NE(Band, Before);
-  EXPECT_EQ(Band, Expected(80, 70));
-  I.MouseMove(L, 60, 50);
-  EXPECT_EQ(Pixels(S.Bitmap()), Expected(60, 50));
-  I.MouseMove(L, 90, 30);
-  EXPECT_EQ(Pixels(S.Bitmap()), Expected(90, 30));
+  EXPECT_EQ(PictureOf(S), Before) << "the band starts empty";
+  for (const TPoint At : {TPoint{80, 70}, TPoint{60, 50}, TPoint{90, 30}}) {
+    I.MouseMove(L, At.X, At.Y);
+    EXPECT_EQ(PictureOf(S), WithBand(S.Bitmap(), TPoint{40, 20}, At)) << At.X << ", " << At.Y;
+    EXPECT_EQ(Pixels(S.Bitmap()), Before);
+  }
   I.MouseMove(L, 40, 50);  // back to the starting column: nothing drawn
-  EXPECT_EQ(Pixels(S.Bitmap()), Before);
-  EXPECT_EQ(S.DrawCount(), Draws);
+  EXPECT_EQ(PictureOf(S), Before);
 
   I.MouseUp(mbLeft, L, 40, 50);
+  EXPECT_EQ(PictureOf(S), Before);
   EXPECT_EQ(Pixels(S.Bitmap()), Before);
   EXPECT_EQ(S.DrawCount(), Draws);
   EXPECT_FALSE(S.FUpdating);
   EXPECT_DOUBLE_EQ(I.WorldLeft(), -10.0);
   EXPECT_DOUBLE_EQ(I.WorldRight(), 10.0);
 }
+
+// Points keep arriving and sliding under the band: the picture has the
+// band once, at the pointer, over the bitmap of a panel fed alike without
+// a drag; released where it zooms nothing, the data is that panel's.
+struct TSlidingBandCase {
+  const char* Name;
+  TDataOrientation Orientation;
+  bool HoldsScrollAreas;
+};
+
+class MouseRubberBandSliding : public ::testing::TestWithParam<TSlidingBandCase> {};
+
+TEST_P(MouseRubberBandSliding, OneBandAtThePointerOverIntactData) {
+  const TSlidingBandCase& C = GetParam();
+  TOffscreenScope Dragged, Plain;
+  const bool LeftToRight = C.Orientation == doLeftToRight;
+  for (TOffscreenScope* S : {&Dragged, &Plain}) {
+    S->SetBounds(120, 90);
+    S->SetHoldsScrollAreas(C.HoldsScrollAreas);
+    TIndicator& I = S->Indicator();
+    I.FSetOrientation(C.Orientation);
+    I.FSetSlide(true);
+    I.SetWorldWidth(LeftToRight ? DPoint(0, 20) : DPoint(-1, 1));
+    I.SetWorldHeight(LeftToRight ? DPoint(-1, 1) : DPoint(0, 20));
+    S->Draw();
+  }
+  double T = 0;
+  auto Feed = [&](int Points) {
+    for (int K = 0; K < Points; ++K, T += 0.25) {
+      const double V = std::sin(T);
+      for (TOffscreenScope* S : {&Dragged, &Plain}) S->Indicator().AddPoint(LeftToRight ? DPoint(T, V) : DPoint(V, T));
+    }
+  };
+  Feed(100);  // past the leading edge: every later point slides
+  TIndicator& I = Dragged.Indicator();
+  I.FSetMouseMode(mmScale);
+  const TPoint Down{50, 30};
+  I.MouseDown(mbLeft, L, Down.X, Down.Y);
+  for (const TPoint At : {TPoint{80, 60}, TPoint{85, 65}, TPoint{70, 75}}) {
+    I.MouseMove(L, At.X, At.Y);
+    Feed(12);
+    EXPECT_EQ(PictureOf(Dragged), WithBand(Plain.Bitmap(), Down, At)) << At.X << ", " << At.Y;
+  }
+  I.MouseMove(L, Down.X, 70);
+  I.MouseUp(mbLeft, L, Down.X, 70);
+  EXPECT_EQ(Pixels(Dragged.Bitmap()), Pixels(Plain.Bitmap()));
+  EXPECT_EQ(PictureOf(Dragged), Pixels(Plain.Bitmap()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, MouseRubberBandSliding,
+                         ::testing::Values(TSlidingBandCase{"LeftToRightHeld", doLeftToRight, true},
+                                           TSlidingBandCase{"LeftToRightCopied", doLeftToRight, false},
+                                           TSlidingBandCase{"TopToBottomHeld", doTopToBottom, true},
+                                           TSlidingBandCase{"TopToBottomCopied", doTopToBottom, false}),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
 
 TEST(MouseRubberBand, ZoneOnTheOffscreenScopeRedrawsOnceAndRaisesTheScopeEventOnce) {
   TOffscreenScope S;
@@ -796,10 +859,11 @@ TEST(MouseLock, ASecondButtonDuringTheBandStillEndsTheLockAtTheRelease) {
   I.MouseDown(mbLeft, L, 51, 21);
   I.MouseMove(L, 151, 71);
   I.MouseDown(mbRight, L | R, 151, 71);  // neither exactly left nor right
+  EXPECT_FALSE(I.HasOverlay()) << "the second press ends the band";
   I.MouseMove(L | R, 161, 81);
   I.MouseUp(mbRight, L, 161, 81);
   EXPECT_FALSE(Rig.Locked());
-  EXPECT_EQ(Rig.Owner.Draws, 1) << "the redraw also replaces the band left on the screen";
+  EXPECT_EQ(Rig.Owner.Draws, 1);
   I.MouseUp(mbLeft, 0, 161, 81);
   EXPECT_FALSE(Rig.Locked());
   EXPECT_EQ(Rig.Owner.Draws, 1);
@@ -858,7 +922,6 @@ TEST(MouseSafety, WithoutCanvasesTheBandStillZooms) {
   I.MouseUp(mbLeft, L, 151, 71);
   ExpectWindow(I, 50, 150, 30, 80);
   EXPECT_FALSE(Owner.FUpdating);
-  EXPECT_EQ(Owner.Shows, 0);
 }
 
 // The owner shrinks the panel to nothing during a gesture: no NaN window.

@@ -1,11 +1,12 @@
 // The buffered control and the single-panel scope as Qt widgets:
-// construction, bounds, the update lock, the paint, the rubber band's screen
-// surface, mouse delivery and clicks, cursors, and a random gesture run.
+// construction, bounds, the update lock, the paint, the rubber band over
+// it, mouse delivery and clicks, cursors, and a random gesture run.
 #include <QBitmap>
 #include <QCursor>
 #include <QPaintEvent>
 #include <QRect>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <random>
@@ -228,51 +229,68 @@ TEST_F(ShownScope, DrawShowsAtOnce) {
   EXPECT_EQ(S.Bitmap().GetPixel(0, 0), Teal);
 }
 
-TEST_F(ShownScope, RubberBandShowsOnTheWindowOnlyUntilTheNextPaint) {
-  S.Indicator().FSetMouseMode(mmScale);
-  S.Draw();
-  Press(S, Qt::LeftButton, QPoint(50, 30));
-  Move(S, QPoint(90, 70));
-  const QImage Band = WindowPicture(S);
-  EXPECT_TRUE(ShowsBitmap(Band, S.Screen()));
-  // The band differs from the bitmap only on the outline of (50, 30, 90, 70),
-  // where it inverts the bitmap's pixels.
+// The window with the band over the bitmap: the same pixels but on the
+// outline of Down .. At, where they are inverted (dotted, so at least
+// Least of them).
+::testing::AssertionResult ShowsTheBand(const QImage& Shown, TBitmap& Bitmap, QPoint Down, QPoint At, int Least) {
+  if (Shown.width() != Bitmap.Width() || Shown.height() != Bitmap.Height()) {
+    return ::testing::AssertionFailure() << "size " << Shown.width() << "x" << Shown.height();
+  }
+  const int L = std::min(Down.x(), At.x()), R = std::max(Down.x(), At.x());
+  const int T = std::min(Down.y(), At.y()), B = std::max(Down.y(), At.y());
   int Inverted = 0;
-  for (int Y = 0; Y < Band.height(); ++Y) {
-    for (int X = 0; X < Band.width(); ++X) {
-      const std::uint32_t Shown = reinterpret_cast<const std::uint32_t*>(Band.constScanLine(Y))[X] & 0xFFFFFFu;
-      const std::uint32_t Drawn = S.Bitmap().ScanLine(Y)[X] & 0xFFFFFFu;
-      if (Shown == Drawn) continue;
-      const bool OnOutline = ((X == 50 || X == 89) && Y >= 30 && Y < 70) || ((Y == 30 || Y == 69) && X >= 50 && X < 90);
-      ASSERT_TRUE(OnOutline) << X << ", " << Y;
-      ASSERT_EQ(Shown, ~Drawn & 0xFFFFFFu) << X << ", " << Y;
+  for (int Y = 0; Y < Shown.height(); ++Y) {
+    for (int X = 0; X < Shown.width(); ++X) {
+      const std::uint32_t Pixel = reinterpret_cast<const std::uint32_t*>(Shown.constScanLine(Y))[X] & 0xFFFFFFu;
+      const std::uint32_t Drawn = Bitmap.ScanLine(Y)[X] & 0xFFFFFFu;
+      if (Pixel == Drawn) continue;
+      const bool OnOutline = ((X == L || X == R - 1) && Y >= T && Y < B) || ((Y == T || Y == B - 1) && X >= L && X < R);
+      if (!OnOutline || Pixel != (~Drawn & 0xFFFFFFu)) {
+        return ::testing::AssertionFailure() << "(" << X << ", " << Y << ") is neither the bitmap's nor the band's";
+      }
       ++Inverted;
     }
   }
-  EXPECT_GT(Inverted, 20);
-
-  S.Refresh();
-  EXPECT_TRUE(ShowsBitmap(WindowPicture(S), S.Bitmap()));
-
-  // The next move draws the band over what the window shows now.
-  Move(S, QPoint(80, 60));
-  EXPECT_TRUE(ShowsBitmap(WindowPicture(S), S.Screen()));
-  Release(S, Qt::LeftButton, QPoint(80, 60));
-  EXPECT_FALSE(S.FUpdating);
-  EXPECT_TRUE(ShowsBitmap(WindowPicture(S), S.Bitmap()));
+  if (Inverted < Least) return ::testing::AssertionFailure() << Inverted << " pixels of the band";
+  return ::testing::AssertionSuccess();
 }
 
-TEST_F(ShownScope, RubberBandDrawnTwiceRestoresTheWindow) {
-  S.Indicator().FSetMouseMode(mmScale);
+// What the window shows once the pending paints are done.
+QImage PaintedPicture(QWidget& W) {
+  QCoreApplication::processEvents();
+  return WindowPicture(W);
+}
+
+// The band is drawn over the picture the window paints, never into the
+// bitmap: it stays through the feed's paints while the points slide under
+// it, follows the pointer, and goes with the release.
+TEST_F(ShownScope, RubberBandShowsOverThePictureUntilTheRelease) {
+  TIndicator& I = S.Indicator();
+  I.FSetMouseMode(mmScale);
+  I.FSetSlide(true);
+  I.SetWorldWidth(DPoint(0, 20));
   S.Draw();
-  const int Before = S.Draws;
-  Press(S, Qt::LeftButton, QPoint(50, 30));
-  Move(S, QPoint(90, 70));
-  Move(S, QPoint(50, 70));  // back to the starting column: no zone
-  Release(S, Qt::LeftButton, QPoint(50, 70));
-  EXPECT_EQ(S.Draws, Before);
+  double T = 0;
+  auto Feed = [&](int Points) {
+    for (int K = 0; K < Points; ++K, T += 0.25) I.AddPoint(DPoint(T, std::sin(T)));
+  };
+  Feed(100);  // past the leading edge: every later point slides
+  S.Refresh();
+  const QPoint Down(50, 30);
+  Press(S, Qt::LeftButton, Down);
+  const int Draws = S.Draws;
+  for (const QPoint At : {QPoint(90, 70), QPoint(80, 60), QPoint(100, 50)}) {
+    Move(S, At);
+    EXPECT_TRUE(ShowsTheBand(PaintedPicture(S), S.Bitmap(), Down, At, 20));
+    Feed(12);
+    S.Refresh();
+    EXPECT_TRUE(ShowsTheBand(PaintedPicture(S), S.Bitmap(), Down, At, 20)) << "after the feed";
+  }
+  Move(S, QPoint(50, 60));  // back to the starting column: no zone
+  Release(S, Qt::LeftButton, QPoint(50, 60));
   EXPECT_FALSE(S.FUpdating);
-  EXPECT_TRUE(ShowsBitmap(WindowPicture(S), S.Bitmap()));
+  EXPECT_EQ(S.Draws, Draws) << "the band re-renders nothing";
+  EXPECT_TRUE(ShowsBitmap(PaintedPicture(S), S.Bitmap()));
 }
 
 // ================================================================ mouse

@@ -342,8 +342,9 @@ TEST(QtBoundary, ThrowingHookInAMouseEventIsReportedAndTheChartStaysUsable) {
   EXPECT_EQ(Log.Entries.back(), "error host hook failed");
   ASSERT_EQ(Warnings.Texts.size(), 1u);
   EXPECT_EQ(Warnings.Texts[0], "mouseReleaseEvent: host hook failed");
-  // The gesture was cancelled: no press is left and the lock is gone.
+  // The gesture was cancelled: no press, band or lock is left.
   EXPECT_FALSE(Scope.Indicator().PressedInside());
+  EXPECT_FALSE(Scope.Indicator().HasOverlay());
   EXPECT_FALSE(Scope.FUpdating);
   EXPECT_EQ(Scope.Indicator().WorldWidth(), 20.0);  // the cancelled zoom changed nothing
   // The next gesture zooms as usual.
