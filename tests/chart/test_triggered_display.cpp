@@ -239,6 +239,16 @@ std::vector<TDPoint> SinePoints(double From, double To, double Delay = 0, double
 
 double LastX(const TPline& D) { return D.Count() == 0 ? -1 : D.GetReference(D.Count() - 1)[0]; }
 
+// Channel 1 in lime beside channel 0, triggered in normal mode.
+TIndicator& TwoChannelsTriggered(TOffscreenScope& S) {
+  Prepare(S);
+  TIndicator& I = S.Indicator();
+  I.FSetChannelCount(2);
+  I.SetChannelColor(1, clLime);
+  TriggerOn(I, tmNormal, 0.5);
+  return I;
+}
+
 // Whether any of the last few columns of the graphic area has Color.
 bool ReachesRightEdge(TBitmap& B, const TIndicator& I, TColor Color) {
   const TRect& G = I.GraphicRect();
@@ -254,11 +264,7 @@ bool ReachesRightEdge(TBitmap& B, const TIndicator& I, TColor Color) {
 // and is waited for again once it is fed.
 TEST(TriggeredDisplay, ASweepWaitsForEveryVisibleChannel) {
   TOffscreenScope S;
-  Prepare(S);
-  TIndicator& I = S.Indicator();
-  I.FSetChannelCount(2);
-  I.SetChannelColor(1, clLime);
-  TriggerOn(I, tmNormal, 0.5);
+  TIndicator& I = TwoChannelsTriggered(S);
   std::vector<TSweep> Shown;
   // While channel 1 is fed, whatever is shown holds it up to the right edge.
   bool Fed = true;
@@ -308,11 +314,7 @@ TEST(TriggeredDisplay, ASweepWaitsForEveryVisibleChannel) {
 // the display for two more frames at most.
 TEST(TriggeredDisplay, DrainedQueuesShowWholeSweeps) {
   TOffscreenScope S;
-  Prepare(S);
-  TIndicator& I = S.Indicator();
-  I.FSetChannelCount(2);
-  I.SetChannelColor(1, clLime);
-  TriggerOn(I, tmNormal, 0.5);
+  TIndicator& I = TwoChannelsTriggered(S);
   TFeedQueue Q0(1 << 12), Q1(1 << 12);
   TFeedQueues Set;
   Set.Add(Q0, 0);
