@@ -91,6 +91,7 @@ const quorvadel::bench::TRatio kRatios[] = {
     {"... after one backward x", "BM_Draw_10M_Stored_1k_Visible_Backward", "BM_Draw_10M_Stored_1k_Visible", 1.5},
     {"3 panels, 1k visible: kept", "BM_Draw_Three_Panels_1k_Visible", "BM_Draw_Three_Panels_1k_Visible_Fresh", 0},
     {"Feed with the index upkeep", "BM_Feed_With_Index", "BM_Feed_Without_Index", 1.1},
+    {"... reading Data() per point", "BM_Feed_Reading_The_Store", "BM_Feed_With_Index", 1.1},
     {"Draw 10k, layers drawn afresh", "BM_Draw_10k_Visible_Fresh", "BM_Draw_10k_Visible", 0},
     {"Draw 1M, extra polyline", "BM_Draw_1M_Visible_Extra_Pline", "BM_Draw_10k_Visible", 0},
     {"Draw 1M, every segment", "BM_Draw_1M_Visible_Reference", "BM_Draw_1M_Visible", 0},
@@ -270,7 +271,9 @@ void BM_Draw_Three_Panels_1k_Visible_Fresh(benchmark::State& State) { DrawThreeP
 
 // A million points fed one at a time into a window that holds them all (one
 // segment drawn per point); Without: the index is left to the next Draw.
-void Feed(benchmark::State& State, bool WithIndex) {
+// Reading: the host reads the store's count through the non-const Data()
+// after each point, which must cost the index nothing.
+void Feed(benchmark::State& State, bool WithIndex, bool Reading = false) {
   constexpr std::int32_t N = 1'000'000;
   TOffscreenScope Source;
   Store(Source.Indicator(), N);
@@ -286,6 +289,7 @@ void Feed(benchmark::State& State, bool WithIndex) {
     for (std::int32_t K = 0; K < N; ++K) {
       const double* V = Points.GetReference(K);
       I.AddPoint(DPoint(V[0], V[1]));
+      if (Reading) benchmark::DoNotOptimize(I.Data().Count());
     }
     State.PauseTiming();
     Check(State, static_cast<const TIndicator&>(I).Data().Count() == N, "points were lost");
@@ -295,6 +299,7 @@ void Feed(benchmark::State& State, bool WithIndex) {
 }
 void BM_Feed_With_Index(benchmark::State& State) { Feed(State, true); }
 void BM_Feed_Without_Index(benchmark::State& State) { Feed(State, false); }
+void BM_Feed_Reading_The_Store(benchmark::State& State) { Feed(State, true, true); }
 
 BENCHMARK(BM_Memcpy_10M_Points)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Fill_Bitmap)->Unit(benchmark::kMicrosecond);
@@ -312,6 +317,7 @@ BENCHMARK(BM_Draw_Three_Panels_1k_Visible)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Draw_Three_Panels_1k_Visible_Fresh)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Feed_With_Index)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Feed_Without_Index)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Feed_Reading_The_Store)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 
