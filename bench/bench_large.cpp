@@ -5,7 +5,8 @@
 // Contents
 //   1. Seeded data, scopes, the ratio table
 //   2. Baselines: memcpy of the stored points, one fill of the bitmap
-//   3. Full Draws of 10k .. 10 million visible points
+//   3. Full Draws of 10k .. 10 million visible points, and of a walk past the
+//      window's top and bottom
 //   4. A pan frame over 100 million stored points
 //   5. 10 million stored, 1,000 visible; the same after one backward x
 //   6. The feed with and without the index's upkeep
@@ -54,6 +55,25 @@ void Store(TIndicator& I, std::int32_t N) {
   }
 }
 
+// Stores x = 0, 1, ... with a seeded walk reflected at -1 and 1, times
+// Scale: beyond 1 it leaves the window y -1 .. 1 on both sides (a
+// saturating signal, a zoom in y), below 1 it stays that far inside.
+void StoreReflected(TIndicator& I, std::int32_t N, double Scale) {
+  TPline& Data = I.Data();
+  Data.SetCount(N);
+  double* V = Data.GetVertex(0);
+  std::uint64_t S = 0x2545F4914F6CDD1Dull + static_cast<std::uint64_t>(N);
+  double Y = 0;
+  for (std::int32_t K = 0; K < N; ++K) {
+    S = S * 6364136223846793005ull + 1442695040888963407ull;
+    Y += (static_cast<double>(S >> 11) * 0x1.0p-53 - 0.5) * 0.04;
+    if (Y > 1) Y = 2 - Y;
+    if (Y < -1) Y = -2 - Y;
+    V[2 * K] = K;
+    V[2 * K + 1] = Scale * Y;
+  }
+}
+
 // A scope over the area with the demo's look (full grid, labels), window
 // x Left .. Left + Width, y -1 .. 1, lines of width 1.
 void Prepare(TOffscreenScope& S, double Left, double Width) {
@@ -94,6 +114,7 @@ const quorvadel::bench::TRatio kRatios[] = {
     {"... reading Data() per point", "BM_Feed_Reading_The_Store", "BM_Feed_With_Index", 1.1},
     {"Draw 10k, layers drawn afresh", "BM_Draw_10k_Visible_Fresh", "BM_Draw_10k_Visible", 0},
     {"Draw 1M, extra polyline", "BM_Draw_1M_Visible_Extra_Pline", "BM_Draw_10k_Visible", 0},
+    {"Draw 10M reaching top, bottom", "BM_Draw_10M_Visible_Clipped", "BM_Draw_10M_Visible_Inside", 1.5},
     {"Draw 1M, every segment", "BM_Draw_1M_Visible_Reference", "BM_Draw_1M_Visible", 0},
 };
 
@@ -153,6 +174,22 @@ void BM_Draw_1M_Visible(benchmark::State& State) { DrawVisible(State, 1'000'000)
 void BM_Draw_10M_Visible(benchmark::State& State) { DrawVisible(State, 10'000'000); }
 void BM_Draw_1M_Visible_Reference(benchmark::State& State) { DrawVisible(State, 1'000'000, true); }
 void BM_Draw_10k_Visible_Fresh(benchmark::State& State) { DrawVisible(State, 10'000, false, true); }
+
+// 10 million points of a walk that reaches past the top and bottom of the
+// window (Scale 1.25), against the same walk kept 1% inside (0.99).
+void DrawReflected(benchmark::State& State, double Scale) {
+  constexpr std::int32_t N = 10'000'000;
+  TOffscreenScope S;
+  Prepare(S, 0, N);
+  StoreReflected(S.Indicator(), N, Scale);
+  S.Draw();
+  const std::int64_t Expected = CountTrace(S.Bitmap());
+  for (auto _ : State) S.Draw();
+  Check(State, Expected > kAreaWidth && CountTrace(S.Bitmap()) == Expected, "the trace is not drawn");
+  State.SetItemsProcessed(State.iterations() * N);
+}
+void BM_Draw_10M_Visible_Clipped(benchmark::State& State) { DrawReflected(State, 1.25); }
+void BM_Draw_10M_Visible_Inside(benchmark::State& State) { DrawReflected(State, 0.99); }
 
 // The same million points as a host's polyline: no index, one pass.
 void BM_Draw_1M_Visible_Extra_Pline(benchmark::State& State) {
@@ -308,6 +345,8 @@ BENCHMARK(BM_Draw_10k_Visible_Fresh)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Draw_100k_Visible)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Draw_1M_Visible)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Draw_10M_Visible)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Draw_10M_Visible_Clipped)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Draw_10M_Visible_Inside)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Draw_1M_Visible_Reference)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Draw_1M_Visible_Extra_Pline)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Pan_100M_Stored_10M_Visible)->Unit(benchmark::kMicrosecond);
