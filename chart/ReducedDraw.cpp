@@ -12,9 +12,45 @@
 //   segment starts from that vertex inside the box, it paints that pixel
 //   anyway, so the whole stretch is the answer; otherwise the run is drawn
 //   segment by segment.
-// The segments between columns, and those that DrawLine cuts, are drawn
-// exactly as they are. A run with a vertex outside the box is drawn segment
-// by segment; one wholly outside the box along the data axis draws nothing.
+// The segments between columns are drawn exactly as they are. A run wholly
+// outside the box along the data axis draws nothing: each of its segments
+// has both ends outside.
+//
+// A run reaching past the box across the data axis (above the first row T
+// of the box or at or below its end row E; left and right for rows) is
+// settled from what DrawLine does with a segment of one column, a to b
+// (ClipLine, then LineTo from the end inside the box):
+// - both ends inside: drawn as it is, a thin line [a, b) without b;
+// - both outside, even on either side of the box: nothing;
+// - one end c inside, the other above: cut to (Col, T) and drawn from c, so
+//   a thin line paints [T + 1, c] (the cut end T is LineTo's left-out end
+//   pixel; nothing when c = T), a wide one the capsule of [T, c];
+// - one end c inside, the other below: cut to (Col, E), the first row past
+//   the box (the wide pen's shrunk box keeps its cap off the frame), so a
+//   thin line paints [c, E - 1], a wide one the capsule of [c, E].
+// The run paints the union of these. On a vertical line the capsules of
+// overlapping or touching spans are the capsule of their union, so a wide
+// pen draws each merged span once; a thin pen's pixel sets merge as sets.
+// Where the run is mixed each segment is taken on its own; the summary
+// settles whole stretches of it:
+// - all on one side of the box: nothing;
+// - all inside, extremes lo < hi: the chain visits both, so it passes every
+//   pixel between them, strictly inside a segment or on a vertex that a
+//   segment leaves again toward the extreme visited last: (lo, hi) is
+//   painted, and lo and hi are whenever a vertex on them has a later one
+//   off them. Only the last vertex's pixel r can be left out: back over the
+//   final stay on r to S, the stretch before S has both extremes painted
+//   and the segment (S - 1, S) is drawn as above;
+// - inside and below only: clamping the outside vertices to E leaves an
+//   unbroken chain and cuts paint their inside ends, so every pixel of
+//   (lo, E) is painted, and lo unless its vertices are only a final stay
+//   entered from inside (a wide pen: the capsule of [lo, E]);
+// - above and inside only: likewise (T, hi), hi on the same terms (nothing
+//   when hi = T); T itself only from a
+//   segment inside that starts on it (a cut ends there), which the pieces
+//   of the summary holding row T are searched for until one is found (a
+//   wide pen: the capsule of [T, hi]);
+// - past both sides: split, as a segment may jump over the box.
 //
 // Contents
 //   1. The chain: mapping, the clip box, the column stretch
@@ -144,13 +180,14 @@ public:
   // The inner segments of the run [First, Last] (all finite, all on column
   // Col, Lo and Hi the extremes across it); ExitPlain: the segment after
   // Last starts inside the box toward a finite vertex inside it. Drawn,
-  // when known, tells LastPixelDrawn.
+  // when known, tells LastPixelDrawn. Index: the store's, when the run is
+  // its points.
   void Run(std::int32_t First, std::int32_t Last, std::int32_t Col, std::int32_t Lo, std::int32_t Hi,
-           bool ExitPlain, const bool* Drawn = nullptr) const {
+           bool ExitPlain, const bool* Drawn, const TStoreIndex* Index) const {
     if (First >= Last) return;
     if (!MajorInside(Col)) return;  // every inner segment has both ends outside
     if (!MinorInside(Lo) || !MinorInside(Hi)) {
-      Exact(First, Last);
+      Clipped(First, Last, Col, Index);
       return;
     }
     if (FWide) {
@@ -176,7 +213,205 @@ public:
     }
   }
 
+  // The inner segments of the run [First, Last] on column Col, reaching past
+  // the box across the data axis: the union of what DrawLine paints of each.
+  void Clipped(std::int32_t First, std::int32_t Last, std::int32_t Col, const TStoreIndex* Index) const {
+    FSpans.clear();
+    FMinorFirstDrawn = false;
+    if (Index != nullptr) {
+      Piece(*Index, First, std::int64_t{Last} + 1);
+    } else {
+      Walk(First, Last);
+    }
+    if (FSpans.empty()) return;
+    std::sort(FSpans.begin(), FSpans.end());
+    // Pixel sets join when adjacent; capsules only when their spans meet.
+    const std::int64_t Join = FWide ? 0 : 1;
+    TSpan Cur = FSpans.front();
+    auto Draw = [&] {
+      Stretch(Col, SaturateInt32(Cur.Lo), SaturateInt32(FWide ? Cur.Hi : Cur.Hi + 1));
+    };
+    for (std::size_t K = 1; K < FSpans.size(); ++K) {
+      const TSpan& S = FSpans[K];
+      if (S.Lo <= Cur.Hi + Join) {
+        Cur.Hi = std::max(Cur.Hi, S.Hi);
+      } else {
+        Draw();
+        Cur = S;
+      }
+    }
+    Draw();
+  }
+
 private:
+  struct TSpan {
+    std::int64_t Lo, Hi;  // closed: pixels, or a wide pen's span
+    bool operator<(const TSpan& O) const { return Lo < O.Lo; }
+  };
+  std::int64_t MinorFirst() const { return FRows ? FLeft : FTop; }
+  std::int64_t MinorEnd() const { return FRows ? FRight : FBottom; }
+  std::int32_t MinorAt(std::int32_t I) const { return Minor(Map(I)); }
+
+  void Add(std::int64_t Lo, std::int64_t Hi) const {
+    FMinorFirstDrawn |= Lo <= MinorFirst() && MinorFirst() <= Hi;
+    // Runs of a walk mostly extend the last span.
+    if (!FSpans.empty()) {
+      TSpan& B = FSpans.back();
+      if (Lo <= B.Hi + 1 && Hi + 1 >= B.Lo && (!FWide || (Lo <= B.Hi && Hi >= B.Lo))) {
+        B.Lo = std::min(B.Lo, Lo);
+        B.Hi = std::max(B.Hi, Hi);
+        return;
+      }
+    }
+    FSpans.push_back(TSpan{Lo, Hi});
+  }
+
+  // What DrawLine paints of the segment from A to B on the run's column.
+  void AddSegment(std::int64_t A, std::int64_t B) const {
+    const std::int64_t T = MinorFirst(), E = MinorEnd();
+    const bool AIn = A >= T && A < E, BIn = B >= T && B < E;
+    if (AIn && BIn) {
+      if (A == B) return;
+      if (FWide) {
+        Add(std::min(A, B), std::max(A, B));
+      } else if (A < B) {
+        Add(A, B - 1);
+      } else {
+        Add(B + 1, A);
+      }
+      return;
+    }
+    if (AIn == BIn) return;  // both outside, on one side or across the box
+    const std::int64_t C = AIn ? A : B, Out = AIn ? B : A;
+    if (Out < T) {
+      if (C > T) Add(FWide ? T : T + 1, C);
+    } else {
+      Add(C, FWide ? E : E - 1);
+    }
+  }
+
+  // The segments of [First, Last] one by one.
+  void Walk(std::int32_t First, std::int32_t Last) const {
+    std::int32_t A = MinorAt(First);
+    for (std::int32_t I = First; I < Last; ++I) {
+      const std::int32_t B = MinorAt(I + 1);
+      AddSegment(A, B);
+      A = B;
+    }
+  }
+
+  // The inner segments of the vertices [From, To) of the store, without a
+  // gap: stretches on one side of the box, inside it, or reaching past one
+  // side only from the summary; others split at the summary's block bounds
+  // (whose extents it holds).
+  void Piece(const TStoreIndex& Index, std::int64_t From, std::int64_t To) const {
+    if (To - From < 2) return;
+    const auto A = static_cast<std::int32_t>(From), Z = static_cast<std::int32_t>(To - 1);
+    const TExtent X = Index.Extent(FPline, A, Z + 1);
+    const std::int64_t Lo = FRows ? MinorOfWorld(X.MinX) : MinorOfWorld(X.MaxY);
+    const std::int64_t Hi = FRows ? MinorOfWorld(X.MaxX) : MinorOfWorld(X.MinY);
+    const std::int64_t T = MinorFirst(), E = MinorEnd();
+    const bool Small = To - From <= TStoreIndex::BlockPoints;
+    if (Hi < T || Lo >= E) return;  // every segment has both ends on one side
+    if (Lo >= T && Hi < E) {
+      Inside(Index, A, Z, Lo, Hi);
+      return;
+    }
+    if (Lo >= T) {
+      // Inside and below (see the top of the file).
+      if (FWide) {
+        Add(Lo, E);
+        return;
+      }
+      if (E - 1 > Lo) Add(Lo + 1, E - 1);
+      if (ExtremeLeft(Index, A, Z, Lo, [E](std::int64_t P) { return P >= E; }, false)) Add(Lo, Lo);
+      return;
+    }
+    if (Hi < E) {
+      // Above and inside.
+      if (Hi == T) return;  // only cuts from T to T and segments of no length
+      if (FWide) {
+        Add(T, Hi);
+        return;
+      }
+      if (!FMinorFirstDrawn && !Small) {
+        Split(Index, From, To);  // the pieces holding row T tell it
+        return;
+      }
+      if (Hi - 1 > T) Add(T + 1, Hi - 1);
+      if (ExtremeLeft(Index, A, Z, Hi, [T](std::int64_t P) { return P < T; }, true)) Add(Hi, Hi);
+      if (!FMinorFirstDrawn) {
+        bool Left = false;
+        std::int64_t P = MinorAt(A);
+        for (std::int32_t I = A; I < Z; ++I) {
+          const std::int64_t N = MinorAt(I + 1);
+          Left |= (P == T) & (N > T);
+          P = N;
+        }
+        if (Left) Add(T, T);
+      }
+      return;
+    }
+    // Past both sides: a segment may jump over the box.
+    if (Small) {
+      Walk(A, Z);
+    } else {
+      Split(Index, From, To);
+    }
+  }
+
+  void Split(const TStoreIndex& Index, std::int64_t From, std::int64_t To) const {
+    std::int64_t Size = TStoreIndex::BlockPoints;
+    while (Size * TStoreIndex::Fanout < To - From) Size *= TStoreIndex::Fanout;
+    for (std::int64_t P = From; P < To;) {
+      const std::int64_t Q = std::min(To, (P / Size + 1) * Size);
+      Piece(Index, P, Q);
+      if (Q < To) AddSegment(MinorAt(static_cast<std::int32_t>(Q - 1)), MinorAt(static_cast<std::int32_t>(Q)));
+      P = Q;
+    }
+  }
+
+  // Whether a thin line of [First, Last] (inside the box and past it on one
+  // side, Outside telling that side) paints its extreme M (Lo, or Hi when
+  // High): a vertex on M followed by another pixel does (a segment inside
+  // starts there, or a cut keeps its inside end), and so does a cut from
+  // outside to M. Only a stay on M at the end, entered from inside, with no
+  // vertex on M before it, leaves M out.
+  template <class TOutside>
+  bool ExtremeLeft(const TStoreIndex& Index, std::int32_t First, std::int32_t Last, std::int64_t M,
+                   TOutside Outside, bool High) const {
+    if (MinorAt(Last) != M) return true;
+    std::int32_t S = Last;
+    while (S > First && MinorAt(S - 1) == M) --S;
+    if (S == First) return false;  // cannot be: the range reaches outside
+    if (Outside(MinorAt(S - 1))) return true;
+    const TExtent X = Index.Extent(FPline, First, S);
+    const std::int64_t Before = High ? (FRows ? MinorOfWorld(X.MaxX) : MinorOfWorld(X.MinY))
+                                     : (FRows ? MinorOfWorld(X.MinX) : MinorOfWorld(X.MaxY));
+    return Before == M;
+  }
+
+  // The inner segments of [First, Last], all inside the box, extremes Lo, Hi.
+  void Inside(const TStoreIndex& Index, std::int32_t First, std::int32_t Last, std::int64_t Lo,
+              std::int64_t Hi) const {
+    if (Lo == Hi) return;  // no segment has a length
+    if (FWide) {
+      Add(Lo, Hi);
+      return;
+    }
+    const std::int32_t R = MinorAt(Last);
+    if (Lo < R && R < Hi) {
+      Add(Lo, Hi);
+      return;
+    }
+    std::int32_t S = Last;
+    while (S > First && MinorAt(S - 1) == R) --S;
+    // Lo < Hi: some vertex before the stay is off R.
+    const TExtent X = Index.Extent(FPline, First, S);
+    Add(FRows ? MinorOfWorld(X.MinX) : MinorOfWorld(X.MaxY), FRows ? MinorOfWorld(X.MaxX) : MinorOfWorld(X.MinY));
+    AddSegment(MinorAt(S - 1), R);
+  }
+
   void Stretch(std::int32_t Col, std::int32_t From, std::int32_t To) const {
     if (FRows) {
       FCanvas.MoveTo(From, Col);
@@ -195,6 +430,10 @@ private:
   std::int64_t FLeft = 0, FTop = 0, FRight = 0, FBottom = 0;
   std::int64_t FGl = 0, FGt = 0;
   double FOriginX = 0, FOriginY = 0, FScaleX = 0, FScaleY = 0;
+  // A clipped column's spans, kept for the next column.
+  mutable std::vector<TSpan> FSpans;
+  // Whether they hold the box's first pixel across the data axis.
+  mutable bool FMinorFirstDrawn = false;
 };
 
 // ==================================================== vertex by vertex
@@ -239,7 +478,7 @@ void ByVertex(const TChain& C, std::int32_t First, std::int32_t Last) {
     }
     const bool Exit = J <= Last && NextFinite;
     const bool LastDrawn = (Prev == Lo && LeftLo) || (Prev == Hi && LeftHi);
-    C.Run(I, J - 1, Col, Lo, Hi, Exit && C.Inside(End) && C.Inside(Q), &LastDrawn);
+    C.Run(I, J - 1, Col, Lo, Hi, Exit && C.Inside(End) && C.Inside(Q), &LastDrawn, nullptr);
     if (Exit) {
       C.Segment(End, Q);
       I = J;
@@ -379,7 +618,7 @@ void BySummary(const TChain& C, const TStoreIndex& Index, const TPline& Pline, b
         bool Drawn = false;
         const bool Known = !ExitPlain && !C.Wide() && C.MinorInside(Lo) && C.MinorInside(Hi);
         if (Known) Drawn = C.LastPixelDrawnBySummary(Index, Rows, I, Same, Lo, Hi);
-        C.Run(I, Same, Col, Lo, Hi, ExitPlain, Known ? &Drawn : nullptr);
+        C.Run(I, Same, Col, Lo, Hi, ExitPlain, Known ? &Drawn : nullptr, &Index);
       }
     }
     if (Exit) C.Segment(End, Q);

@@ -2,9 +2,11 @@
 // reference: two panels in the same state, one drawing every segment, must
 // show the same pixels. Seeded data of every shape (walks, sines with
 // single-sample spikes, steps, flat lines, gaps, data crossing the box on
-// every side), both orientations, pen widths 1 to 4, OutPlineCut on and
-// off, lines and points, the stored data and an extra polyline, zoomed from
-// below one vertex per column to many thousands.
+// every side; walks past the top, the bottom or both, jumps over the box,
+// levels on the border rows), both orientations, pen widths 1 to 4,
+// OutPlineCut on and off, lines and points, the stored data (channel 0 or
+// a further channel) and an extra polyline, zoomed from below one vertex
+// per column to many thousands.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -27,7 +29,7 @@ namespace {
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double Inf = std::numeric_limits<double>::infinity();
 
-enum class TShape { Walk, SineSpikes, Steps, Flat, Gaps, Crossing };
+enum class TShape { Walk, SineSpikes, Steps, Flat, Gaps, Crossing, Above, Below, Saturating, Jumps, GapsPast, Levels, Stays };
 
 const char* NameOf(TShape S) {
   switch (S) {
@@ -37,12 +39,31 @@ const char* NameOf(TShape S) {
     case TShape::Flat: return "Flat";
     case TShape::Gaps: return "Gaps";
     case TShape::Crossing: return "Crossing";
+    case TShape::Above: return "Above";
+    case TShape::Below: return "Below";
+    case TShape::Saturating: return "Saturating";
+    case TShape::Jumps: return "Jumps";
+    case TShape::GapsPast: return "GapsPast";
+    case TShape::Levels: return "Levels";
+    case TShape::Stays: return "Stays";
   }
   return "?";
 }
 
+// Lo + (a walk reflected at Lo and Hi).
+double Reflect(double V, double Lo, double Hi) {
+  if (V > Hi) V = 2 * Hi - V;
+  if (V < Lo) V = 2 * Lo - V;
+  return V;
+}
+
 // N values along the data axis 0 .. N - 1 (time) and across it, in about
-// -1 .. 1 (Crossing: about -3 .. 3, so it leaves the window).
+// -1 .. 1; the window shows -1.2 .. 1.2 across. Crossing: about -3 .. 3;
+// Above, Below, Saturating: walks past the top, the bottom, both; Jumps:
+// values on either side of the box and inside, with stays; GapsPast: Gaps
+// past both sides; Levels: a walk over levels a pixel or so apart around
+// both borders (wide pens' too), with jumps far out; Stays: a walk past
+// the bottom or the top ending on a stay at a new extreme inside.
 std::vector<TDPoint> Make(TShape Shape, std::int32_t N, std::uint32_t Seed) {
   std::mt19937 R(Seed);
   std::uniform_real_distribution<double> U(-1, 1);
@@ -85,6 +106,68 @@ std::vector<TDPoint> Make(TShape Shape, std::int32_t N, std::uint32_t Seed) {
       case TShape::Crossing:
         V = std::fmax(-3, std::fmin(3, V + 0.3 * U(R)));
         break;
+      case TShape::Above:
+        V = Reflect(V + 0.08 * U(R), -0.5, 2.5);
+        break;
+      case TShape::Below:
+        V = Reflect(V + 0.08 * U(R), -2.5, 0.5);
+        break;
+      case TShape::Saturating:
+        V = Reflect(V + 0.08 * U(R), -2, 2);
+        break;
+      case TShape::Jumps:
+        if (R() % 4 != 0) V = R() % 3 == 0 ? U(R) : (R() % 2 == 0 ? 3 : -3);
+        break;
+      case TShape::GapsPast: {
+        V = Reflect(V + 0.1 * U(R), -2, 2);
+        const unsigned K = R() % 41;
+        if (K == 0) {
+          P.push_back(DPoint(T, NaN));
+          continue;
+        }
+        if (K == 1) {
+          P.push_back(DPoint(T, Inf));
+          continue;
+        }
+        break;
+      }
+      case TShape::Levels: {
+        // Levels 0.02 apart over 1.02 .. 1.38 either side, or +-3.
+        static constexpr int Count = 19;
+        static int Level = 0;
+        if (I == 0) Level = 0;
+        const unsigned K = R() % 16;
+        if (K == 0) {
+          V = R() % 2 == 0 ? 3 : -3;
+          break;
+        }
+        if (K < 6) Level = std::max(0, std::min(Count - 1, Level + static_cast<int>(R() % 3) - 1));
+        if (K == 6) Level = static_cast<int>(R() % Count);
+        const double Magnitude = 1.02 + 0.02 * Level;
+        V = (I / 500) % 2 == 0 ? Magnitude : -Magnitude;
+        break;
+      }
+      case TShape::Stays: {
+        // Past the bottom (the top) with N / 1000 even (odd); the last
+        // vertices stay on a new highest (lowest) value, entered from
+        // inside the box when N < 10000, else from beyond it.
+        static double Extreme = 0;
+        const bool Low = (N / 1000) % 2 == 0;
+        if (I == 0) V = Extreme = Low ? -1.5 : 1.5;
+        if (I < N - 6) {
+          V = Low ? Reflect(V + 0.25 * U(R), -2, 0.6) : Reflect(V + 0.25 * U(R), -0.6, 2);
+          Extreme = Low ? std::fmax(Extreme, V) : std::fmin(Extreme, V);
+        } else if (I == N - 6) {
+          if (N < 10000) {
+            V = Extreme = Low ? std::fmax(Extreme, -1) : std::fmin(Extreme, 1);
+          } else {
+            V = Low ? -1.9 : 1.9;
+          }
+        } else {
+          V = Low ? std::fmax(Extreme + 0.1, -1) : std::fmin(Extreme - 0.1, 1);
+        }
+        break;
+      }
     }
     P.push_back(DPoint(T, V));
   }
@@ -100,12 +183,15 @@ struct TCase {
   // Vertices, and the part of them the window shows along the data axis.
   std::int32_t N;
   double From, To;
+  // The data on channel 1 (channel 0 left empty) rather than on channel 0.
+  bool Further = false;
 };
 
 std::ostream& operator<<(std::ostream& O, const TCase& C) {
   return O << NameOf(C.Shape) << (C.Orientation == doLeftToRight ? " left-to-right" : " top-to-bottom") << " width "
            << C.Width << (C.Cut ? " cut" : " uncut") << (C.Type == dtLines ? " lines" : " points") << " N " << C.N
-           << " window " << C.From << " .. " << C.To;
+           << " window " << C.From << " .. " << C.To
+           << (C.Further ? " channel 1" : "");
 }
 
 // A panel showing the case; Reference: it draws every segment and point.
@@ -119,7 +205,12 @@ void ShowCase(TPanel& P, const TCase& C, bool Reference) {
   const bool Rows = C.Orientation == doTopToBottom;
   const auto Data = Make(C.Shape, C.N, 7);
   const auto Extra = Make(C.Shape == TShape::Flat ? TShape::Walk : TShape::Flat, C.N / 3 + 2, 11);
-  TPline& D = P.Ind.Data();
+  if (C.Further) {
+    const std::int32_t K = P.Ind.AddChannel("further", RGB(0x30, 0xC0, 0x60));
+    P.Ind.SetChannelWidth(K, C.Width);
+    P.Ind.SetChannelDrawType(K, C.Type);
+  }
+  TPline& D = C.Further ? P.Ind.ChannelData(1) : P.Ind.Data();
   auto Add = [Rows](TPline& L, double T, double V) {
     if (Rows) {
       L.AddVertex({V, T});
@@ -177,6 +268,54 @@ std::vector<TCase> Cases() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ReducedDraw, ::testing::ValuesIn(Cases()));
+
+// Data past the box across the data axis, densely enough for the store's
+// summary (about 110 and 1,100 vertices a column), with windows cutting it
+// at the left and right too (so the corners), on channel 0 and 1.
+std::vector<TCase> ClippedCases() {
+  std::vector<TCase> Out;
+  const TShape Shapes[] = {TShape::Above, TShape::Below, TShape::Saturating, TShape::Jumps, TShape::GapsPast, TShape::Levels, TShape::Stays};
+  struct TZoom {
+    std::int32_t N;
+    double From, To;
+  };
+  const TZoom Zooms[] = {{6000, -100, 6100},    {7000, -100, 7100},    {60000, 20000, 26000},
+                         {60000, -100, 60100}, {61000, -100, 61100}, {1500, 200, 700}};
+  for (TShape S : Shapes)
+    for (TDataOrientation O : {doLeftToRight, doTopToBottom})
+      for (std::int32_t W : {1, 2, 3})
+        for (TDrawType T : {dtLines, dtPoints})
+          for (const TZoom& Z : Zooms)
+            for (bool Further : {false, true}) {
+              if (T == dtPoints && W > 1) continue;
+              Out.push_back({S, O, W, !Further, T, Z.N, Z.From, Z.To, Further});
+            }
+  return Out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Clipped, ReducedDraw, ::testing::ValuesIn(ClippedCases()));
+
+// The words a dry Draw of a case records: about the canvas calls it makes.
+std::size_t RecordedWords(const TCase& C) {
+  TPanel P(64, 48, TMargins{6, 3, 4, 5}, TWindow{0, 1, 0, 1});
+  ShowCase(P, C, false);
+  TCanvasRecord Record;
+  P.Canvas().StartRecord(Record, true);
+  P.Ind.Draw();
+  P.Canvas().StopRecord();
+  return Record.Calls.size();
+}
+
+// A walk past both sides of the box is settled column by column as one
+// kept inside is, rather than segment by segment.
+TEST(ReducedDrawClipped, ColumnsPastTheBoxCostAboutWhatColumnsInsideDo) {
+  for (TDataOrientation O : {doLeftToRight, doTopToBottom})
+    for (std::int32_t W : {1, 3}) {
+      const TCase Past{TShape::Saturating, O, W, true, dtLines, 60000, -100, 60100};
+      const TCase Inside{TShape::Walk, O, W, true, dtLines, 60000, -100, 60100};
+      EXPECT_LT(RecordedWords(Past), 3 * RecordedWords(Inside)) << Past;
+    }
+}
 
 }  // namespace
 
