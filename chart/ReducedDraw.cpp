@@ -46,10 +46,10 @@
 //   (lo, E) is painted, and lo unless its vertices are only a final stay
 //   entered from inside (a wide pen: the capsule of [lo, E]);
 // - above and inside only: likewise (T, hi), hi on the same terms (nothing
-//   when hi = T); T itself only from a
-//   segment inside that starts on it (a cut ends there), which the pieces
-//   of the summary holding row T are searched for until one is found (a
-//   wide pen: the capsule of [T, hi]);
+//   when hi = T); T itself only from a segment inside that starts on it (a
+//   cut ends there), looked for once the rest of the column is known, and
+//   only while T is not painted, in the pieces of the summary holding row T
+//   (a wide pen: the capsule of [T, hi]);
 // - past both sides: split, as a segment may jump over the box.
 //
 // Contents
@@ -218,8 +218,13 @@ public:
   void Clipped(std::int32_t First, std::int32_t Last, std::int32_t Col, const TStoreIndex* Index) const {
     FSpans.clear();
     FMinorFirstDrawn = false;
+    FPendingFirst.clear();
     if (Index != nullptr) {
       Piece(*Index, First, std::int64_t{Last} + 1);
+      for (const TSpan& P : FPendingFirst) {
+        if (FMinorFirstDrawn) break;
+        FindFirst(*Index, P.Lo, P.Hi);
+      }
     } else {
       Walk(First, Last);
     }
@@ -334,22 +339,11 @@ private:
         Add(T, Hi);
         return;
       }
-      if (!FMinorFirstDrawn && !Small) {
-        Split(Index, From, To);  // the pieces holding row T tell it
-        return;
-      }
       if (Hi - 1 > T) Add(T + 1, Hi - 1);
       if (ExtremeLeft(Index, A, Z, Hi, [T](std::int64_t P) { return P < T; }, true)) Add(Hi, Hi);
-      if (!FMinorFirstDrawn) {
-        bool Left = false;
-        std::int64_t P = MinorAt(A);
-        for (std::int32_t I = A; I < Z; ++I) {
-          const std::int64_t N = MinorAt(I + 1);
-          Left |= (P == T) & (N > T);
-          P = N;
-        }
-        if (Left) Add(T, T);
-      }
+      // Row T is looked for once the rest of the column is known: mostly
+      // something else has painted it by then.
+      if (!FMinorFirstDrawn) FPendingFirst.push_back(TSpan{From, To});
       return;
     }
     // Past both sides: a segment may jump over the box.
@@ -357,6 +351,37 @@ private:
       Walk(A, Z);
     } else {
       Split(Index, From, To);
+    }
+  }
+
+  // Paints T when a segment of the vertices [From, To) (above the box or
+  // inside it) starts on row T toward another row, which is then inside.
+  void FindFirst(const TStoreIndex& Index, std::int64_t From, std::int64_t To) const {
+    const std::int64_t T = MinorFirst();
+    if (To - From <= TStoreIndex::BlockPoints) {
+      bool Left = false;
+      std::int64_t P = MinorAt(static_cast<std::int32_t>(From));
+      for (auto I = static_cast<std::int32_t>(From); I < To - 1; ++I) {
+        const std::int64_t N = MinorAt(I + 1);
+        Left |= (P == T) & (N > T);
+        P = N;
+      }
+      if (Left) Add(T, T);
+      return;
+    }
+    // Only the pieces whose extremes hold row T, and the segments between.
+    std::int64_t Size = TStoreIndex::BlockPoints;
+    while (Size * TStoreIndex::Fanout < To - From) Size *= TStoreIndex::Fanout;
+    for (std::int64_t P = From; P < To && !FMinorFirstDrawn;) {
+      const std::int64_t Q = std::min(To, (P / Size + 1) * Size);
+      const TExtent X = Index.Extent(FPline, static_cast<std::int32_t>(P), static_cast<std::int32_t>(Q));
+      const std::int64_t Lo = FRows ? MinorOfWorld(X.MinX) : MinorOfWorld(X.MaxY);
+      const std::int64_t Hi = FRows ? MinorOfWorld(X.MaxX) : MinorOfWorld(X.MinY);
+      if (Lo <= T && T <= Hi) FindFirst(Index, P, Q);
+      if (Q < To && MinorAt(static_cast<std::int32_t>(Q - 1)) == T &&
+          MinorAt(static_cast<std::int32_t>(Q)) > T)
+        Add(T, T);
+      P = Q;
     }
   }
 
@@ -434,6 +459,9 @@ private:
   mutable std::vector<TSpan> FSpans;
   // Whether they hold the box's first pixel across the data axis.
   mutable bool FMinorFirstDrawn = false;
+  // Vertex ranges above and inside the box only, whose segments starting on
+  // the first pixel are still to be looked for.
+  mutable std::vector<TSpan> FPendingFirst;
 };
 
 // ==================================================== vertex by vertex

@@ -29,7 +29,7 @@ namespace {
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double Inf = std::numeric_limits<double>::infinity();
 
-enum class TShape { Walk, SineSpikes, Steps, Flat, Gaps, Crossing, Above, Below, Saturating, Jumps, GapsPast, Levels, Stays };
+enum class TShape { Walk, SineSpikes, Steps, Flat, Gaps, Crossing, Above, Below, Saturating, Jumps, GapsPast, Levels, Stays, BlockEdges };
 
 const char* NameOf(TShape S) {
   switch (S) {
@@ -46,6 +46,7 @@ const char* NameOf(TShape S) {
     case TShape::GapsPast: return "GapsPast";
     case TShape::Levels: return "Levels";
     case TShape::Stays: return "Stays";
+    case TShape::BlockEdges: return "BlockEdges";
   }
   return "?";
 }
@@ -63,7 +64,10 @@ double Reflect(double V, double Lo, double Hi) {
 // values on either side of the box and inside, with stays; GapsPast: Gaps
 // past both sides; Levels: a walk over levels a pixel or so apart around
 // both borders (wide pens' too), with jumps far out; Stays: a walk past
-// the bottom or the top ending on a stay at a new extreme inside.
+// the bottom or the top ending on a stay at a new extreme inside;
+// BlockEdges: far above the box but for the last vertex of each summary
+// block (64), on one of the rows just below the top in turn, and the next
+// one, well inside (by turns of 2048 vertices: far below).
 std::vector<TDPoint> Make(TShape Shape, std::int32_t N, std::uint32_t Seed) {
   std::mt19937 R(Seed);
   std::uniform_real_distribution<double> U(-1, 1);
@@ -147,6 +151,9 @@ std::vector<TDPoint> Make(TShape Shape, std::int32_t N, std::uint32_t Seed) {
         V = (I / 500) % 2 == 0 ? Magnitude : -Magnitude;
         break;
       }
+      case TShape::BlockEdges:
+        V = I % 64 == 63 ? 1.2 - 0.03 * ((I / 64) % 12) : (I % 64 == 0 ? ((I / 2048) % 2 == 0 ? 0 : -3) : 3);
+        break;
       case TShape::Stays: {
         // Past the bottom (the top) with N / 1000 even (odd); the last
         // vertices stay on a new highest (lowest) value, entered from
@@ -274,7 +281,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ReducedDraw, ::testing::ValuesIn(Cases()));
 // at the left and right too (so the corners), on channel 0 and 1.
 std::vector<TCase> ClippedCases() {
   std::vector<TCase> Out;
-  const TShape Shapes[] = {TShape::Above, TShape::Below, TShape::Saturating, TShape::Jumps, TShape::GapsPast, TShape::Levels, TShape::Stays};
+  const TShape Shapes[] = {TShape::Above, TShape::Below, TShape::Saturating, TShape::Jumps, TShape::GapsPast, TShape::Levels, TShape::Stays, TShape::BlockEdges};
   struct TZoom {
     std::int32_t N;
     double From, To;
