@@ -19,6 +19,7 @@
 #include "chart/detail/Legend.hpp"
 #include "chart/detail/ScrollLayer.hpp"
 #include "chart/detail/StoreIndex.hpp"
+#include "chart/detail/WaitingSweeps.hpp"
 #include "platform/SysUtils.hpp"
 
 namespace quorvadel {

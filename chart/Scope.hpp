@@ -46,6 +46,7 @@ class TScrollLayer;
 class TStaticLayers;
 struct TChannel;
 struct TLegendLayout;
+class TWaitingSweeps;
 }
 class TIndicator;
 
@@ -1191,20 +1192,8 @@ private:
   double FTriggerAutoTimeout = 0;
   TColor FTriggerColor = clFuchsia;
   std::optional<TSweep> FShownSweep;
-  /// Complete sweeps not shown yet, oldest first. One is shown when every
-  /// visible channel has been fed up to its right edge (channels fed through
-  /// their own queues come in their own time), or once it has waited long
-  /// enough for a channel that has stopped: FDrainsEnded frames' drains, or
-  /// two more feed calls of the trigger's source outside drains.
-  struct TWaitingSweep {
-    TSweep Sweep;
-    std::uint64_t Drains = 0;
-    std::uint64_t SourceCalls = 0;
-  };
-  std::vector<TWaitingSweep> FWaitingSweeps;
-  std::uint64_t FDrainsEnded = 0;
-  std::uint64_t FSourceCalls = 0;
-  bool FSourceFedInCall = false;
+  /// Complete sweeps not shown yet (detail/WaitingSweeps.hpp).
+  std::unique_ptr<detail::TWaitingSweeps> FWaitingSweeps;
   int FTriggerFeeding = 0;
   /// The trigger's events wired to the panel's.
   void WireTrigger();
@@ -1223,9 +1212,10 @@ private:
   /// Shows the newest waiting sweep that every channel has reached, or that
   /// has waited long enough.
   void ShowPendingSweep();
-  /// The newest waiting sweep every channel still coming has reached, or
-  /// the count of waiting sweeps.
-  std::size_t NewestReadySweep() const;
+  /// The earliest time the visible channels still waited for have reached.
+  double ReachedTime() const;
+  /// Stops waiting for the channels short of Time until they are fed again.
+  void GiveUpBefore(double Time);
   /// The sweep and auto widths the trigger takes, from the window when 0.
   void SyncTriggerWidths();
   void DrawTriggerMarkers();

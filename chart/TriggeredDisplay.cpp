@@ -12,23 +12,16 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory>
+#include <optional>
 #include <span>
-#include <utility>
 
 #include "chart/Scope.hpp"
 #include "chart/detail/Channels.hpp"
 #include "chart/detail/TriggeredRange.hpp"
+#include "chart/detail/WaitingSweeps.hpp"
 
 namespace quorvadel {
-
-namespace {
-// Sweeps kept while a channel is waited for; a batch may complete many.
-constexpr std::size_t MaxWaitingSweeps = 4096;
-// Frames' drains a sweep waits for a channel that has not reached its end.
-constexpr std::uint64_t DrainsWaited = 3;
-// Feed calls of the source outside drains it waits.
-constexpr std::uint64_t SourceCallsWaited = 2;
-}  // namespace
 
 // ================================================== wiring and events
 
@@ -36,11 +29,8 @@ void TIndicator::WireTrigger() {
   FTrigger.OnTrigger = [this](const TSweep& /*Sweep*/) { RaisePanelEvent(OnTriggered, peTriggered); };
   // Shown when the feed call under way ends: a batch that completes several
   // sweeps draws only the last.
-  FTrigger.OnSweep = [this](const TSweep& Sweep) {
-    // A channel stuck far behind must not hold every sweep since.
-    if (FWaitingSweeps.size() >= MaxWaitingSweeps) FWaitingSweeps.erase(FWaitingSweeps.begin());
-    FWaitingSweeps.push_back({Sweep, FDrainsEnded, FSourceCalls});
-  };
+  FWaitingSweeps = std::make_unique<detail::TWaitingSweeps>();
+  FTrigger.OnSweep = [this](const TSweep& Sweep) { FWaitingSweeps->Add(Sweep); };
   FTrigger.OnStateChange = [this](TTriggerState State) {
     if (State == trArmed) RaisePanelEvent(OnArmed, peArmed);
   };
@@ -74,7 +64,7 @@ void TIndicator::AssignTriggerAndCursors(const TIndicator& S) {
 void TIndicator::FSetTriggerOn(bool Value) {
   if (Value == FTriggerOn) return;
   FTriggerOn = Value;
-  FWaitingSweeps.clear();
+  FWaitingSweeps->Clear();
   FShownSweep.reset();
   if (Value) {
     for (std::int32_t K = 0; K < ChannelCount(); ++K) {
@@ -137,7 +127,7 @@ void TIndicator::ArmTrigger() {
   // The trigger raises OnArmed itself when it was not armed before.
   const bool WasArmed = FTrigger.State() == trArmed;
   FTrigger.Arm();
-  FWaitingSweeps.clear();
+  FWaitingSweeps->Clear();
   if (WasArmed) RaisePanelEvent(OnArmed, peArmed);
 }
 
@@ -173,7 +163,7 @@ void TIndicator::FeedTriggerSource(const TDPoint& P) {
   const int Axis = FOrientation == doLeftToRight ? 0 : 1;
   // A zoom along the time axis changes a window-wide sweep from the next on.
   if (FSweepWidth == 0 || FTriggerAutoTimeout == 0) SyncTriggerWidths();
-  FSourceFedInCall = true;
+  FWaitingSweeps->NoteSourceFed();
   FTrigger.Feed(P[Axis], P[1 - Axis]);
 }
 
@@ -211,64 +201,47 @@ void detail::NoteTriggeredTime(TChannel& Ch, double Time) {
 }
 
 void TIndicator::EndFeedCall() {
-  if (std::exchange(FSourceFedInCall, false)) ++FSourceCalls;
+  FWaitingSweeps->EndCall();
   ShowPendingSweep();
 }
 
 void TIndicator::EndDrain(bool Show) {
   --FTriggerFeeding;
   if (FTriggerFeeding != 0 || !Show) return;
-  // What the drain fed counts as a frame, not as calls of the source.
-  FSourceFedInCall = false;
-  ++FDrainsEnded;
+  FWaitingSweeps->EndDrain();
   ShowPendingSweep();
 }
 
-std::size_t TIndicator::NewestReadySweep() const {
-  // The earliest time the channels still coming have reached; one not fed
-  // since the trigger went on has reached nothing yet. A hidden channel
-  // shows nothing to wait for.
+double TIndicator::ReachedTime() const {
+  // One not fed since the trigger went on has reached nothing yet; a hidden
+  // channel shows nothing to wait for.
   double Reached = std::numeric_limits<double>::infinity();
   for (std::int32_t K = 0; K < ChannelCount(); ++K) {
     const detail::TChannel& Ch = ChannelAt(K);
     if (!Ch.Visible || Ch.Stopped) continue;
     Reached = std::isfinite(Ch.LastTime) ? std::min(Reached, Ch.LastTime) : -std::numeric_limits<double>::infinity();
   }
-  for (std::size_t K = FWaitingSweeps.size(); K-- > 0;) {
-    if (FWaitingSweeps[K].Sweep.Right <= Reached) return K;
+  return Reached;
+}
+
+void TIndicator::GiveUpBefore(double Time) {
+  for (std::int32_t K = 0; K < ChannelCount(); ++K) {
+    detail::TChannel& Ch = ChannelAt(K);
+    if (!(Ch.LastTime >= Time)) Ch.Stopped = true;
   }
-  return FWaitingSweeps.size();
 }
 
 void TIndicator::ShowPendingSweep() {
-  if (FWaitingSweeps.empty()) return;
+  if (FWaitingSweeps->Empty()) return;
   // A handler may have switched the display off meanwhile.
   if (!FTriggerOn) {
-    FWaitingSweeps.clear();
+    FWaitingSweeps->Clear();
     return;
   }
-  // The newest sweep every channel has reached; else the newest that has
-  // waited long enough: its late channels are given up on until they are
-  // fed again, which may make newer sweeps ready too.
-  std::size_t Show = NewestReadySweep();
-  if (Show == FWaitingSweeps.size()) {
-    std::size_t Expired = FWaitingSweeps.size();
-    for (std::size_t K = FWaitingSweeps.size(); K-- > 0;) {
-      const TWaitingSweep& W = FWaitingSweeps[K];
-      if (FDrainsEnded - W.Drains >= DrainsWaited || FSourceCalls - W.SourceCalls >= SourceCallsWaited) {
-        Expired = K;
-        break;
-      }
-    }
-    if (Expired == FWaitingSweeps.size()) return;
-    for (std::int32_t K = 0; K < ChannelCount(); ++K) {
-      detail::TChannel& Ch = ChannelAt(K);
-      if (!(Ch.LastTime >= FWaitingSweeps[Expired].Sweep.Right)) Ch.Stopped = true;
-    }
-    Show = NewestReadySweep();
-  }
-  const TSweep S = FWaitingSweeps[Show].Sweep;
-  FWaitingSweeps.erase(FWaitingSweeps.begin(), FWaitingSweeps.begin() + static_cast<std::ptrdiff_t>(Show) + 1);
+  const std::optional<TSweep> Ready =
+      FWaitingSweeps->Take([this] { return ReachedTime(); }, [this](double Time) { GiveUpBefore(Time); });
+  if (!Ready) return;
+  const TSweep S = *Ready;
   FShownSweep = S;
   const double Width = S.Right - S.Left;
   const bool Usable = std::isnormal(Width) && Width > 0;
