@@ -38,40 +38,40 @@ namespace {
 constexpr std::int32_t kAreaWidth = 1000, kAreaHeight = 400, kMargin = 10;
 constexpr TColor kTrace = 16744448;
 
-// Stores x = 0, 1, ... with a seeded walk in (-1, 1) (a cheap generator:
-// a hundred million values are made per run).
-void Store(TIndicator& I, std::int32_t N) {
+// Stores x = 0, 1, ... and y from a seeded walk (a cheap generator: a
+// hundred million values are made per run), Next taking the previous y and
+// a step in (-0.02, 0.02) to the next.
+template <class TNext>
+void StoreWalk(TIndicator& I, std::int32_t N, std::uint64_t Seed, TNext Next) {
   TPline& Data = I.Data();
   Data.SetCount(N);
   double* V = Data.GetVertex(0);
-  std::uint64_t S = 0x9E3779B97F4A7C15ull + static_cast<std::uint64_t>(N);
+  std::uint64_t S = Seed + static_cast<std::uint64_t>(N);
   double Y = 0;
   for (std::int32_t K = 0; K < N; ++K) {
     S = S * 6364136223846793005ull + 1442695040888963407ull;
     const double Step = (static_cast<double>(S >> 11) * 0x1.0p-53 - 0.5) * 0.04;
-    Y = std::clamp(Y + Step, -0.95, 0.95);
+    Y = Next(Y, Step);
     V[2 * K] = K;
     V[2 * K + 1] = Y;
   }
 }
 
-// Stores x = 0, 1, ... with a seeded walk reflected at -1 and 1, times
-// Scale: beyond 1 it leaves the window y -1 .. 1 on both sides (a
-// saturating signal, a zoom in y), below 1 it stays that far inside.
+// A walk in (-1, 1).
+void Store(TIndicator& I, std::int32_t N) {
+  StoreWalk(I, N, 0x9E3779B97F4A7C15ull, [](double Y, double Step) { return std::clamp(Y + Step, -0.95, 0.95); });
+}
+
+// A walk reflected at -Scale and Scale: with Scale beyond 1 it leaves the
+// window y -1 .. 1 on both sides (a saturating signal, a zoom in y), below
+// 1 it stays that far inside.
 void StoreReflected(TIndicator& I, std::int32_t N, double Scale) {
-  TPline& Data = I.Data();
-  Data.SetCount(N);
-  double* V = Data.GetVertex(0);
-  std::uint64_t S = 0x2545F4914F6CDD1Dull + static_cast<std::uint64_t>(N);
-  double Y = 0;
-  for (std::int32_t K = 0; K < N; ++K) {
-    S = S * 6364136223846793005ull + 1442695040888963407ull;
-    Y += (static_cast<double>(S >> 11) * 0x1.0p-53 - 0.5) * 0.04;
-    if (Y > 1) Y = 2 - Y;
-    if (Y < -1) Y = -2 - Y;
-    V[2 * K] = K;
-    V[2 * K + 1] = Scale * Y;
-  }
+  StoreWalk(I, N, 0x2545F4914F6CDD1Dull, [Scale](double Y, double Step) {
+    Y += Scale * Step;
+    if (Y > Scale) Y = 2 * Scale - Y;
+    if (Y < -Scale) Y = -2 * Scale - Y;
+    return Y;
+  });
 }
 
 // A scope over the area with the demo's look (full grid, labels), window
