@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "chart/Scope.hpp"
+#include "chart/detail/PanelState.hpp"
 #include "chart/detail/Channels.hpp"
 #include "chart/detail/Legend.hpp"
 #include "chart/detail/Numeric.hpp"
@@ -120,17 +121,17 @@ void TIndicator::FeedPoint(std::int32_t Channel, const TDPoint& P) {
     // A widening that saturated at the top of the double range changes
     // nothing more (detail::SaturatedEdge): no redraw for it.
     if (FAutoScale && Shown && std::isfinite(P[1])) {
-      if (P[1] > FWorldTop && detail::SaturatedEdge(P[1], FWorldBottom) != FWorldTop) {
+      if (P[1] > FView.EdgeStart[1] && detail::SaturatedEdge(P[1], FView.EdgeEnd[1]) != FView.EdgeStart[1]) {
         DrawDeferredSegments(Channel);
         FSetWorldTop(P[1]);
         Draw();
-      } else if (P[1] < FWorldBottom && detail::SaturatedEdge(P[1], FWorldTop) != FWorldBottom) {
+      } else if (P[1] < FView.EdgeEnd[1] && detail::SaturatedEdge(P[1], FView.EdgeStart[1]) != FView.EdgeEnd[1]) {
         DrawDeferredSegments(Channel);
         FSetWorldBottom(P[1]);
         Draw();
       }
     }
-    if (Leads && P[0] >= FOriginX + FWorldWidth) {
+    if (Leads && P[0] >= FView.Origin[0] + FView.Extent[0]) {
       DrawDeferredSegments(Channel);
       const double L = First ? std::numeric_limits<double>::quiet_NaN() : FLastPoint[0];
       if (FSlide) {
@@ -139,45 +140,45 @@ void TIndicator::FeedPoint(std::int32_t Channel, const TDPoint& P) {
         // right after a gap could not move the window (no distance from a
         // gap); it was not panned away, so the next point still follows,
         // catching up from the edge.
-        if (FOriginX + FWorldWidth + LiveReach() > L) {
+        if (FView.Origin[0] + FView.Extent[0] + LiveReach() > L) {
           SlideWorld(P[0] - L);
         } else if (EdgeAfterGap) {
-          SlideWorld(P[0] - (FOriginX + FWorldWidth));
+          SlideWorld(P[0] - (FView.Origin[0] + FView.Extent[0]));
         }
         FEdgeAfterGap = !First && !std::isfinite(L) && std::isfinite(P[0]);
       } else if (std::isfinite(L) || (First && std::isfinite(P[0]))) {
         // The new page starts at the previous point, or at the first one.
-        FOriginX = LiveOrigin(First ? P[0] : L);
+        FView.Origin[0] = LiveOrigin(First ? P[0] : L);
         Draw();
       }
     }
   } else {
     if (FAutoScale && Shown && std::isfinite(P[0])) {
-      if (P[0] > FWorldRight && detail::SaturatedEdge(P[0], FWorldLeft) != FWorldRight) {
+      if (P[0] > FView.EdgeEnd[0] && detail::SaturatedEdge(P[0], FView.EdgeStart[0]) != FView.EdgeEnd[0]) {
         DrawDeferredSegments(Channel);
         FSetWorldRight(P[0]);
         Draw();
-      } else if (P[0] < FWorldLeft && detail::SaturatedEdge(P[0], FWorldRight) != FWorldLeft) {
+      } else if (P[0] < FView.EdgeStart[0] && detail::SaturatedEdge(P[0], FView.EdgeEnd[0]) != FView.EdgeStart[0]) {
         DrawDeferredSegments(Channel);
         FSetWorldLeft(P[0]);
         Draw();
       }
     }
-    if (Leads && P[1] >= FOriginY) {
+    if (Leads && P[1] >= FView.Origin[1]) {
       DrawDeferredSegments(Channel);
       const double L = First ? std::numeric_limits<double>::quiet_NaN() : FLastPoint[1];
       if (FSlide) {
-        if (L < FOriginY) {
+        if (L < FView.Origin[1]) {
           SlideWorld(P[1] - L);
         } else if (EdgeAfterGap) {
-          SlideWorld(P[1] - FOriginY);
+          SlideWorld(P[1] - FView.Origin[1]);
           // The slide test here is strict: a first point must end below
           // the edge, where its successor follows it.
-          if (First && !(P[1] < FOriginY)) FOriginY = FirstPointOrigin(P[1]);
+          if (First && !(P[1] < FView.Origin[1])) FView.Origin[1] = FirstPointOrigin(P[1]);
         }
         FEdgeAfterGap = !First && !std::isfinite(L) && std::isfinite(P[1]);
       } else if (std::isfinite(L) || (First && std::isfinite(P[1]))) {
-        FOriginY = LiveOrigin((First ? P[1] : L) + FWorldHeight);
+        FView.Origin[1] = LiveOrigin((First ? P[1] : L) + FView.Extent[1]);
         Draw();
       }
     }
@@ -261,7 +262,7 @@ template <class TGet>
 std::size_t TIndicator::PaintSkippedLead(std::size_t Count, TGet Get) const {
   const bool LeftToRight = FOrientation == doLeftToRight;
   const std::int64_t Length = SlideLength();
-  const double Scale = LeftToRight ? FScaleX : FScaleY;
+  const double Scale = LeftToRight ? FView.Scale[0] : FView.Scale[1];
   if (Count < 2 || Length <= 0 || !FSlide || FTriggerOn || FLegendLayout != nullptr || ChannelCount() == 0 ||
       !UsableScale(Scale))
     return 0;
@@ -274,7 +275,7 @@ std::size_t TIndicator::PaintSkippedLead(std::size_t Count, TGet Get) const {
   if (std::isfinite(From) && std::isfinite(To) && 2 * (To - From) * Scale + 2 < static_cast<double>(Length)) return 0;
   const detail::TChannel& Ch = ChannelAt(0);
   // FeedPoint's window logic for channel 0, on copies of its state.
-  double Origin = LeftToRight ? FOriginX : FOriginY;
+  double Origin = LeftToRight ? FView.Origin[0] : FView.Origin[1];
   TDPoint Last = FLastPoint;
   std::int32_t Lead = FLeadChannel;
   bool EdgeAfterGap = FEdgeAfterGap;
@@ -288,19 +289,19 @@ std::size_t TIndicator::PaintSkippedLead(std::size_t Count, TGet Get) const {
     const TDPoint P = Get(K);
     // An autoscale redraws and moves the window.
     if (FAutoScale && Ch.Visible && std::isfinite(P[1 - Axis])) {
-      if (LeftToRight ? Widens(P[1], FWorldBottom, FWorldTop) : Widens(P[0], FWorldLeft, FWorldRight)) break;
+      if (LeftToRight ? Widens(P[1], FView.EdgeEnd[1], FView.EdgeStart[1]) : Widens(P[0], FView.EdgeStart[0], FView.EdgeEnd[0])) break;
     }
     const bool Leads = Lead == 0 || P[Axis] > Last[Axis] || !std::isfinite(Last[Axis]);
     const bool First = !HasFinite;
     const bool AfterGap = Leads && (std::exchange(EdgeAfterGap, false) || First);
     std::int64_t Scroll = 0;
-    if (Leads && (LeftToRight ? P[0] >= Origin + FWorldWidth : P[1] >= Origin)) {
+    if (Leads && (LeftToRight ? P[0] >= Origin + FView.Extent[0] : P[1] >= Origin)) {
       const double L = First ? std::numeric_limits<double>::quiet_NaN() : Last[Axis];
       double Distance = std::numeric_limits<double>::quiet_NaN();
-      if (LeftToRight ? Origin + FWorldWidth + Reach > L : L < Origin) {
+      if (LeftToRight ? Origin + FView.Extent[0] + Reach > L : L < Origin) {
         Distance = P[Axis] - L;
       } else if (AfterGap) {
-        Distance = P[Axis] - (LeftToRight ? Origin + FWorldWidth : Origin);
+        Distance = P[Axis] - (LeftToRight ? Origin + FView.Extent[0] : Origin);
       }
       EdgeAfterGap = !First && !std::isfinite(L) && std::isfinite(P[Axis]);
       // SlideWorld and SlideScreen, and a first point's nudge.
@@ -322,7 +323,7 @@ std::size_t TIndicator::PaintSkippedLead(std::size_t Count, TGet Get) const {
       HasFinite = HasFinite || std::isfinite(P[Axis]);
     }
     // CheckFollowing: a change raises an event, and the host may look.
-    const bool Follows = EdgeAfterGap || (LeftToRight ? Origin + FWorldWidth + Reach > LastFinite[0]
+    const bool Follows = EdgeAfterGap || (LeftToRight ? Origin + FView.Extent[0] + Reach > LastFinite[0]
                                                         : LastFinite[1] < Origin);
     if (Follows != FFollowing) break;
     Scrolls.push_back(Scroll);
@@ -383,9 +384,9 @@ void TIndicator::AddPoints(std::span<const double> X, std::span<const double> Y)
 
 std::int64_t TIndicator::SlideLength() const {
   if (FBitmapCanvas == nullptr) return 0;
-  const TRect& B = FBoundsRect;
-  const std::int64_t Columns = std::int64_t{B.Right} - B.Left - FMARGIN_LEFT - FMARGIN_RIGHT - 1;
-  const std::int64_t Rows = std::int64_t{B.Bottom} - B.Top - FMARGIN_TOP - FMARGIN_BOTTOM - 1;
+  const TRect& B = FView.Bounds;
+  const std::int64_t Columns = std::int64_t{B.Right} - B.Left - FView.MarginStart[0] - FView.MarginEnd[0] - 1;
+  const std::int64_t Rows = std::int64_t{B.Bottom} - B.Top - FView.MarginStart[1] - FView.MarginEnd[1] - 1;
   if (Columns <= 0 || Rows <= 0) return 0;
   return FOrientation == doLeftToRight ? Columns : Rows;
 }
@@ -396,7 +397,7 @@ void TIndicator::SkipLine(const TPoint& P1, const TPoint& P2) {
   bool Cut = false;
   if (!ClipLine(P1, P2, A, End, Cut)) return;
   // The pixels the pen may touch, against the area's [Left, Right] x [Top, Bottom].
-  const TRect& G = FGraphicRect;
+  const TRect& G = FView.Graphic;
   const std::int64_t W = FGraphicWidth;
   const bool Inside = std::min(A.X, End.X) - W >= G.Left && std::int64_t{std::max(A.X, End.X)} + W <= G.Right &&
                       std::min(A.Y, End.Y) - W >= G.Top && std::int64_t{std::max(A.Y, End.Y)} + W <= G.Bottom;
@@ -505,10 +506,10 @@ void TIndicator::DrawPendingSegments(std::int32_t Channel, const TPline& Line, s
 double TIndicator::LiveReach() const {
   // Asked per point: the quotient is kept while its inputs stay.
   const std::int32_t Pixels = Px(5);
-  if (std::bit_cast<std::uint64_t>(FScaleX) != std::bit_cast<std::uint64_t>(FReachScale) || Pixels != FReachPixels) {
-    FReachScale = FScaleX;
+  if (std::bit_cast<std::uint64_t>(FView.Scale[0]) != std::bit_cast<std::uint64_t>(FReachScale) || Pixels != FReachPixels) {
+    FReachScale = FView.Scale[0];
     FReachPixels = Pixels;
-    FReach = Pixels / FScaleX;
+    FReach = Pixels / FView.Scale[0];
   }
   return FReach;
 }
@@ -517,20 +518,20 @@ double TIndicator::LiveReach() const {
 // previous point: a gap point alone is no reason to report a change.
 bool TIndicator::FollowsLiveEdge() const {
   if (!FSlide || FEdgeAfterGap || FTriggerOn) return true;
-  if (FOrientation == doLeftToRight) return FOriginX + FWorldWidth + LiveReach() > FLastFinite[0];
-  return FLastFinite[1] < FOriginY;
+  if (FOrientation == doLeftToRight) return FView.Origin[0] + FView.Extent[0] + LiveReach() > FLastFinite[0];
+  return FLastFinite[1] < FView.Origin[1];
 }
 
 void TIndicator::ResumeFollowing() {
   const int Axis = FOrientation == doLeftToRight ? 0 : 1;
   if (!FHasFinite[Axis]) return;
   if (Axis == 0) {
-    const double Origin = FLastFinite[0] - FWorldWidth;
-    if (std::isfinite(Origin)) FOriginX = Origin;
+    const double Origin = FLastFinite[0] - FView.Extent[0];
+    if (std::isfinite(Origin)) FView.Origin[0] = Origin;
   } else {
     // Just above the point: the slide test there is strict.
     const double Origin = std::nextafter(FLastFinite[1], std::numeric_limits<double>::infinity());
-    if (std::isfinite(Origin)) FOriginY = Origin;
+    if (std::isfinite(Origin)) FView.Origin[1] = Origin;
   }
   UpdateOwnerView();
   CheckFollowing();
@@ -549,7 +550,7 @@ void TIndicator::CheckFollowing() {
 // ===================================================== SlideWorld, SlideScreen
 
 void TIndicator::SlideWorld(double Distance) {
-  const double Scale = FOrientation == doTopToBottom ? FScaleY : FScaleX;
+  const double Scale = FOrientation == doTopToBottom ? FView.Scale[1] : FView.Scale[0];
   if (!UsableScale(Scale)) return;
   const double Pixels = Distance * Scale;
   // Truncation toward zero, then + 1: anything above -1 pixel scrolls.
@@ -564,9 +565,9 @@ void TIndicator::SlideWorld(double Distance) {
   SlideScreen(MaxPixels);
   const double Rest = (std::trunc(Pixels) + 1 - MaxPixels) / Scale;
   if (FOrientation == doTopToBottom) {
-    FOriginY = LiveOrigin(FOriginY + Rest);
+    FView.Origin[1] = LiveOrigin(FView.Origin[1] + Rest);
   } else {
-    FOriginX = LiveOrigin(FOriginX + Rest);
+    FView.Origin[0] = LiveOrigin(FView.Origin[0] + Rest);
   }
 }
 
@@ -577,19 +578,19 @@ double TIndicator::FirstPointOrigin(double Y) const {
 double TIndicator::LiveOrigin(double Wanted) const {
   // At the top of the double range the window stops short of infinity.
   constexpr double Most = std::numeric_limits<double>::max();
-  return std::min(Wanted, FOrientation == doLeftToRight ? Most - FWorldWidth : Most);
+  return std::min(Wanted, FOrientation == doLeftToRight ? Most - FView.Extent[0] : Most);
 }
 
 void TIndicator::SlideScreen(std::int32_t Pixels) {
   if (Pixels < 1) return;
-  const TRect& B = FBoundsRect;
+  const TRect& B = FView.Bounds;
   // The graphic area is Columns x Rows pixels, from (X, Y); the frame runs
   // one pixel outside it. The picture moves by at most the whole area: a
   // larger count only clears it, and the frame and margins stay untouched.
-  const std::int64_t X = std::int64_t{B.Left} + FMARGIN_LEFT + 1;
-  const std::int64_t Y = std::int64_t{B.Top} + FMARGIN_TOP + 1;
-  const std::int64_t Columns = std::int64_t{B.Right} - B.Left - FMARGIN_LEFT - FMARGIN_RIGHT - 1;
-  const std::int64_t Rows = std::int64_t{B.Bottom} - B.Top - FMARGIN_TOP - FMARGIN_BOTTOM - 1;
+  const std::int64_t X = std::int64_t{B.Left} + FView.MarginStart[0] + 1;
+  const std::int64_t Y = std::int64_t{B.Top} + FView.MarginStart[1] + 1;
+  const std::int64_t Columns = std::int64_t{B.Right} - B.Left - FView.MarginStart[0] - FView.MarginEnd[0] - 1;
+  const std::int64_t Rows = std::int64_t{B.Bottom} - B.Top - FView.MarginStart[1] - FView.MarginEnd[1] - 1;
   const bool Paint = FBitmapCanvas != nullptr && Columns > 0 && Rows > 0;
   const bool LeftToRight = FOrientation == doLeftToRight;
   const std::int64_t W = std::min<std::int64_t>(Pixels, LeftToRight ? Columns : Rows);
@@ -636,7 +637,7 @@ void TIndicator::SlideScreen(std::int32_t Pixels) {
         C.PatBlt(SaturateInt32(X + Columns - W), SaturateInt32(Y), SaturateInt32(W), SaturateInt32(Rows));
       }
     }
-    if (UsableScale(FScaleX)) FOriginX = LiveOrigin(FOriginX + Pixels / FScaleX);
+    if (UsableScale(FView.Scale[0])) FView.Origin[0] = LiveOrigin(FView.Origin[0] + Pixels / FView.Scale[0]);
     if (Paint) {
       // Two columns wider than the strip, but never over the left frame.
       const std::int64_t Left = std::max(X + Columns - W - 2, X - 1);
@@ -658,7 +659,7 @@ void TIndicator::SlideScreen(std::int32_t Pixels) {
       C.Brush().Color = FBackground;
       if (!Skip) C.PatBlt(SaturateInt32(X), SaturateInt32(Y), SaturateInt32(Columns), SaturateInt32(W));
     }
-    if (UsableScale(FScaleY)) FOriginY = LiveOrigin(FOriginY + Pixels / FScaleY);
+    if (UsableScale(FView.Scale[1])) FView.Origin[1] = LiveOrigin(FView.Origin[1] + Pixels / FView.Scale[1]);
     if (Paint) {
       // Two rows deeper than the strip, but never over the bottom frame.
       const std::int64_t Bottom = std::min(Y - 1 + W + 2, Y + Rows);
@@ -666,7 +667,7 @@ void TIndicator::SlideScreen(std::int32_t Pixels) {
     }
   }
   // The legend moved with the picture: it goes back where it belongs.
-  if (Paint && FLegendLayout) RestoreLegend(FGraphicRect);
+  if (Paint && FLegendLayout) RestoreLegend(FView.Graphic);
 }
 
 // ==================================================== AddMark, ClearMarks

@@ -18,6 +18,7 @@
 #include "chart/detail/GridLabels.hpp"
 #include "chart/detail/GridRows.hpp"
 #include "chart/Scope.hpp"
+#include "chart/detail/PanelState.hpp"
 #include "platform/SysUtils.hpp"
 
 namespace quorvadel {
@@ -115,12 +116,12 @@ void TIndicator::DrawGrid(const TRect& Rect, bool FullWidth, bool FullHeight) {
   // Working rectangle: the flagged sides are the indicator's own borders.
   std::int64_t RL = Rect.Left, RT = Rect.Top, RR = Rect.Right, RB = Rect.Bottom;
   if (FullWidth) {
-    RL += std::int64_t{FMARGIN_LEFT} + 1;
-    RR -= std::int64_t{FMARGIN_RIGHT} + 1;
+    RL += std::int64_t{FView.MarginStart[0]} + 1;
+    RR -= std::int64_t{FView.MarginEnd[0]} + 1;
   }
   if (FullHeight) {
-    RT += std::int64_t{FMARGIN_TOP} + 1;
-    RB -= std::int64_t{FMARGIN_BOTTOM} + 1;
+    RT += std::int64_t{FView.MarginStart[1]} + 1;
+    RB -= std::int64_t{FView.MarginEnd[1]} + 1;
   }
 
   C.Pen().Style = psSolid;
@@ -138,9 +139,9 @@ void TIndicator::DrawGrid(const TRect& Rect, bool FullWidth, bool FullHeight) {
   const TDPoint W2 = ScreenToWorld(Point(SaturateInt32(RR - 1), SaturateInt32(RB - 1)));
   // Time grid lines fall on whole steps of the clock (of elapsed time).
   const double StartX = FTimeAxis == taNone
-                            ? std::trunc(W1[0] / FGridStepX) * FGridStepX
-                            : TimeGridStart(W1[0], FGridStepX, FTimeAxis == taTimeOfDay ? FTimeStart : 0);
-  const double StartY = std::trunc(W2[1] / FGridStepY) * FGridStepY;
+                            ? std::trunc(W1[0] / FView.GridStep[0]) * FView.GridStep[0]
+                            : TimeGridStart(W1[0], FView.GridStep[0], FTimeAxis == taTimeOfDay ? FTimeStart : 0);
+  const double StartY = std::trunc(W2[1] / FView.GridStep[1]) * FView.GridStep[1];
   const bool LeftToRight = FOrientation == doLeftToRight;
 
   auto Line = [&C](std::int64_t X1, std::int64_t Y1, std::int64_t X2, std::int64_t Y2) {
@@ -165,7 +166,7 @@ void TIndicator::DrawGrid(const TRect& Rect, bool FullWidth, bool FullHeight) {
   // runs and labels all lie inside the graphic area, so only the pen
   // moves, as they would leave it.
   const bool Dry = FPaintSkipped && FFullGrid && Runs;
-  ForEachGridValue(StartX, FGridStepX, W1[0], W2[0], NoRounding, [&](double X) {
+  ForEachGridValue(StartX, FView.GridStep[0], W1[0], W2[0], NoRounding, [&](double X) {
     const TPoint P = WorldToScreen(DPoint(X, 0));
     if (P.X == O.X) return;  // the axis goes there
     if (FFullGrid) {
@@ -184,10 +185,10 @@ void TIndicator::DrawGrid(const TRect& Rect, bool FullWidth, bool FullHeight) {
 
   // The rows depend on the vertical mapping alone: a slide's strips find
   // them ready.
-  const detail::TGridRowsKey RowsKey{StartY, FGridStepY, W2[1], W1[1], FOriginY, FScaleY,
-                                     std::int64_t{FBoundsRect.Top} + FMARGIN_TOP + 1};
+  const detail::TGridRowsKey RowsKey{StartY, FView.GridStep[1], W2[1], W1[1], FView.Origin[1], FView.Scale[1],
+                                     std::int64_t{FView.Bounds.Top} + FView.MarginStart[1] + 1};
   const std::vector<std::int32_t>& Rows = GRows.For(RowsKey, [&](std::vector<std::int32_t>& Out) {
-    ForEachGridValue(StartY, FGridStepY, W2[1], W1[1], NoRounding,
+    ForEachGridValue(StartY, FView.GridStep[1], W2[1], W1[1], NoRounding,
                      [&](double Y) { Out.push_back(WorldToScreen(DPoint(0, Y)).Y); });
   });
   if (Dry) {
@@ -239,7 +240,7 @@ void TIndicator::DrawGrid(const TRect& Rect, bool FullWidth, bool FullHeight) {
   if (!FLabels || Dry) return;
 
   // --- labels
-  const TRect& G = FGraphicRect;
+  const TRect& G = FView.Graphic;
   // Along a shown axis without full grid or sliding, labels sit beside the
   // axis, where 0 would collide with the other axis's labels.
   const bool BesideAxis = !FFullGrid && !FSlide;
@@ -264,10 +265,10 @@ void TIndicator::DrawGrid(const TRect& Rect, bool FullWidth, bool FullHeight) {
   };
 
   if (FullHeight) {
-    ForEachGridValue(StartX, FGridStepX, W1[0], W2[0], LabelRounding, [&](double X) {
+    ForEachGridValue(StartX, FView.GridStep[0], W1[0], W2[0], LabelRounding, [&](double X) {
       const TPoint P = WorldToScreen(DPoint(X, 0));
       const std::string Text =
-          FTimeAxis == taNone ? GridLabelText(X, FUnitsX) : TimeLabelText(X, FGridStepX, FTimeAxis, FTimeStart);
+          FTimeAxis == taNone ? GridLabelText(X, FUnitsX) : TimeLabelText(X, FView.GridStep[0], FTimeAxis, FTimeStart);
       Label(Text, [&](std::int64_t TW, std::int64_t TH, TPlace& At) {
         if (LeftToRight) {
           // Right-aligned left of the line when sliding (new labels appear
@@ -280,7 +281,7 @@ void TIndicator::DrawGrid(const TRect& Rect, bool FullWidth, bool FullHeight) {
           At.Left = CentredX(P.X, TW, *At.Clip);
           At.Top = std::int64_t{O.Y} - TH - Px(2);
         } else {
-          At.Clip = &FBoundsRect;
+          At.Clip = &FView.Bounds;
           At.Left = CentredX(P.X, TW, *At.Clip);
           At.Top = std::int64_t{G.Top} - TH - Px(2);
         }
@@ -290,7 +291,7 @@ void TIndicator::DrawGrid(const TRect& Rect, bool FullWidth, bool FullHeight) {
   }
 
   if (FullWidth) {
-    ForEachGridValue(StartY, FGridStepY, W2[1], W1[1], LabelRounding, [&](double Y) {
+    ForEachGridValue(StartY, FView.GridStep[1], W2[1], W1[1], LabelRounding, [&](double Y) {
       const TPoint P = WorldToScreen(DPoint(0, Y));
       Label(GridLabelText(Y, FUnitsY), [&](std::int64_t TW, std::int64_t TH, TPlace& At) {
         if (LeftToRight) {
@@ -300,7 +301,7 @@ void TIndicator::DrawGrid(const TRect& Rect, bool FullWidth, bool FullHeight) {
             At.Top = CentredY(P.Y, TH, *At.Clip);
           } else {
             // In the left margin, clear of the ticks when there are ticks.
-            At.Clip = &FBoundsRect;
+            At.Clip = &FView.Bounds;
             At.Left = std::int64_t{G.Left} - TW - Px(FFullGrid ? 2 : 5);
             At.Top = CentredY(P.Y, TH, *At.Clip);
           }

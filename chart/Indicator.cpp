@@ -15,6 +15,7 @@
 
 #include "chart/Cursors.hpp"
 #include "chart/Scope.hpp"
+#include "chart/detail/PanelState.hpp"
 #include "chart/detail/Channels.hpp"
 #include "chart/detail/Legend.hpp"
 #include "chart/detail/ScrollLayer.hpp"
@@ -68,7 +69,8 @@ void TGraphPlines::Delete(std::int32_t /*Index*/) {}
 
 // ======================================== TIndicator: lifecycle, Assign
 
-TIndicator::TIndicator(const TRect& Bounds, TColor GraphicColor, TColor Background, TColor AxisColor) {
+TIndicator::TIndicator(const TRect& Bounds, TColor GraphicColor, TColor Background, TColor AxisColor)
+    : FState(std::make_unique<detail::TPanelState>()), FView(FState->View) {
   EnsureScopeStartup();  // keeps the cursor start-up linked into every program
   FData = std::make_unique<TPline>(2);
   FMarkPositions = std::make_unique<TPline>(1);
@@ -94,8 +96,8 @@ TIndicator::TIndicator(const TRect& Bounds, TColor GraphicColor, TColor Backgrou
   FFont->SetStyle(FontStyle(fsBold));
   FFont->SetColor(clWhite);
 
-  FWorldWidth = 1;
-  FWorldHeight = 1;
+  FView.Extent[0] = 1;
+  FView.Extent[1] = 1;
 
   // The margins are still 0 here; the owner lays out again when it sets
   // the world window.
@@ -159,7 +161,7 @@ void TIndicator::Assign(const TPersistent* Source) {
   FSetLabels(S->FLabels);
   FSetSlide(S->FSlide);
   FStoreData = S->FStoreData;
-  FSetUniform(S->FUniform);
+  FSetUniform(S->FView.Uniform);
   FOutPlineCut = S->FOutPlineCut;
   FSetAutoScale(S->FAutoScale);
   FSetDrawType(S->FDrawType);
@@ -216,7 +218,7 @@ void TIndicator::FSetCaption(const std::string& Value) {
   if (!Value.empty() && FCaption.empty()) FLogical.MarginTop = ShiftMargin(FLogical.MarginTop, 10);
   FCaption = Value;
   ApplyPixelRatio();
-  SetBounds(FBoundsRect);
+  SetBounds(FView.Bounds);
   UpdateOwnerView();
 }
 
@@ -298,7 +300,7 @@ void TIndicator::FSetSlide(bool Value) {
 void TIndicator::FSetTimeAxis(TTimeAxis Value) {
   if (Value == FTimeAxis || !IsEnumerator(Value)) return;
   FTimeAxis = Value;
-  SetBounds(FBoundsRect);
+  SetBounds(FView.Bounds);
   UpdateOwnerView();
 }
 
@@ -309,9 +311,9 @@ void TIndicator::FSetTimeStart(double Value) {
 }
 
 void TIndicator::FSetUniform(bool Value) {
-  if (Value == FUniform) return;
-  FUniform = Value;
-  SetBounds(FBoundsRect);
+  if (Value == FView.Uniform) return;
+  FView.Uniform = Value;
+  SetBounds(FView.Bounds);
   UpdateOwnerView();
 }
 
@@ -339,7 +341,7 @@ void TIndicator::FSetOrientation(TDataOrientation Value) {
     FLogical.MarginTop = ShiftMargin(FLogical.MarginTop, 10);
   }
   ApplyPixelRatio();
-  SetBounds(FBoundsRect);
+  SetBounds(FView.Bounds);
   UpdateOwnerView();
 }
 

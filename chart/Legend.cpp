@@ -6,6 +6,7 @@
 //   1. LayoutLegend
 //   2. FSetLegend, DrawLegend, RestoreLegend
 //   3. Mouse: LegendEntryAt and the hooks Mouse.cpp calls
+#include "chart/detail/PanelState.hpp"
 #include "chart/detail/Legend.hpp"
 
 #include <algorithm>
@@ -89,7 +90,7 @@ void TIndicator::DrawLegend() {
     Widths.push_back(C.TextWidth(ChannelAt(K).Name));
     Height = std::max(Height, C.TextHeight(ChannelAt(K).Name.empty() ? std::string("X") : ChannelAt(K).Name));
   }
-  const TRect Area = ScrolledArea(FBoundsRect, FMARGIN_LEFT, FMARGIN_TOP, FMARGIN_RIGHT, FMARGIN_BOTTOM);
+  const TRect Area = ScrolledArea(FView.Bounds, FView.MarginStart[0], FView.MarginStart[1], FView.MarginEnd[0], FView.MarginEnd[1]);
   auto Layout = std::make_unique<detail::TLegendLayout>(detail::LayoutLegend(Area, FOrientation, Widths, Height));
   if (Layout->Entries.empty()) return;
 

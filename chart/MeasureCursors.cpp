@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "chart/Scope.hpp"
+#include "chart/detail/PanelState.hpp"
 #include "chart/detail/StoreIndex.hpp"
 
 namespace quorvadel {
@@ -77,7 +78,7 @@ void TIndicator::SetMeasurePositions(double X1, double X2, double Y1, double Y2)
   RaisePanelEvent(OnCursorsMoved, peCursorsMoved);
 }
 
-void TIndicator::NoteOverlay() { NoteOverlay(FBoundsRect); }
+void TIndicator::NoteOverlay() { NoteOverlay(FView.Bounds); }
 
 void TIndicator::NoteOverlay(const TRect& Area) {
   if (FScope != nullptr) FScope->OverlayChanged(*this, Area);
@@ -123,20 +124,20 @@ void TIndicator::DrawOverlay(TCanvas& C) const {
 }
 
 void TIndicator::DrawMeasureCursors(TCanvas& C) const {
-  const TRect& G = FGraphicRect;
+  const TRect& G = FView.Graphic;
   if (G.Left >= G.Right || G.Top >= G.Bottom) return;
   C.Pen().Color = FMeasureColor;
   C.Pen().Style = psSolid;
   C.Pen().Mode = pmCopy;
   C.Pen().Width = Px(1);
   for (int I = 0; I < 2; ++I) {
-    const std::int32_t X = WorldToScreen(DPoint(FMeasure[I], FOriginY)).X;
+    const std::int32_t X = WorldToScreen(DPoint(FMeasure[I], FView.Origin[1])).X;
     if (X < G.Left || X >= G.Right) continue;
     C.MoveTo(X, G.Top);
     C.LineTo(X, G.Bottom);
   }
   for (int I = 2; I < 4; ++I) {
-    const std::int32_t Y = WorldToScreen(DPoint(FOriginX, FMeasure[I])).Y;
+    const std::int32_t Y = WorldToScreen(DPoint(FView.Origin[0], FMeasure[I])).Y;
     if (Y < G.Top || Y >= G.Bottom) continue;
     C.MoveTo(G.Left, Y);
     C.LineTo(G.Right, Y);
@@ -204,7 +205,7 @@ int TIndicator::MeasureCursorAt(const TPoint& P) const {
   int Best = -1;
   std::int64_t BestDistance = CatchPixels + 1;
   for (int I = 0; I < 4; ++I) {
-    const TPoint S = I < 2 ? WorldToScreen(DPoint(FMeasure[I], FOriginY)) : WorldToScreen(DPoint(FOriginX, FMeasure[I]));
+    const TPoint S = I < 2 ? WorldToScreen(DPoint(FMeasure[I], FView.Origin[1])) : WorldToScreen(DPoint(FView.Origin[0], FMeasure[I]));
     const std::int64_t D = I < 2 ? std::llabs(std::int64_t{P.X} - S.X) : std::llabs(std::int64_t{P.Y} - S.Y);
     if (D < BestDistance) {
       Best = I;

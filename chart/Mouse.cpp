@@ -15,6 +15,7 @@
 #include <cstdint>
 
 #include "chart/Scope.hpp"
+#include "chart/detail/PanelState.hpp"
 
 namespace quorvadel {
 
@@ -176,11 +177,11 @@ void TIndicator::PanMove(int X, int Y) {
     const TDPoint A = ScreenToWorld(FMovePoint);
     FMovePoint = TPoint{X, Y};
     const TDPoint B = ScreenToWorld(FMovePoint);
-    const double OriginX = A[0] - B[0] + FOriginX;
-    const double OriginY = A[1] - B[1] + FOriginY;
-    if (Finite(OriginX, OriginX + FWorldWidth) && Finite(OriginY - FWorldHeight, OriginY)) {
-      FOriginX = OriginX;
-      FOriginY = OriginY;
+    const double OriginX = A[0] - B[0] + FView.Origin[0];
+    const double OriginY = A[1] - B[1] + FView.Origin[1];
+    if (Finite(OriginX, OriginX + FView.Extent[0]) && Finite(OriginY - FView.Extent[1], OriginY)) {
+      FView.Origin[0] = OriginX;
+      FView.Origin[1] = OriginY;
     }
     UpdateProps();
     if (FScope != nullptr) FScope->Draw();
@@ -203,8 +204,8 @@ void TIndicator::PanClick() {
   if (!HasLeft(FDownShift)) return;
   const TDPoint C = ScreenToWorld(FDownPoint);
   if (FScope != nullptr) FScope->BeginUpdate();
-  const double Left = C[0] - FWorldWidth / 2, Right = C[0] + FWorldWidth / 2;
-  const double Bottom = C[1] - FWorldHeight / 2, Top = C[1] + FWorldHeight / 2;
+  const double Left = C[0] - FView.Extent[0] / 2, Right = C[0] + FView.Extent[0] / 2;
+  const double Bottom = C[1] - FView.Extent[1] / 2, Top = C[1] + FView.Extent[1] / 2;
   if (Finite(Left, Right)) SetWorldWidth(DPoint(Left, Right));
   if (Finite(Bottom, Top)) SetWorldHeight(DPoint(Bottom, Top));
   RaiseGestureAfterPan();
@@ -229,15 +230,15 @@ void TIndicator::ScaleMove(int X, int Y) {
     ZoomMove(X, Y);
   } else if (OnlyRight(FDownShift)) {
     // An empty graphic area has no aspect and no pixel size: nothing to scale.
-    if (FWidth > 0 && FHeight > 0) {
+    if (FView.Pixels[0] > 0 && FView.Pixels[1] > 0) {
       const std::int64_t Dy = PixelDelta(Y, FMovePoint.Y);
       // Rounded half to even (the default rounding mode); the product is
       // exact in a double for any pixel distance.
-      const double Dx = std::nearbyint(static_cast<double>(Dy) * FWidth / FHeight);
-      const double Cx = FOriginX + FWorldWidth / 2;
-      const double Cy = FOriginY - FWorldHeight / 2;
-      const double Hx = (2 * Dx / FWidth + 1) * FWorldWidth / 2;
-      const double Hy = (2 * static_cast<double>(Dy) / FHeight + 1) * FWorldHeight / 2;
+      const double Dx = std::nearbyint(static_cast<double>(Dy) * FView.Pixels[0] / FView.Pixels[1]);
+      const double Cx = FView.Origin[0] + FView.Extent[0] / 2;
+      const double Cy = FView.Origin[1] - FView.Extent[1] / 2;
+      const double Hx = (2 * Dx / FView.Pixels[0] + 1) * FView.Extent[0] / 2;
+      const double Hy = (2 * static_cast<double>(Dy) / FView.Pixels[1] + 1) * FView.Extent[1] / 2;
       if (Hx >= MinHalf && Hy >= MinHalf && Finite(Cx - Hx, Cx + Hx) && Finite(Cy - Hy, Cy + Hy)) {
         SetWorldWidth(DPoint(Cx - Hx, Cx + Hx));
         SetWorldHeight(DPoint(Cy - Hy, Cy + Hy));
@@ -263,16 +264,16 @@ void TIndicator::ScaleUp(int X, int Y) {
 void TIndicator::ScaleClick() {
   double Dx, Dy;
   if (HasLeft(FDownShift)) {
-    Dx = FWorldWidth / 3;
-    Dy = FWorldHeight / 3;
+    Dx = FView.Extent[0] / 3;
+    Dy = FView.Extent[1] / 3;
   } else if (HasRight(FDownShift)) {
-    Dx = FWorldWidth * 1.5;
-    Dy = FWorldHeight * 1.5;
+    Dx = FView.Extent[0] * 1.5;
+    Dy = FView.Extent[1] * 1.5;
   } else {
     return;
   }
-  const double Cx = FOriginX + FWorldWidth / 2;
-  const double Cy = FOriginY - FWorldHeight / 2;
+  const double Cx = FView.Origin[0] + FView.Extent[0] / 2;
+  const double Cy = FView.Origin[1] - FView.Extent[1] / 2;
   if (FScope != nullptr) FScope->FUpdating = true;
   if (Finite(Cx - Dx, Cx + Dx)) SetWorldWidth(DPoint(Cx - Dx, Cx + Dx));
   if (Finite(Cy - Dy, Cy + Dy)) SetWorldHeight(DPoint(Cy - Dy, Cy + Dy));
@@ -341,11 +342,11 @@ void TIndicator::ScaleXDown(int /*X*/, int /*Y*/) {
 
 // Right widens the horizontal range about its centre, left narrows it.
 void TIndicator::ScaleXMove(int X, int Y) {
-  FUniform = false;
-  if (FWidth > 0) {
+  FView.Uniform = false;
+  if (FView.Pixels[0] > 0) {
     const std::int64_t Dx = PixelDelta(X, FMovePoint.X);
-    const double Cx = FOriginX + FWorldWidth / 2;
-    const double Hx = (2 * static_cast<double>(Dx) / FWidth + 1) * FWorldWidth / 2;
+    const double Cx = FView.Origin[0] + FView.Extent[0] / 2;
+    const double Hx = (2 * static_cast<double>(Dx) / FView.Pixels[0] + 1) * FView.Extent[0] / 2;
     if (Hx >= MinHalf && Finite(Cx - Hx, Cx + Hx)) {
       SetWorldWidth(DPoint(Cx - Hx, Cx + Hx));
       if (FScope != nullptr) FScope->Draw();
@@ -367,11 +368,11 @@ void TIndicator::ScaleYDown(int /*X*/, int /*Y*/) {
 
 // Down widens the vertical range about its centre, up narrows it.
 void TIndicator::ScaleYMove(int X, int Y) {
-  FUniform = false;
-  if (FHeight > 0) {
+  FView.Uniform = false;
+  if (FView.Pixels[1] > 0) {
     const std::int64_t Dy = PixelDelta(Y, FMovePoint.Y);
-    const double Cy = FOriginY - FWorldHeight / 2;
-    const double Hy = (2 * static_cast<double>(Dy) / FHeight + 1) * FWorldHeight / 2;
+    const double Cy = FView.Origin[1] - FView.Extent[1] / 2;
+    const double Hy = (2 * static_cast<double>(Dy) / FView.Pixels[1] + 1) * FView.Extent[1] / 2;
     if (Hy >= MinHalf && Finite(Cy - Hy, Cy + Hy)) {
       SetWorldHeight(DPoint(Cy - Hy, Cy + Hy));
       if (FScope != nullptr) FScope->Draw();
@@ -395,7 +396,7 @@ void TIndicator::SetFastCursor(TCursor Cursor) {
 }
 
 bool TIndicator::PtInGraphicRect(const TPoint& P) const {
-  return FGraphicRect.Left <= P.X && P.X < FGraphicRect.Right && FGraphicRect.Top <= P.Y && P.Y < FGraphicRect.Bottom;
+  return FView.Graphic.Left <= P.X && P.X < FView.Graphic.Right && FView.Graphic.Top <= P.Y && P.Y < FView.Graphic.Bottom;
 }
 
 // Unlike the raises inside SetWorldWidth and SetWorldHeight, these do not

@@ -13,6 +13,7 @@
 #include <new>
 
 #include "chart/Scope.hpp"
+#include "chart/detail/PanelState.hpp"
 #include "platform/Bitmap.hpp"
 
 namespace quorvadel {
@@ -104,14 +105,14 @@ void TIndicator::SetPixelRatio(double Value) {
   if (Value == FPixelRatio) return;
   FPixelRatio = Value;
   ApplyPixelRatio();
-  SetBounds(FBoundsRect);
+  SetBounds(FView.Bounds);
 }
 
 void TIndicator::ApplyPixelRatio() {
-  FMARGIN_LEFT = Px(FLogical.MarginLeft);
-  FMARGIN_RIGHT = Px(FLogical.MarginRight);
-  FMARGIN_TOP = Px(FLogical.MarginTop);
-  FMARGIN_BOTTOM = Px(FLogical.MarginBottom);
+  FView.MarginStart[0] = Px(FLogical.MarginLeft);
+  FView.MarginEnd[0] = Px(FLogical.MarginRight);
+  FView.MarginStart[1] = Px(FLogical.MarginTop);
+  FView.MarginEnd[1] = Px(FLogical.MarginBottom);
   FGraphicWidth = Px(FLogical.GraphicWidth);
 }
 
@@ -127,10 +128,10 @@ void TIndicator::SetPointPixels(const TPoint& S, TColor Color) {
     return;
   }
   const std::int64_t Side = Px(1);
-  const std::int64_t Left = std::max<std::int64_t>(std::int64_t{S.X} - Side / 2, FGraphicRect.Left);
-  const std::int64_t Top = std::max<std::int64_t>(std::int64_t{S.Y} - Side / 2, FGraphicRect.Top);
-  const std::int64_t Right = std::min<std::int64_t>(std::int64_t{S.X} - Side / 2 + Side - 1, FGraphicRect.Right);
-  const std::int64_t Bottom = std::min<std::int64_t>(std::int64_t{S.Y} - Side / 2 + Side - 1, FGraphicRect.Bottom);
+  const std::int64_t Left = std::max<std::int64_t>(std::int64_t{S.X} - Side / 2, FView.Graphic.Left);
+  const std::int64_t Top = std::max<std::int64_t>(std::int64_t{S.Y} - Side / 2, FView.Graphic.Top);
+  const std::int64_t Right = std::min<std::int64_t>(std::int64_t{S.X} - Side / 2 + Side - 1, FView.Graphic.Right);
+  const std::int64_t Bottom = std::min<std::int64_t>(std::int64_t{S.Y} - Side / 2 + Side - 1, FView.Graphic.Bottom);
   for (std::int64_t Y = Top; Y <= Bottom; ++Y) {
     for (std::int64_t X = Left; X <= Right; ++X) {
       FBitmapCanvas->SetPixel(static_cast<std::int32_t>(X), static_cast<std::int32_t>(Y), Color);

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "chart/Scope.hpp"
+#include "chart/detail/PanelState.hpp"
 #include "chart/detail/Numeric.hpp"
 #include "chart/detail/ScrollLayer.hpp"
 #include "chart/detail/StaticLayers.hpp"
@@ -123,10 +124,10 @@ void TIndicator::RestoreMarginInk() {
   C.Brush().Style = bsSolid;
   for (const TRect& R : Ink) {
     // The panel may have moved since: never reach outside its rectangle.
-    const std::int32_t L = std::max(R.Left, FBoundsRect.Left);
-    const std::int32_t T = std::max(R.Top, FBoundsRect.Top);
-    const std::int32_t Rt = std::min(R.Right, FBoundsRect.Right);
-    const std::int32_t B = std::min(R.Bottom, FBoundsRect.Bottom);
+    const std::int32_t L = std::max(R.Left, FView.Bounds.Left);
+    const std::int32_t T = std::max(R.Top, FView.Bounds.Top);
+    const std::int32_t Rt = std::min(R.Right, FView.Bounds.Right);
+    const std::int32_t B = std::min(R.Bottom, FView.Bounds.Bottom);
     if (L < Rt && T < B) C.PatBlt(L, T, Rt - L, B - T);
   }
 }
@@ -134,10 +135,10 @@ void TIndicator::RestoreMarginInk() {
 void TIndicator::NoteTextInk(const TRect& Ink) {
   if (Ink.Left >= Ink.Right || Ink.Top >= Ink.Bottom) return;
   // Inside the frame, Draw's fill repaints it anyway.
-  const std::int64_t FL = std::int64_t{FBoundsRect.Left} + FMARGIN_LEFT;
-  const std::int64_t FT = std::int64_t{FBoundsRect.Top} + FMARGIN_TOP;
-  const std::int64_t FR = std::int64_t{FBoundsRect.Right} - FMARGIN_RIGHT + 1;
-  const std::int64_t FB = std::int64_t{FBoundsRect.Bottom} - FMARGIN_BOTTOM + 1;
+  const std::int64_t FL = std::int64_t{FView.Bounds.Left} + FView.MarginStart[0];
+  const std::int64_t FT = std::int64_t{FView.Bounds.Top} + FView.MarginStart[1];
+  const std::int64_t FR = std::int64_t{FView.Bounds.Right} - FView.MarginEnd[0] + 1;
+  const std::int64_t FB = std::int64_t{FView.Bounds.Bottom} - FView.MarginEnd[1] + 1;
   if (Ink.Left >= FL && Ink.Top >= FT && Ink.Right <= FR && Ink.Bottom <= FB) return;
   FMarginInk.push_back(Ink);
 }
@@ -147,7 +148,7 @@ void TIndicator::NoteTextInk(const TRect& Ink) {
 void TIndicator::Draw() {
   SettleScroll();
   if (FBitmapCanvas == nullptr) return;
-  if (FScope != nullptr) FScope->StaticLayersStart(*FBitmapCanvas, FBoundsRect);
+  if (FScope != nullptr) FScope->StaticLayersStart(*FBitmapCanvas, FView.Bounds);
   const TRect Frame = DrawStaticLayers();
   // Drawn dry for an owner's kept picture, and found different.
   if (FScope != nullptr && !FScope->StaticLayersDrawn(*FBitmapCanvas)) {
@@ -160,7 +161,7 @@ void TIndicator::Draw() {
   if (FLegend) DrawLegend();
   if (FScope != nullptr && FScope->FFreshFill) {
     std::vector<TRect>& Drawn = FScope->FDrawnSinceFill;
-    Drawn.push_back(FBoundsRect);
+    Drawn.push_back(FView.Bounds);
     Drawn.push_back(Frame);
     Drawn.insert(Drawn.end(), FMarginInk.begin(), FMarginInk.end());
   }
@@ -176,19 +177,19 @@ TRect TIndicator::DrawStaticLayers() {
   C.Brush().Style = bsSolid;
   // The frame's outline lies one pixel outside the graphic area on every
   // side; its inside is exactly the graphic area.
-  const std::int64_t FrameLeft = std::int64_t{FBoundsRect.Left} + FMARGIN_LEFT;
-  const std::int64_t FrameTop = std::int64_t{FBoundsRect.Top} + FMARGIN_TOP;
+  const std::int64_t FrameLeft = std::int64_t{FView.Bounds.Left} + FView.MarginStart[0];
+  const std::int64_t FrameTop = std::int64_t{FView.Bounds.Top} + FView.MarginStart[1];
   const TRect Frame{SaturateInt32(FrameLeft), SaturateInt32(FrameTop),
-                    SaturateInt32(std::int64_t{FBoundsRect.Right} - FMARGIN_RIGHT + 1),
-                    SaturateInt32(std::int64_t{FBoundsRect.Bottom} - FMARGIN_BOTTOM + 1)};
+                    SaturateInt32(std::int64_t{FView.Bounds.Right} - FView.MarginEnd[0] + 1),
+                    SaturateInt32(std::int64_t{FView.Bounds.Bottom} - FView.MarginEnd[1] + 1)};
   // Inside the frame the owner's fill already left the panel's background:
   // then only the outline is drawn, so each pixel is filled once.
   if (FillUntouched(Frame)) C.Brush().Style = bsClear;
   C.Rectangle(Frame.Left, Frame.Top, Frame.Right, Frame.Bottom);
   C.Brush().Style = bsClear;
   AssignScaledFont(C, *FFont);
-  if (!FCaption.empty()) NoteTextInk(C.TextOut(SaturateInt32(FrameLeft), SaturateInt32(std::int64_t{FBoundsRect.Top} + Px(2)), FCaption));
-  DrawGrid(FBoundsRect, true, true);
+  if (!FCaption.empty()) NoteTextInk(C.TextOut(SaturateInt32(FrameLeft), SaturateInt32(std::int64_t{FView.Bounds.Top} + Px(2)), FCaption));
+  DrawGrid(FView.Bounds, true, true);
   DrawMarks();
   return Frame;
 }
@@ -209,8 +210,8 @@ void TIndicator::DrawPoint(const TDPoint& P, TColor Color) {
   SettleScroll();
   if (FBitmapCanvas == nullptr) return;
   const TPoint S = WorldToScreen(P);
-  if (S.X >= FGraphicRect.Left && S.X <= FGraphicRect.Right && S.Y >= FGraphicRect.Top &&
-      S.Y <= FGraphicRect.Bottom)
+  if (S.X >= FView.Graphic.Left && S.X <= FView.Graphic.Right && S.Y >= FView.Graphic.Top &&
+      S.Y <= FView.Graphic.Bottom)
     SetPointPixels(S, Color);
 }
 
@@ -220,10 +221,10 @@ bool TIndicator::ClipLine(const TPoint& P1, const TPoint& P2, TPoint& A, TPoint&
   // The clip box is shrunk by the pen width so that a wide pen stays off
   // the frame; it is built from the bounds, not from the graphic area.
   const std::int64_t W = FGraphicWidth;
-  const TClip C{std::int64_t{FBoundsRect.Left} + FMARGIN_LEFT + W,
-                std::int64_t{FBoundsRect.Top} + FMARGIN_TOP + W,
-                std::int64_t{FBoundsRect.Right} - FMARGIN_RIGHT - W + 1,
-                std::int64_t{FBoundsRect.Bottom} - FMARGIN_BOTTOM - W};
+  const TClip C{std::int64_t{FView.Bounds.Left} + FView.MarginStart[0] + W,
+                std::int64_t{FView.Bounds.Top} + FView.MarginStart[1] + W,
+                std::int64_t{FView.Bounds.Right} - FView.MarginEnd[0] - W + 1,
+                std::int64_t{FView.Bounds.Bottom} - FView.MarginEnd[1] - W};
   TPoint B;
   if (C.Inside(P1.X, P1.Y)) {
     A = P1;
@@ -356,8 +357,8 @@ void TIndicator::DrawPline(TPline* Pline, TColor Color, std::int32_t Width, TDra
   // ascending run of the stored points is bisected; a host's polylines are
   // scanned. A gap on the data axis neither starts nor ends the stretch.
   if (N < 2) return;
-  const double Lo = Axis == 0 ? FOriginX : FOriginY - FWorldHeight;
-  const double Hi = Axis == 0 ? FOriginX + FWorldWidth : FOriginY;
+  const double Lo = Axis == 0 ? FView.Origin[0] : FView.Origin[1] - FView.Extent[1];
+  const double Hi = Axis == 0 ? FView.Origin[0] + FView.Extent[0] : FView.Origin[1];
 
   if (DrawType == dtPoints) {
     const std::int32_t First = FirstBeyond(L, Axis, Lo, false, 0, N, Runs);
@@ -393,8 +394,8 @@ void TIndicator::DrawMarks() {
   if (N == 0) return;
   TCanvas& C = *FBitmapCanvas;
   const bool LeftToRight = FOrientation == doLeftToRight;
-  const double Lo = LeftToRight ? FOriginX : FOriginY - FWorldHeight;
-  const double Hi = LeftToRight ? FOriginX + FWorldWidth : FOriginY;
+  const double Lo = LeftToRight ? FView.Origin[0] : FView.Origin[1] - FView.Extent[1];
+  const double Hi = LeftToRight ? FView.Origin[0] + FView.Extent[0] : FView.Origin[1];
   auto Position = [&Positions](std::int32_t I) { return VertexAt(Positions, I)[0]; };
 
   std::int32_t I = 0;
@@ -408,10 +409,10 @@ void TIndicator::DrawMarks() {
   // 1. At 1 the pen keeps the width it has, as it always did.
   if (FPixelRatio != 1) C.Pen().Width = 1;
   C.Font().SetColor(FMarkColor);
-  const std::int64_t Left = std::int64_t{FBoundsRect.Left} + FMARGIN_LEFT;
-  const std::int64_t Top = std::int64_t{FBoundsRect.Top} + FMARGIN_TOP;
-  const std::int64_t Right = std::int64_t{FBoundsRect.Right} - FMARGIN_RIGHT;
-  const std::int64_t Bottom = std::int64_t{FBoundsRect.Bottom} - FMARGIN_BOTTOM;
+  const std::int64_t Left = std::int64_t{FView.Bounds.Left} + FView.MarginStart[0];
+  const std::int64_t Top = std::int64_t{FView.Bounds.Top} + FView.MarginStart[1];
+  const std::int64_t Right = std::int64_t{FView.Bounds.Right} - FView.MarginEnd[0];
+  const std::int64_t Bottom = std::int64_t{FView.Bounds.Bottom} - FView.MarginEnd[1];
   // A caption is skipped when it would reach the previous mark's line.
   std::int64_t LastX = -1000;
   static const std::string NoText;
@@ -425,13 +426,13 @@ void TIndicator::DrawMarks() {
       C.MoveTo(P.X, SaturateInt32(Top + 1));
       C.LineTo(P.X, SaturateInt32(Bottom - 1));
       const std::int64_t TextX = P.X - TW - Px(2);
-      if (TextX > LastX) C.TextRect(FGraphicRect, SaturateInt32(TextX), SaturateInt32(Bottom - TH - Px(2)), T);
+      if (TextX > LastX) C.TextRect(FView.Graphic, SaturateInt32(TextX), SaturateInt32(Bottom - TH - Px(2)), T);
       LastX = P.X;
     } else {
       const TPoint P = WorldToScreen(DPoint(0, Position(I)));
       C.MoveTo(SaturateInt32(Left + 1), P.Y);
       C.LineTo(SaturateInt32(Right - 1), P.Y);
-      C.TextRect(FGraphicRect, SaturateInt32(Right - TW - Px(2)), SaturateInt32(std::int64_t{P.Y} + Px(2)), T);
+      C.TextRect(FView.Graphic, SaturateInt32(Right - TW - Px(2)), SaturateInt32(std::int64_t{P.Y} + Px(2)), T);
     }
   }
   C.Pen().Style = SavedStyle;

@@ -42,6 +42,8 @@
 namespace quorvadel {
 
 namespace detail {
+struct TPanelState;
+class TView;
 class TScrollLayer;
 class TStaticLayers;
 struct TChannel;
@@ -450,7 +452,7 @@ public:
   /// change lays the window out again; a stretch of one axis by the mouse
   /// switches it off.
   ///@{
-  bool Uniform() const { return FUniform; }
+  bool Uniform() const;
   void FSetUniform(bool Value);
   ///@}
   /// Draw only the visible stretch of a polyline (on by default);
@@ -486,26 +488,26 @@ public:
   /// The graphic area's width and height in bitmap pixels (set by the
   /// layout, SetBounds).
   ///@{
-  std::int32_t Width() const { return FWidth; }
-  std::int32_t Height() const { return FHeight; }
+  std::int32_t Width() const;
+  std::int32_t Height() const;
   ///@}
   /// The window's extent in world units along x and y.
   ///@{
-  double WorldWidth() const { return FWorldWidth; }
-  double WorldHeight() const { return FWorldHeight; }
+  double WorldWidth() const;
+  double WorldHeight() const;
   ///@}
   /// The window's edges as set (by these setters, a pan or zoom, AutoScale).
   /// A setter rebuilds the window from the new edge and the stored opposite
   /// one (swapped if they cross; equal edges keep the previous extent),
   /// raises OnAfterScale and redraws.
   ///@{
-  double WorldLeft() const { return FWorldLeft; }
+  double WorldLeft() const;
   void FSetWorldLeft(double Value);
-  double WorldRight() const { return FWorldRight; }
+  double WorldRight() const;
   void FSetWorldRight(double Value);
-  double WorldTop() const { return FWorldTop; }
+  double WorldTop() const;
   void FSetWorldTop(double Value);
-  double WorldBottom() const { return FWorldBottom; }
+  double WorldBottom() const;
   void FSetWorldBottom(double Value);
   ///@}
   /// The window actually shown: left and right, bottom and top of the
@@ -513,10 +515,10 @@ public:
   /// were given (by their setters, a pan or zoom gesture, AutoScale) while
   /// the feed slides the view or jumps a page; these follow the view.
   ///@{
-  double ShownLeft() const { return FOriginX; }
-  double ShownRight() const { return FOriginX + FWorldWidth; }
-  double ShownTop() const { return FOriginY; }
-  double ShownBottom() const { return FOriginY - FWorldHeight; }
+  double ShownLeft() const;
+  double ShownRight() const;
+  double ShownTop() const;
+  double ShownBottom() const;
   ///@}
   /// Logical pixels between the panel's edges and its graphic area (room for
   /// the caption, units and labels); a caption or orientation change moves them.
@@ -748,7 +750,7 @@ public:
   }
 
   /// Pixels per world unit along x; the host advances time by 1 / ScaleX.
-  double ScaleX() const { return FScaleX; }
+  double ScaleX() const;
 
   // --- world window and mapping (WorldWindow.cpp)
   /// Places the panel at R (pixels of the owner's bitmap) and lays it out:
@@ -930,21 +932,21 @@ public:
   /// The panel's rectangle and its graphic area's (inside the frame), in pixels
   /// of the owner's bitmap.
   ///@{
-  const TRect& BoundsRect() const { return FBoundsRect; }
-  const TRect& GraphicRect() const { return FGraphicRect; }
+  const TRect& BoundsRect() const;
+  const TRect& GraphicRect() const;
   ///@}
   /// The world point at the graphic area's top-left corner: ShownLeft,
   /// ShownTop.
   ///@{
-  double OriginX() const { return FOriginX; }
-  double OriginY() const { return FOriginY; }
+  double OriginX() const;
+  double OriginY() const;
   ///@}
   /// Pixels per world unit along y.
-  double ScaleY() const { return FScaleY; }
+  double ScaleY() const;
   /// The grid's steps in world units, chosen at the last layout.
   ///@{
-  double GridStepX() const { return FGridStepX; }
-  double GridStepY() const { return FGridStepY; }
+  double GridStepX() const;
+  double GridStepY() const;
   ///@}
   /// The last point fed, gaps included.
   const TDPoint& LastPoint() const { return FLastPoint; }
@@ -981,6 +983,11 @@ public:
   bool HeldArea(TIndicatorOwner::THeldArea& Held) const;
 
 private:
+  /// Everything the panel holds, in the types that own each part
+  /// (detail/PanelState.hpp); FView is its view.
+  std::unique_ptr<detail::TPanelState> FState;
+  detail::TView& FView;
+
   /// (Scrolling.cpp) The graphic area held apart while sliding; FScrollHeld
   /// while it is, FScrollDrawing while the canvas draws on it (and
   /// FBitmapCanvas is the layer's canvas, FScrollMain the owner's).
@@ -1061,7 +1068,7 @@ private:
   double LiveOrigin(double Wanted) const;
   /// Top to bottom: the origin just above a first point at Y.
   double FirstPointOrigin(double Y) const;
-  /// Px(5) / FScaleX: how far past the window's edge the last point may lie
+  /// Px(5) / ScaleX(): how far past the window's edge the last point may lie
   /// and the window still follow it (the quotient kept for its inputs).
   double LiveReach() const;
   mutable double FReachScale = 0, FReach = 0;
@@ -1103,7 +1110,7 @@ private:
   /// (a press without a drag runs no up handler); a host's own lock is kept.
   bool FPressLocked = false;
 
-  // (PixelRatio.cpp) The published lengths, in logical pixels. FMARGIN_*
+  // (PixelRatio.cpp) The published lengths, in logical pixels. The view's margins
   // and FGraphicWidth hold them in bitmap pixels (Px), which is what the
   // layout and drawing read; ApplyPixelRatio derives them after a change
   // (the caller lays out again).
@@ -1124,10 +1131,6 @@ private:
   // area's test of DrawPoint.
   void SetPointPixels(const TPoint& S, TColor Color);
 
-  std::int32_t FMARGIN_LEFT = 0;
-  std::int32_t FMARGIN_RIGHT = 0;
-  std::int32_t FMARGIN_TOP = 0;
-  std::int32_t FMARGIN_BOTTOM = 0;
   TMouseMode FMouseMode = mmNothing;
   TShiftState FDownShift = 0;
   TShiftState FMoveShift = 0;
@@ -1155,25 +1158,10 @@ private:
   bool FLabels = false;
   bool FSlide = false;
   bool FStoreData = false;
-  bool FUniform = false;
   bool FOutPlineCut = false;
   bool FAutoScale = false;
   TDrawType FDrawType = dtLines;
   TDataOrientation FOrientation = doLeftToRight;
-  double FWorldLeft = 0;
-  double FWorldRight = 0;
-  double FWorldTop = 0;
-  double FWorldBottom = 0;
-  TRect FGraphicRect;
-  std::int32_t FWidth = 0;
-  std::int32_t FHeight = 0;
-  double FWorldWidth = 0;
-  double FWorldHeight = 0;
-  double FGridStepX = 0;
-  double FGridStepY = 0;
-  double FOriginX = 0;
-  double FOriginY = 0;
-  TRect FBoundsRect;
   TDPoint FLastPoint;
   TIndicatorOwner* FScope = nullptr;
   TCanvas* FBitmapCanvas = nullptr;
@@ -1182,8 +1170,6 @@ private:
   std::unique_ptr<TStringList> FMarkTexts;
   std::unique_ptr<TGraphPlines> FPlines;
   std::unique_ptr<TPline> FData;
-  double FScaleX = 0;
-  double FScaleY = 0;
 
   /// (TriggeredDisplay.cpp) The trigger and what the display shows of it.
   TTrigger FTrigger;

@@ -17,6 +17,7 @@
 #include <span>
 
 #include "chart/Scope.hpp"
+#include "chart/detail/PanelState.hpp"
 #include "chart/detail/Channels.hpp"
 #include "chart/detail/TriggeredRange.hpp"
 #include "chart/detail/WaitingSweeps.hpp"
@@ -132,7 +133,7 @@ void TIndicator::ArmTrigger() {
 }
 
 void TIndicator::SyncTriggerWidths() {
-  const double Window = FOrientation == doLeftToRight ? FWorldWidth : FWorldHeight;
+  const double Window = FOrientation == doLeftToRight ? FView.Extent[0] : FView.Extent[1];
   const double Sweep = FSweepWidth > 0 ? FSweepWidth : Window;
   if (Sweep != FTrigger.SweepWidth()) FTrigger.SetSweepWidth(Sweep);
   const double Auto = FTriggerAutoTimeout > 0 ? FTriggerAutoTimeout : Sweep;
@@ -246,17 +247,17 @@ void TIndicator::ShowPendingSweep() {
   const double Width = S.Right - S.Left;
   const bool Usable = std::isnormal(Width) && Width > 0;
   if (FOrientation == doLeftToRight) {
-    FOriginX = S.Left;
-    if (Usable && Width != FWorldWidth) {
-      FWorldWidth = Width;
-      SetBounds(FBoundsRect);
+    FView.Origin[0] = S.Left;
+    if (Usable && Width != FView.Extent[0]) {
+      FView.Extent[0] = Width;
+      SetBounds(FView.Bounds);
     }
   } else {
     // Time runs up the window: the sweep's end at the top.
-    FOriginY = S.Right;
-    if (Usable && Width != FWorldHeight) {
-      FWorldHeight = Width;
-      SetBounds(FBoundsRect);
+    FView.Origin[1] = S.Right;
+    if (Usable && Width != FView.Extent[1]) {
+      FView.Extent[1] = Width;
+      SetBounds(FView.Bounds);
     }
   }
   Draw();
@@ -274,7 +275,7 @@ constexpr std::int32_t TickLength = 6;
 // bottom) and of the shown sweep's instant, inside the graphic area.
 void TIndicator::DrawTriggerMarkers() {
   if (FBitmapCanvas == nullptr) return;
-  const TRect& G = FGraphicRect;
+  const TRect& G = FView.Graphic;
   if (G.Left >= G.Right || G.Top >= G.Bottom) return;
   TCanvas& C = *FBitmapCanvas;
   C.Pen().Color = FTriggerColor;
@@ -299,9 +300,9 @@ void TIndicator::DrawTriggerMarkers() {
   const double Level = FTrigger.Level();
   const bool LeftToRight = FOrientation == doLeftToRight;
   if (LeftToRight) {
-    Row(WorldToScreen(DPoint(FOriginX, Level)).Y);
+    Row(WorldToScreen(DPoint(FView.Origin[0], Level)).Y);
   } else {
-    Column(WorldToScreen(DPoint(Level, FOriginY)).X);
+    Column(WorldToScreen(DPoint(Level, FView.Origin[1])).X);
   }
   if (!FShownSweep) return;
   // The instant lies in the window by construction; a pre-trigger of 1 puts

@@ -1,0 +1,14 @@
+// What a panel (TIndicator) holds, in the types that own each part of it.
+// Only the engine's sources include this: a change here recompiles chart/
+// and nothing that includes chart/Scope.hpp alone.
+#pragma once
+
+#include "chart/detail/View.hpp"
+
+namespace quorvadel::detail {
+
+struct TPanelState {
+  TView View;
+};
+
+}  // namespace quorvadel::detail
