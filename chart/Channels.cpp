@@ -9,6 +9,7 @@
 //   3. Appearance and stores
 //   4. Feeding: AddPoint, AddPoints, AddSample, AddSamples
 //   5. DrawChannels
+#include "chart/detail/PanelState.hpp"
 #include "chart/detail/Channels.hpp"
 #include "chart/detail/TriggeredRange.hpp"
 
@@ -63,7 +64,7 @@ void TIndicator::FSetChannelCount(std::int32_t Value) {
   if (Value < ChannelCount()) {
     FChannels.resize(static_cast<std::size_t>(Value));
     // The leader may be gone: channel 0 leads from its last point on.
-    if (FLeadChannel >= Value) FLeadChannel = 0;
+    if (FLive.LeadChannel >= Value) FLive.LeadChannel = 0;
     UpdateOwnerView();
     return;
   }

@@ -23,6 +23,7 @@
 #include "chart/detail/PanelState.hpp"
 #include "chart/detail/Channels.hpp"
 #include "chart/detail/Legend.hpp"
+#include "chart/detail/LiveEdge.hpp"
 #include "chart/detail/Numeric.hpp"
 #include "chart/detail/ReducedDraw.hpp"
 #include "chart/detail/ScrollLayer.hpp"
@@ -58,12 +59,6 @@ constexpr std::int32_t ReducedRunVertices = 16;
 // Pending segments read from the store cost no copy; the bound keeps a
 // column's run and the pen's redraw near the data.
 constexpr std::int32_t StoredDeferredSegments = 1 << 16;
-
-// Whether the autoscale moves an edge of [Lo, Hi] for value V: V lies
-// beyond it, and the edge has not saturated there already.
-bool Widens(double V, double Lo, double Hi) {
-  return (V > Hi && detail::SaturatedEdge(V, Lo) != Hi) || (V < Lo && detail::SaturatedEdge(V, Hi) != Lo);
-}
 
 bool SameBits(const double* A, const TDPoint& P) {
   return std::bit_cast<std::uint64_t>(A[0]) == std::bit_cast<std::uint64_t>(P[0]) &&
@@ -101,86 +96,37 @@ void TIndicator::FeedPoint(std::int32_t Channel, const TDPoint& P) {
     return;
   }
   if (FStoreData) StoreFedPoint(Channel, P);
-  // Only a point that leads moves the window: one of the channel that fed
-  // the newest point, or one beyond it. With one channel every point leads;
-  // with several, a channel catching up to the others (or a sample's later
-  // values at the same x) leaves the window where the leader put it.
-  const double Lead = FLastPoint[FOrientation == doLeftToRight ? 0 : 1];
-  const double Own = P[FOrientation == doLeftToRight ? 0 : 1];
-  const bool Leads = Channel == FLeadChannel || Own > Lead || !std::isfinite(Lead);
-  // With no point before it on the time axis, a point at the edge has no
-  // distance to slide by: it brings the window to itself, as a point right
-  // after a gap's successor does.
-  const bool First = !FHasFinite[FOrientation == doLeftToRight ? 0 : 1];
-  const bool EdgeAfterGap = Leads && (std::exchange(FEdgeAfterGap, false) || First);
+  const detail::TAxis Axis = FOrientation == doLeftToRight ? detail::AxisX : detail::AxisY;
+  const detail::TAxis Value = 1 - Axis;
+  const detail::TStepStart Start = detail::BeginStep(FLive, Axis, Channel, P);
   // A hidden channel is stored but neither drawn nor autoscaled.
   const bool Shown = Ch.Visible;
 
-  if (FOrientation == doLeftToRight) {
-    // A non-finite value would turn the window itself into NaN or infinity.
-    // A widening that saturated at the top of the double range changes
-    // nothing more (detail::SaturatedEdge): no redraw for it.
-    if (FAutoScale && Shown && std::isfinite(P[1])) {
-      if (P[1] > FView.EdgeStart[1] && detail::SaturatedEdge(P[1], FView.EdgeEnd[1]) != FView.EdgeStart[1]) {
-        DrawDeferredSegments(Channel);
-        FSetWorldTop(P[1]);
-        Draw();
-      } else if (P[1] < FView.EdgeEnd[1] && detail::SaturatedEdge(P[1], FView.EdgeStart[1]) != FView.EdgeEnd[1]) {
-        DrawDeferredSegments(Channel);
-        FSetWorldBottom(P[1]);
-        Draw();
-      }
-    }
-    if (Leads && P[0] >= FView.Origin[0] + FView.Extent[0]) {
+  // A non-finite value would turn the window itself into NaN or infinity.
+  // A widening that saturated at the top of the double range changes
+  // nothing more (detail::SaturatedEdge): no redraw for it.
+  if (FAutoScale && Shown && std::isfinite(P[Value])) {
+    const detail::TWidening Widen = detail::Widening(FView, Value, P[Value]);
+    if (Widen != detail::TWidening::None) {
       DrawDeferredSegments(Channel);
-      const double L = First ? std::numeric_limits<double>::quiet_NaN() : FLastPoint[0];
-      if (FSlide) {
-        // Once the user has panned the previous point well out of view, the
-        // window stays where the user put it. A point that reached the edge
-        // right after a gap could not move the window (no distance from a
-        // gap); it was not panned away, so the next point still follows,
-        // catching up from the edge.
-        if (FView.Origin[0] + FView.Extent[0] + LiveReach() > L) {
-          SlideWorld(P[0] - L);
-        } else if (EdgeAfterGap) {
-          SlideWorld(P[0] - (FView.Origin[0] + FView.Extent[0]));
-        }
-        FEdgeAfterGap = !First && !std::isfinite(L) && std::isfinite(P[0]);
-      } else if (std::isfinite(L) || (First && std::isfinite(P[0]))) {
-        // The new page starts at the previous point, or at the first one.
-        FView.Origin[0] = LiveOrigin(First ? P[0] : L);
-        Draw();
+      const bool High = Widen == detail::TWidening::High;
+      if (Value == detail::AxisY) {
+        High ? FSetWorldTop(P[1]) : FSetWorldBottom(P[1]);
+      } else {
+        High ? FSetWorldRight(P[0]) : FSetWorldLeft(P[0]);
       }
+      Draw();
     }
-  } else {
-    if (FAutoScale && Shown && std::isfinite(P[0])) {
-      if (P[0] > FView.EdgeEnd[0] && detail::SaturatedEdge(P[0], FView.EdgeStart[0]) != FView.EdgeEnd[0]) {
-        DrawDeferredSegments(Channel);
-        FSetWorldRight(P[0]);
-        Draw();
-      } else if (P[0] < FView.EdgeStart[0] && detail::SaturatedEdge(P[0], FView.EdgeEnd[0]) != FView.EdgeStart[0]) {
-        DrawDeferredSegments(Channel);
-        FSetWorldLeft(P[0]);
-        Draw();
-      }
-    }
-    if (Leads && P[1] >= FView.Origin[1]) {
-      DrawDeferredSegments(Channel);
-      const double L = First ? std::numeric_limits<double>::quiet_NaN() : FLastPoint[1];
-      if (FSlide) {
-        if (L < FView.Origin[1]) {
-          SlideWorld(P[1] - L);
-        } else if (EdgeAfterGap) {
-          SlideWorld(P[1] - FView.Origin[1]);
-          // The slide test here is strict: a first point must end below
-          // the edge, where its successor follows it.
-          if (First && !(P[1] < FView.Origin[1])) FView.Origin[1] = FirstPointOrigin(P[1]);
-        }
-        FEdgeAfterGap = !First && !std::isfinite(L) && std::isfinite(P[1]);
-      } else if (std::isfinite(L) || (First && std::isfinite(P[1]))) {
-        FView.Origin[1] = LiveOrigin((First ? P[1] : L) + FView.Extent[1]);
-        Draw();
-      }
+  }
+  const detail::TEdgeMove Move = detail::DecideEdge(FView, FLive, FeedRules(), P, Start);
+  if (Move.AtEdge) {
+    DrawDeferredSegments(Channel);
+    if (Move.Kind == detail::TEdgeMove::Slide) {
+      SlideWorld(Move.Distance);
+      detail::NudgeFirstPoint(FView, Move, P);
+    } else if (Move.Kind == detail::TEdgeMove::Page) {
+      FView.Origin[Axis] = Move.Origin;
+      Draw();
     }
   }
 
@@ -235,16 +181,7 @@ void TIndicator::FeedPoint(std::int32_t Channel, const TDPoint& P) {
     }
   }
   Ch.LastPoint = P;
-  if (Leads) {
-    FLastPoint = P;
-    FLeadChannel = Channel;
-    for (int Axis = 0; Axis < 2; ++Axis) {
-      if (std::isfinite(P[Axis])) {
-        FLastFinite[Axis] = P[Axis];
-        FHasFinite[Axis] = true;
-      }
-    }
-  }
+  if (Start.Leads) detail::Advance(FLive, Channel, P);
   CheckFollowing();
 }
 
@@ -260,84 +197,32 @@ void TIndicator::FeedPoint(std::int32_t Channel, const TDPoint& P) {
 // scrolls the area many times over): those points paint nothing there.
 template <class TGet>
 std::size_t TIndicator::PaintSkippedLead(std::size_t Count, TGet Get) const {
-  const bool LeftToRight = FOrientation == doLeftToRight;
+  const detail::TAxis Axis = FOrientation == doLeftToRight ? detail::AxisX : detail::AxisY;
   const std::int64_t Length = SlideLength();
-  const double Scale = LeftToRight ? FView.Scale[0] : FView.Scale[1];
+  const double Scale = FView.Scale[Axis];
   if (Count < 2 || Length <= 0 || !FSlide || FTriggerOn || FLegendLayout != nullptr || ChannelCount() == 0 ||
       !UsableScale(Scale))
     return 0;
-  const int Axis = LeftToRight ? 0 : 1;
   // A batch that covers a few columns cannot scroll the area out (a slide
   // goes at most a pixel past its point): no forecast. A guess from its
   // ends only decides whether to look.
-  const double From = std::isfinite(FLastPoint[Axis]) ? FLastPoint[Axis] : Get(0)[Axis];
+  const double From = std::isfinite(FLive.LastPoint[Axis]) ? FLive.LastPoint[Axis] : Get(0)[Axis];
   const double To = Get(Count - 1)[Axis];
   if (std::isfinite(From) && std::isfinite(To) && 2 * (To - From) * Scale + 2 < static_cast<double>(Length)) return 0;
-  const detail::TChannel& Ch = ChannelAt(0);
-  // FeedPoint's window logic for channel 0, on copies of its state.
-  double Origin = LeftToRight ? FView.Origin[0] : FView.Origin[1];
-  TDPoint Last = FLastPoint;
-  std::int32_t Lead = FLeadChannel;
-  bool EdgeAfterGap = FEdgeAfterGap;
-  bool HasFinite = FHasFinite[Axis];
-  double LastFinite[2] = {FLastFinite[0], FLastFinite[1]};
-  const double Reach = LiveReach();
-  // Each point's scroll, until the forecast ends.
-  std::vector<std::int64_t> Scrolls;
-  Scrolls.reserve(Count);
-  for (std::size_t K = 0; K < Count; ++K) {
-    const TDPoint P = Get(K);
-    // An autoscale redraws and moves the window.
-    if (FAutoScale && Ch.Visible && std::isfinite(P[1 - Axis])) {
-      if (LeftToRight ? Widens(P[1], FView.EdgeEnd[1], FView.EdgeStart[1]) : Widens(P[0], FView.EdgeStart[0], FView.EdgeEnd[0])) break;
-    }
-    const bool Leads = Lead == 0 || P[Axis] > Last[Axis] || !std::isfinite(Last[Axis]);
-    const bool First = !HasFinite;
-    const bool AfterGap = Leads && (std::exchange(EdgeAfterGap, false) || First);
-    std::int64_t Scroll = 0;
-    if (Leads && (LeftToRight ? P[0] >= Origin + FView.Extent[0] : P[1] >= Origin)) {
-      const double L = First ? std::numeric_limits<double>::quiet_NaN() : Last[Axis];
-      double Distance = std::numeric_limits<double>::quiet_NaN();
-      if (LeftToRight ? Origin + FView.Extent[0] + Reach > L : L < Origin) {
-        Distance = P[Axis] - L;
-      } else if (AfterGap) {
-        Distance = P[Axis] - (LeftToRight ? Origin + FView.Extent[0] : Origin);
-      }
-      EdgeAfterGap = !First && !std::isfinite(L) && std::isfinite(P[Axis]);
-      // SlideWorld and SlideScreen, and a first point's nudge.
-      const double Pixels = Distance * Scale;
-      if (std::isfinite(Pixels) && Pixels > -1.0) {
-        if (!(Pixels < std::numeric_limits<std::int32_t>::max() - 1)) break;
-        const auto N = static_cast<std::int32_t>(Pixels) + 1;
-        Scroll = std::min<std::int64_t>(N, Length);
-        Origin = LiveOrigin(Origin + N / Scale);
-        if (First && AfterGap && !LeftToRight && !(P[1] < Origin)) Origin = FirstPointOrigin(P[1]);
-      }
-    }
-    if (Leads) {
-      Last = P;
-      Lead = 0;
-      for (int A = 0; A < 2; ++A) {
-        if (std::isfinite(P[A])) LastFinite[A] = P[A];
-      }
-      HasFinite = HasFinite || std::isfinite(P[Axis]);
-    }
-    // CheckFollowing: a change raises an event, and the host may look.
-    const bool Follows = EdgeAfterGap || (LeftToRight ? Origin + FView.Extent[0] + Reach > LastFinite[0]
-                                                        : LastFinite[1] < Origin);
-    if (Follows != FFollowing) break;
-    Scrolls.push_back(Scroll);
-  }
-  // Point K is skipped when the scrolls after it add up to the area.
-  std::int64_t After = 0;
-  for (const std::int64_t S : Scrolls) After += S;
-  std::size_t Skipped = 0;
-  for (const std::int64_t S : Scrolls) {
-    After -= S;
-    if (After < Length) break;
-    ++Skipped;
-  }
-  return Skipped;
+  detail::TForecastRules Rules;
+  Rules.Feed = FeedRules();
+  Rules.Length = Length;
+  Rules.AutoScale = FAutoScale;
+  Rules.Visible = ChannelAt(0).Visible;
+  return detail::SkippedLead(detail::ForecastScrolls(FView, FLive, Rules, Count, Get), Length);
+}
+
+detail::TFeedRules TIndicator::FeedRules() const {
+  detail::TFeedRules R;
+  R.Axis = FOrientation == doLeftToRight ? detail::AxisX : detail::AxisY;
+  R.Slide = FSlide;
+  R.Reach = LiveReach();
+  return R;
 }
 
 template <class TGet>
@@ -366,9 +251,6 @@ void TIndicator::FeedBatch(std::size_t Count, TGet Get) {
       throw;
     }
     DeferSegments(0, false);
-    // The forecast is FeedPoint's own logic; should they ever part, the
-    // picture is drawn afresh rather than left with unpainted strips.
-    if (Skipped > 0 && FBatchScrolled < SlideLength()) Draw();
   }
   if (FTriggerFeeding == 0) EndFeedCall();
 }
@@ -516,33 +398,27 @@ double TIndicator::LiveReach() const {
 
 // AddPoint's slide test, on the last finite coordinate instead of the
 // previous point: a gap point alone is no reason to report a change.
-bool TIndicator::FollowsLiveEdge() const {
-  if (!FSlide || FEdgeAfterGap || FTriggerOn) return true;
-  if (FOrientation == doLeftToRight) return FView.Origin[0] + FView.Extent[0] + LiveReach() > FLastFinite[0];
-  return FLastFinite[1] < FView.Origin[1];
-}
+bool TIndicator::FollowsLiveEdge() const { return FTriggerOn || detail::Follows(FView, FLive, FeedRules()); }
+
+const TDPoint& TIndicator::LastPoint() const { return FLive.LastPoint; }
 
 void TIndicator::ResumeFollowing() {
-  const int Axis = FOrientation == doLeftToRight ? 0 : 1;
-  if (!FHasFinite[Axis]) return;
-  if (Axis == 0) {
-    const double Origin = FLastFinite[0] - FView.Extent[0];
-    if (std::isfinite(Origin)) FView.Origin[0] = Origin;
-  } else {
-    // Just above the point: the slide test there is strict.
-    const double Origin = std::nextafter(FLastFinite[1], std::numeric_limits<double>::infinity());
-    if (std::isfinite(Origin)) FView.Origin[1] = Origin;
-  }
+  const detail::TAxis Axis = FOrientation == doLeftToRight ? detail::AxisX : detail::AxisY;
+  if (!FLive.HasFinite[Axis]) return;
+  // Top to bottom just above the point: the slide test there is strict.
+  const double Origin = Axis == detail::AxisX ? FLive.LastFinite[0] - FView.Extent[0]
+                                              : std::nextafter(FLive.LastFinite[1], std::numeric_limits<double>::infinity());
+  if (std::isfinite(Origin)) FView.Origin[Axis] = Origin;
   UpdateOwnerView();
   CheckFollowing();
 }
 
 void TIndicator::CheckFollowing() {
   const bool Now = FollowsLiveEdge();
-  if (Now == FFollowing) return;
+  if (Now == FLive.Following) return;
   // The host may read the picture in its handler.
   DrawAllDeferredSegments();
-  FFollowing = Now;
+  FLive.Following = Now;
   if (OnFollowChanged) OnFollowChanged(this);
   if (FScope != nullptr) FScope->NotePanelEvent(*this, peFollowChanged);
 }
@@ -550,35 +426,24 @@ void TIndicator::CheckFollowing() {
 // ===================================================== SlideWorld, SlideScreen
 
 void TIndicator::SlideWorld(double Distance) {
-  const double Scale = FOrientation == doTopToBottom ? FView.Scale[1] : FView.Scale[0];
-  if (!UsableScale(Scale)) return;
-  const double Pixels = Distance * Scale;
-  // Truncation toward zero, then + 1: anything above -1 pixel scrolls.
-  if (!std::isfinite(Pixels) || Pixels <= -1.0) return;
+  const detail::TAxis Axis = FOrientation == doTopToBottom ? detail::AxisY : detail::AxisX;
+  const double N = detail::SlidePixels(Distance, FView.Scale[Axis]);
+  if (N <= 0) return;
   constexpr std::int32_t MaxPixels = std::numeric_limits<std::int32_t>::max();
-  if (Pixels < MaxPixels - 1) {
-    SlideScreen(static_cast<std::int32_t>(Pixels) + 1);
+  if (N < MaxPixels) {
+    SlideScreen(static_cast<std::int32_t>(N));
     return;
   }
   // Beyond the pixel count's range: the largest scroll clears the picture
   // and the origin takes the rest, so the window still follows the data.
   SlideScreen(MaxPixels);
-  const double Rest = (std::trunc(Pixels) + 1 - MaxPixels) / Scale;
-  if (FOrientation == doTopToBottom) {
-    FView.Origin[1] = LiveOrigin(FView.Origin[1] + Rest);
-  } else {
-    FView.Origin[0] = LiveOrigin(FView.Origin[0] + Rest);
-  }
+  FView.Origin[Axis] = LiveOrigin(FView.Origin[Axis] + (N - MaxPixels) / FView.Scale[Axis]);
 }
 
-double TIndicator::FirstPointOrigin(double Y) const {
-  return LiveOrigin(std::nextafter(Y, std::numeric_limits<double>::infinity()));
-}
+double TIndicator::FirstPointOrigin(double Y) const { return detail::FirstPointOrigin(FView, Y); }
 
 double TIndicator::LiveOrigin(double Wanted) const {
-  // At the top of the double range the window stops short of infinity.
-  constexpr double Most = std::numeric_limits<double>::max();
-  return std::min(Wanted, FOrientation == doLeftToRight ? Most - FView.Extent[0] : Most);
+  return detail::LiveOrigin(FView, FOrientation == doLeftToRight ? detail::AxisX : detail::AxisY, Wanted);
 }
 
 void TIndicator::SlideScreen(std::int32_t Pixels) {
@@ -637,7 +502,7 @@ void TIndicator::SlideScreen(std::int32_t Pixels) {
         C.PatBlt(SaturateInt32(X + Columns - W), SaturateInt32(Y), SaturateInt32(W), SaturateInt32(Rows));
       }
     }
-    if (UsableScale(FView.Scale[0])) FView.Origin[0] = LiveOrigin(FView.Origin[0] + Pixels / FView.Scale[0]);
+    detail::ScrollOrigin(FView, detail::AxisX, Pixels);
     if (Paint) {
       // Two columns wider than the strip, but never over the left frame.
       const std::int64_t Left = std::max(X + Columns - W - 2, X - 1);
@@ -659,7 +524,7 @@ void TIndicator::SlideScreen(std::int32_t Pixels) {
       C.Brush().Color = FBackground;
       if (!Skip) C.PatBlt(SaturateInt32(X), SaturateInt32(Y), SaturateInt32(Columns), SaturateInt32(W));
     }
-    if (UsableScale(FView.Scale[1])) FView.Origin[1] = LiveOrigin(FView.Origin[1] + Pixels / FView.Scale[1]);
+    detail::ScrollOrigin(FView, detail::AxisY, Pixels);
     if (Paint) {
       // Two rows deeper than the strip, but never over the bottom frame.
       const std::int64_t Bottom = std::min(Y - 1 + W + 2, Y + Rows);

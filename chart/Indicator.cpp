@@ -70,7 +70,7 @@ void TGraphPlines::Delete(std::int32_t /*Index*/) {}
 // ======================================== TIndicator: lifecycle, Assign
 
 TIndicator::TIndicator(const TRect& Bounds, TColor GraphicColor, TColor Background, TColor AxisColor)
-    : FState(std::make_unique<detail::TPanelState>()), FView(FState->View) {
+    : FState(std::make_unique<detail::TPanelState>()), FView(FState->View), FLive(FState->Live) {
   EnsureScopeStartup();  // keeps the cursor start-up linked into every program
   FData = std::make_unique<TPline>(2);
   FMarkPositions = std::make_unique<TPline>(1);

@@ -44,6 +44,8 @@ namespace quorvadel {
 namespace detail {
 struct TPanelState;
 class TView;
+struct TLiveEdge;
+struct TFeedRules;
 class TScrollLayer;
 class TStaticLayers;
 struct TChannel;
@@ -949,7 +951,7 @@ public:
   double GridStepY() const;
   ///@}
   /// The last point fed, gaps included.
-  const TDPoint& LastPoint() const { return FLastPoint; }
+  const TDPoint& LastPoint() const;
   /// The stored points. Editing through the non-const form, or through a
   /// reference kept from it, is allowed at any time: the next Draw reads the
   /// points again to index them (O(n) once after an edit, nothing for
@@ -1052,16 +1054,11 @@ private:
   /// within the limit; a failure leaves growth to the points themselves.
   void ReserveStore(std::size_t Count);
 
-  /// (Feed.cpp) Following the live edge: the last finite x and y fed (0
-  /// before any, like FLastPoint), whether there was one, and what
-  /// FollowsLiveEdge() was when last checked.
-  double FLastFinite[2] = {0, 0};
-  bool FHasFinite[2] = {false, false};
-  bool FFollowing = true;
+  /// (Feed.cpp) Following the live edge (detail/LiveEdge.hpp): FLive is
+  /// the panel state's; FeedRules the settings its steps read.
+  detail::TLiveEdge& FLive;
+  detail::TFeedRules FeedRules() const;
   /// Raises OnFollowChanged if FollowsLiveEdge() changed since the last check.
-  /// The last point reached the leading edge right after a gap, so it could
-  /// not slide the window (Feed.cpp).
-  bool FEdgeAfterGap = false;
   void CheckFollowing();
   /// The origin Wanted along the time axis, held where the window's far edge
   /// is still finite.
@@ -1162,7 +1159,6 @@ private:
   bool FAutoScale = false;
   TDrawType FDrawType = dtLines;
   TDataOrientation FOrientation = doLeftToRight;
-  TDPoint FLastPoint;
   TIndicatorOwner* FScope = nullptr;
   TCanvas* FBitmapCanvas = nullptr;
   TCanvas* FScreenCanvas = nullptr;
@@ -1229,10 +1225,9 @@ private:
 
   /// (Channels.cpp) Every channel, channel 0 first; channel 0's points,
   /// index and pen are the fields above (FData, FStoreIndex, FGraphicColor,
-  /// FGraphicWidth, FDrawType). FLeadChannel fed FLastPoint, the newest
+  /// FGraphicWidth, FDrawType). FLive.LeadChannel fed FLive.LastPoint, the newest
   /// point along the data axis that the window follows.
   std::vector<std::unique_ptr<detail::TChannel>> FChannels;
-  std::int32_t FLeadChannel = 0;
   /// Exception unless 0 <= Channel < ChannelCount(); Where names the call.
   void CheckChannel(std::int32_t Channel, const char* Where) const;
   detail::TChannel& ChannelAt(std::int32_t Channel) { return *FChannels[static_cast<std::size_t>(Channel)]; }

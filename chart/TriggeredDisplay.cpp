@@ -81,7 +81,7 @@ void TIndicator::FSetTriggerOn(bool Value) {
   }
   // Back to the live view at the leading edge.
   const int Axis = FOrientation == doLeftToRight ? 0 : 1;
-  if (FHasFinite[Axis]) {
+  if (FLive.HasFinite[Axis]) {
     ResumeFollowing();
   } else {
     UpdateOwnerView();
@@ -185,14 +185,7 @@ void TIndicator::FeedTriggered(const TDPoint& P) {
   Ch.FirstPoint = false;
   Ch.LastPoint = P;
   NoteTriggeredTime(Ch, P[Axis]);
-  FLeadChannel = 0;
-  FLastPoint = P;
-  for (int A = 0; A < 2; ++A) {
-    if (std::isfinite(P[A])) {
-      FLastFinite[A] = P[A];
-      FHasFinite[A] = true;
-    }
-  }
+  detail::Advance(FLive, 0, P);
 }
 
 void detail::NoteTriggeredTime(TChannel& Ch, double Time) {

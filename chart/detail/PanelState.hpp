@@ -3,12 +3,14 @@
 // and nothing that includes chart/Scope.hpp alone.
 #pragma once
 
+#include "chart/detail/LiveEdge.hpp"
 #include "chart/detail/View.hpp"
 
 namespace quorvadel::detail {
 
 struct TPanelState {
   TView View;
+  TLiveEdge Live;
 };
 
 }  // namespace quorvadel::detail

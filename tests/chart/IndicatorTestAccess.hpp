@@ -1,13 +1,14 @@
 // What the suites read and set of a panel beyond its public face: the state
 // of a press, the first-point flag, the mode's cursor, the store's size
 // limit (reached without allocating gigabytes), the points a batch fed
-// without painting.
+// without painting, the view and the live edge.
 #pragma once
 
 #include <cstdint>
 
 #include "chart/Scope.hpp"
 #include "chart/detail/Channels.hpp"
+#include "chart/detail/PanelState.hpp"
 
 namespace quorvadel {
 
@@ -21,6 +22,9 @@ struct TIndicatorTestAccess {
   static bool FirstPoint(const TIndicator& I) { return I.FChannels[0]->FirstPoint; }
   static void SetStoreLimit(TIndicator& I, std::int32_t Limit) { I.FStoreLimit = Limit; }
   static std::uint64_t PaintSkippedPoints(const TIndicator& I) { return I.FPaintSkippedPoints; }
+  static const detail::TView& View(const TIndicator& I) { return I.FView; }
+  static const detail::TLiveEdge& Live(const TIndicator& I) { return I.FLive; }
+  static detail::TFeedRules FeedRules(const TIndicator& I) { return I.FeedRules(); }
 };
 
 }  // namespace quorvadel
