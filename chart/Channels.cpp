@@ -36,6 +36,10 @@ std::string detail::DefaultChannelName(std::int32_t Index) { return "Channel " +
 
 // ================================================ count, AddChannel
 
+TColor TIndicator::GraphicColor() const { return ChannelAt(0).Color; }
+std::int32_t TIndicator::GraphicWidth() const { return ChannelAt(0).Width; }
+TDrawType TIndicator::DrawType() const { return ChannelAt(0).DrawType; }
+
 std::int32_t TIndicator::ChannelCount() const { return static_cast<std::int32_t>(FChannels.size()); }
 
 void TIndicator::CheckChannel(std::int32_t Channel, const char* Where) const {
@@ -51,8 +55,7 @@ std::int32_t TIndicator::AddChannel(const std::string& Name, TColor Color) {
   Ch->Name = Name;
   Ch->Color = Color;
   Ch->Width = GraphicWidth();
-  Ch->DrawType = FDrawType;
-  Ch->Data = std::make_unique<TPline>(2);
+  Ch->DrawType = ChannelAt(0).DrawType;
   FChannels.push_back(std::move(Ch));
   UpdateOwnerView();
   return ChannelCount() - 1;
@@ -103,12 +106,11 @@ void TIndicator::SetChannelName(std::int32_t Channel, const std::string& Value) 
 
 TColor TIndicator::ChannelColor(std::int32_t Channel) const {
   CheckChannel(Channel, "ChannelColor");
-  return Channel == 0 ? FGraphicColor : ChannelAt(Channel).Color;
+  return ChannelAt(Channel).Color;
 }
 
 void TIndicator::SetChannelColor(std::int32_t Channel, TColor Value) {
   CheckChannel(Channel, "SetChannelColor");
-  if (Channel == 0) return FSetGraphicColor(Value);
   if (ChannelAt(Channel).Color == Value) return;
   ChannelAt(Channel).Color = Value;
   UpdateOwnerView();
@@ -116,25 +118,25 @@ void TIndicator::SetChannelColor(std::int32_t Channel, TColor Value) {
 
 std::int32_t TIndicator::ChannelWidth(std::int32_t Channel) const {
   CheckChannel(Channel, "ChannelWidth");
-  return Channel == 0 ? GraphicWidth() : ChannelAt(Channel).Width;
+  return ChannelAt(Channel).Width;
 }
 
 void TIndicator::SetChannelWidth(std::int32_t Channel, std::int32_t Value) {
   CheckChannel(Channel, "SetChannelWidth");
-  if (Channel == 0) return FSetGraphicWidth(Value);
   if (Value <= 0 || ChannelAt(Channel).Width == Value) return;
   ChannelAt(Channel).Width = Value;
+  // The pen the drawing rests at is channel 0's.
+  FGraphicWidth = Px(ChannelAt(0).Width);
   UpdateOwnerView();
 }
 
 TDrawType TIndicator::ChannelDrawType(std::int32_t Channel) const {
   CheckChannel(Channel, "ChannelDrawType");
-  return Channel == 0 ? FDrawType : ChannelAt(Channel).DrawType;
+  return ChannelAt(Channel).DrawType;
 }
 
 void TIndicator::SetChannelDrawType(std::int32_t Channel, TDrawType Value) {
   CheckChannel(Channel, "SetChannelDrawType");
-  if (Channel == 0) return FSetDrawType(Value);
   if (!IsEnumerator(Value) || ChannelAt(Channel).DrawType == Value) return;
   ChannelAt(Channel).DrawType = Value;
   UpdateOwnerView();
@@ -152,10 +154,10 @@ void TIndicator::SetChannelVisible(std::int32_t Channel, bool Value) {
   UpdateOwnerView();
 }
 
-TPline& TIndicator::StoreOf(std::int32_t Channel) { return Channel == 0 ? *FData : *ChannelAt(Channel).Data; }
+TPline& TIndicator::StoreOf(std::int32_t Channel) { return *ChannelAt(Channel).Data; }
 
 std::unique_ptr<detail::TStoreIndex>& TIndicator::IndexOf(std::int32_t Channel) {
-  return Channel == 0 ? FStoreIndex : ChannelAt(Channel).Index;
+  return ChannelAt(Channel).Index;
 }
 
 TPline& TIndicator::ChannelData(std::int32_t Channel) {
@@ -166,11 +168,11 @@ TPline& TIndicator::ChannelData(std::int32_t Channel) {
 
 const TPline& TIndicator::ChannelData(std::int32_t Channel) const {
   CheckChannel(Channel, "ChannelData");
-  return Channel == 0 ? *FData : *ChannelAt(Channel).Data;
+  return *ChannelAt(Channel).Data;
 }
 
 const detail::TStoreIndex* TIndicator::StoreIndexOf(const TPline* Pline) {
-  if (Pline == FData.get()) return &StoreIndex();
+  if (Pline == FChannels[0]->Data.get()) return &StoreIndex();
   for (std::size_t K = 1; K < FChannels.size(); ++K) {
     detail::TChannel& Ch = *FChannels[K];
     if (Pline != Ch.Data.get()) continue;
@@ -186,23 +188,6 @@ const detail::TStoreIndex* TIndicator::StoreIndexOf(const TPline* Pline) {
 void TIndicator::AddPoint(std::int32_t Channel, const TDPoint& P) {
   CheckChannel(Channel, "AddPoint");
   FeedPoint(Channel, P);
-}
-
-void TIndicator::AddPoints(std::int32_t Channel, std::span<const TDPoint> Points) {
-  CheckChannel(Channel, "AddPoints");
-  if (FStoreData || FTriggerOn) ReserveChannelStore(Channel, Points.size());
-  {
-    const detail::TFeedingCall Call(FTriggerFeeding);
-    DeferSegments(Channel, true);
-    try {
-      for (const TDPoint& P : Points) FeedPoint(Channel, P);
-    } catch (...) {
-      DeferSegments(Channel, false);
-      throw;
-    }
-    DeferSegments(Channel, false);
-  }
-  if (FTriggerFeeding == 0) EndFeedCall();
 }
 
 void TIndicator::AddSample(double X, std::span<const double> Values) {
@@ -247,15 +232,11 @@ void TIndicator::AddSamples(std::span<const double> X, std::span<const double> V
 // ====================================================== DrawChannels
 
 void TIndicator::DrawChannels() {
-  if (ChannelAt(0).Visible) DrawPline(FData.get(), FGraphicColor, FGraphicWidth, FDrawType);
   // DrawLine keeps a wide pen off the frame by the width of the pen it
-  // draws with: each channel's own.
-  for (std::size_t K = 1; K < FChannels.size(); ++K) {
-    detail::TChannel& Ch = *FChannels[K];
+  // draws with: each channel's own (in the bitmap's pixels).
+  for (const auto& Each : FChannels) {
+    detail::TChannel& Ch = *Each;
     if (!Ch.Visible) continue;
-    // Widths are logical pixels; the pen draws in the bitmap's. The reduced
-    // lines read the logical width, DrawLine the bitmap's: both change.
-    const detail::TPenWidthFor Logical(FLogical.GraphicWidth, Ch.Width);
     const detail::TPenWidthFor Pen(FGraphicWidth, Px(Ch.Width));
     DrawPline(Ch.Data.get(), Ch.Color, FGraphicWidth, Ch.DrawType);
   }

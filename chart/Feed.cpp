@@ -133,7 +133,7 @@ void TIndicator::FeedPoint(std::int32_t Channel, const TDPoint& P) {
   // The handlers the autoscale or the slide above raised may have taken
   // the channel away (Ch with it).
   if (Channel >= ChannelCount() || &ChannelAt(Channel) != &Ch) return;
-  const TDrawType Type = Channel == 0 ? FDrawType : Ch.DrawType;
+  const TDrawType Type = Ch.DrawType;
   if (Ch.FirstPoint) {
     Ch.FirstPoint = false;
   } else if (Ch.Deferred && FBitmapCanvas != nullptr && Shown && Type == dtLines && FLegendLayout == nullptr &&
@@ -153,11 +153,10 @@ void TIndicator::FeedPoint(std::int32_t Channel, const TDPoint& P) {
     }
   } else if (FBitmapCanvas != nullptr && Shown) {
     TScrollDrawing OnLayer(*this);
-    const TColor Color = Channel == 0 ? FGraphicColor : Ch.Color;
+    const TColor Color = Ch.Color;
     // DrawLine keeps a wide pen off the frame by the width of the pen it
     // draws with: this channel's, for the length of its segment.
-    const detail::TPenWidthFor Logical(FLogical.GraphicWidth, Channel == 0 ? FLogical.GraphicWidth : Ch.Width);
-    const detail::TPenWidthFor Pen(FGraphicWidth, Channel == 0 ? FGraphicWidth : Px(Ch.Width));
+    const detail::TPenWidthFor Pen(FGraphicWidth, Px(Ch.Width));
     FBitmapCanvas->Pen().Color = Color;
     if (Type == dtLines) {
       FBitmapCanvas->Pen().Width = FGraphicWidth;
@@ -196,7 +195,7 @@ void TIndicator::FeedPoint(std::int32_t Channel, const TDPoint& P) {
 // the area again before anyone sees them (a frame's drain of a fast feed
 // scrolls the area many times over): those points paint nothing there.
 template <class TGet>
-std::size_t TIndicator::PaintSkippedLead(std::size_t Count, TGet Get) const {
+std::size_t TIndicator::PaintSkippedLead(std::int32_t Channel, std::size_t Count, TGet Get) const {
   const detail::TAxis Axis = FOrientation == doLeftToRight ? detail::AxisX : detail::AxisY;
   const std::int64_t Length = SlideLength();
   const double Scale = FView.Scale[Axis];
@@ -213,7 +212,8 @@ std::size_t TIndicator::PaintSkippedLead(std::size_t Count, TGet Get) const {
   Rules.Feed = FeedRules();
   Rules.Length = Length;
   Rules.AutoScale = FAutoScale;
-  Rules.Visible = ChannelAt(0).Visible;
+  Rules.Channel = Channel;
+  Rules.Visible = ChannelAt(Channel).Visible;
   return detail::SkippedLead(detail::ForecastScrolls(FView, FLive, Rules, Count, Get), Length);
 }
 
@@ -226,42 +226,47 @@ detail::TFeedRules TIndicator::FeedRules() const {
 }
 
 template <class TGet>
-void TIndicator::FeedBatch(std::size_t Count, TGet Get) {
-  if (FStoreData || FTriggerOn) ReserveStore(Count);
-  const std::size_t Skipped = PaintSkippedLead(Count, Get);
+void TIndicator::FeedBatch(std::int32_t Channel, std::size_t Count, TGet Get) {
+  if (FStoreData || FTriggerOn) ReserveChannelStore(Channel, Count);
+  const std::size_t Skipped = PaintSkippedLead(Channel, Count, Get);
   FPaintSkippedPoints += Skipped;
   {
     const detail::TFeedingCall Batch(FTriggerFeeding);
-    DeferSegments(0, true);
+    DeferSegments(Channel, true);
     std::size_t K = 0;
     try {
       for (; K < Skipped; ++K) {
         FPaintSkipped = true;
-        AddPoint(Get(K));
+        FeedPoint(Channel, Get(K));
         FPaintSkipped = false;
       }
       FBatchScrolled = 0;
-      for (; K < Count; ++K) AddPoint(Get(K));
+      for (; K < Count; ++K) FeedPoint(Channel, Get(K));
     } catch (...) {
       FPaintSkipped = false;
-      DeferSegments(0, false);
+      DeferSegments(Channel, false);
       // The batch stopped before the scrolls that were to clear what its
       // first points left unpainted.
       if (Skipped > 0 && (K < Skipped || FBatchScrolled < SlideLength())) Draw();
       throw;
     }
-    DeferSegments(0, false);
+    DeferSegments(Channel, false);
   }
   if (FTriggerFeeding == 0) EndFeedCall();
 }
 
 void TIndicator::AddPoints(std::span<const TDPoint> Points) {
-  FeedBatch(Points.size(), [Points](std::size_t K) { return Points[K]; });
+  FeedBatch(0, Points.size(), [Points](std::size_t K) { return Points[K]; });
 }
 
 void TIndicator::AddPoints(std::span<const double> X, std::span<const double> Y) {
   if (X.size() != Y.size()) throw Exception("TIndicator.AddPoints: X and Y differ in length");
-  FeedBatch(X.size(), [X, Y](std::size_t K) { return DPoint(X[K], Y[K]); });
+  FeedBatch(0, X.size(), [X, Y](std::size_t K) { return DPoint(X[K], Y[K]); });
+}
+
+void TIndicator::AddPoints(std::int32_t Channel, std::span<const TDPoint> Points) {
+  CheckChannel(Channel, "AddPoints");
+  FeedBatch(Channel, Points.size(), [Points](std::size_t K) { return Points[K]; });
 }
 
 std::int64_t TIndicator::SlideLength() const {
@@ -317,7 +322,7 @@ bool TIndicator::StoredTail(std::int32_t Channel, const detail::TChannel& Ch, co
   // Pending, with one point stored since: StoreFedPoint stored P, and a
   // drop on its way would have drawn what was pending.
   if (Ch.DeferredInStore > 0) return Ch.DeferredStoreLag == 1;
-  if (!FStoreData || (FStoreIndex && FStoreIndex->ReferencePaths)) return false;
+  if (!FStoreData || (ChannelAt(0).Index && ChannelAt(0).Index->ReferencePaths)) return false;
   const TPline& S = StoreOf(Channel);
   const std::int32_t N = S.Count();
   // The store ends with the pending segments' vertices and P: the point
@@ -351,10 +356,9 @@ void TIndicator::DrawPendingSegments(std::int32_t Channel, const TPline& Line, s
   if (FBitmapCanvas == nullptr || Last <= First) return;
   const detail::TChannel& Ch = ChannelAt(Channel);
   TScrollDrawing OnLayer(*this);
-  const detail::TPenWidthFor Logical(FLogical.GraphicWidth, Channel == 0 ? FLogical.GraphicWidth : Ch.Width);
-  const detail::TPenWidthFor Width(FGraphicWidth, Channel == 0 ? FGraphicWidth : Px(Ch.Width));
+  const detail::TPenWidthFor Width(FGraphicWidth, Px(Ch.Width));
   TCanvas& C = *FBitmapCanvas;
-  C.Pen().Color = Channel == 0 ? FGraphicColor : Ch.Color;
+  C.Pen().Color = Ch.Color;
   C.Pen().Width = FGraphicWidth;
   bool Drawn = false;
   auto Segment = [&](std::int32_t K) {
@@ -374,7 +378,7 @@ void TIndicator::DrawPendingSegments(std::int32_t Channel, const TPline& Line, s
     const int Axis = FOrientation == doLeftToRight ? 0 : 1;
     const TRuns Runs = Index != nullptr ? TRuns{Index->Descents(Axis), Index->RunsKnown(Axis)} : TRuns{};
     const TPoint Before = C.PenPos();
-    detail::DrawChainReduced(*this, Line, First, Last, Index, Runs);
+    detail::DrawChainReduced(*this, Line, First, Last, Index, Runs, FGraphicWidth);
     C.MoveTo(Before.X, Before.Y);
     for (std::int32_t K = Last; K > First && !Drawn; --K) Segment(K);
   } else {

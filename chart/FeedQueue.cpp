@@ -90,8 +90,6 @@ std::size_t TFeedQueues::DrainSome(TIndicator& Indicator, std::size_t MaxPoints)
               if (Channel >= Indicator.ChannelCount()) {
                 Queue.FDiscarded.store(Queue.FDiscarded.load(std::memory_order_relaxed) + Run.size(),
                                        std::memory_order_relaxed);
-              } else if (Channel == 0) {
-                Indicator.AddPoints(Run);
               } else {
                 Indicator.AddPoints(Channel, Run);
               }

@@ -72,7 +72,6 @@ void TGraphPlines::Delete(std::int32_t /*Index*/) {}
 TIndicator::TIndicator(const TRect& Bounds, TColor GraphicColor, TColor Background, TColor AxisColor)
     : FState(std::make_unique<detail::TPanelState>()), FView(FState->View), FLive(FState->Live) {
   EnsureScopeStartup();  // keeps the cursor start-up linked into every program
-  FData = std::make_unique<TPline>(2);
   FMarkPositions = std::make_unique<TPline>(1);
   FMarkTexts = std::make_unique<TStringList>();
   FPlines = std::make_unique<TGraphPlines>(this);
@@ -103,8 +102,8 @@ TIndicator::TIndicator(const TRect& Bounds, TColor GraphicColor, TColor Backgrou
   // the world window.
   SetBounds(Bounds);
 
-  FGraphicColor = GraphicColor;
-  FLogical.GraphicWidth = 1;
+  FChannels[0]->Color = GraphicColor;
+  FChannels[0]->Width = 1;
   FBackground = Background;
   FAxisColor = AxisColor;
   FGridColor = GetHalfColor(AxisColor);
@@ -117,7 +116,7 @@ TIndicator::TIndicator(const TRect& Bounds, TColor GraphicColor, TColor Backgrou
 
   FSetLabels(true);
   FOutPlineCut = true;
-  FDrawType = dtLines;
+  FChannels[0]->DrawType = dtLines;
   FSetCaption("");
   FSetOrientation(doLeftToRight);
   FSetAutoScale(false);
@@ -129,7 +128,6 @@ TIndicator::~TIndicator() {
   SettleScroll();
   FGridFont.reset();
   FFont.reset();
-  FData.reset();
   FMarkPositions.reset();
   FMarkTexts.reset();
   FPlines.reset();
@@ -151,8 +149,8 @@ void TIndicator::Assign(const TPersistent* Source) {
   FSetUnitsY(S->FUnitsY);
   FTag = S->FTag;
   FSetBackground(S->FBackground);
-  FSetGraphicColor(S->FGraphicColor);
-  FSetGraphicWidth(S->FLogical.GraphicWidth);
+  FSetGraphicColor(S->GraphicColor());
+  FSetGraphicWidth(S->GraphicWidth());
   FSetMarkColor(S->FMarkColor);
   FSetAxisColor(S->FAxisColor);
   FSetGridColor(S->FGridColor);
@@ -164,7 +162,7 @@ void TIndicator::Assign(const TPersistent* Source) {
   FSetUniform(S->FView.Uniform);
   FOutPlineCut = S->FOutPlineCut;
   FSetAutoScale(S->FAutoScale);
-  FSetDrawType(S->FDrawType);
+  FSetDrawType(S->DrawType());
   FSetOrientation(S->FOrientation);
   // A lower limit trims the stored data.
   FSetHistoryLimit(S->FHistoryLimit);
@@ -240,19 +238,10 @@ void TIndicator::FSetBackground(TColor Value) {
   UpdateOwnerView();
 }
 
-void TIndicator::FSetGraphicColor(TColor Value) {
-  if (Value == FGraphicColor) return;
-  FGraphicColor = Value;
-  UpdateOwnerView();
-}
+void TIndicator::FSetGraphicColor(TColor Value) { SetChannelColor(0, Value); }
 
 // A pen narrower than one pixel draws nothing: such widths are ignored.
-void TIndicator::FSetGraphicWidth(std::int32_t Value) {
-  if (Value == FLogical.GraphicWidth || Value <= 0) return;
-  FLogical.GraphicWidth = Value;
-  FGraphicWidth = Px(Value);
-  UpdateOwnerView();
-}
+void TIndicator::FSetGraphicWidth(std::int32_t Value) { SetChannelWidth(0, Value); }
 
 void TIndicator::FSetMarkColor(TColor Value) {
   if (Value == FMarkColor) return;
@@ -322,11 +311,7 @@ void TIndicator::FSetAutoScale(bool Value) {
   if (Value != FAutoScale) FAutoScale = Value;
 }
 
-void TIndicator::FSetDrawType(TDrawType Value) {
-  if (Value == FDrawType || !IsEnumerator(Value)) return;
-  FDrawType = Value;
-  UpdateOwnerView();
-}
+void TIndicator::FSetDrawType(TDrawType Value) { SetChannelDrawType(0, Value); }
 
 // Left-to-right data puts the y labels in the left margin (30 pixels);
 // top-to-bottom data puts the x labels in a 10-pixel band at the top.

@@ -13,6 +13,7 @@
 #include <new>
 
 #include "chart/Scope.hpp"
+#include "chart/detail/Channels.hpp"
 #include "chart/detail/PanelState.hpp"
 #include "platform/Bitmap.hpp"
 
@@ -113,7 +114,7 @@ void TIndicator::ApplyPixelRatio() {
   FView.MarginEnd[0] = Px(FLogical.MarginRight);
   FView.MarginStart[1] = Px(FLogical.MarginTop);
   FView.MarginEnd[1] = Px(FLogical.MarginBottom);
-  FGraphicWidth = Px(FLogical.GraphicWidth);
+  FGraphicWidth = Px(ChannelAt(0).Width);
 }
 
 

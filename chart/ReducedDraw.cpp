@@ -79,13 +79,13 @@ namespace {
 
 class TChain {
 public:
-  TChain(TIndicator& Panel, const TPline& Pline)
+  TChain(TIndicator& Panel, const TPline& Pline, std::int32_t ClipWidth)
       : FPanel(Panel), FPline(Pline), FCanvas(*Panel.BitmapCanvas()),
         FRows(Panel.Orientation() == doTopToBottom), FWide(FCanvas.Pen().Width > 1) {
     // DrawLine's box: the bounds less the margins, shrunk by the pen width.
     const TRect& B = Panel.BoundsRect();
     // Published lengths are logical: Px gives them in bitmap pixels.
-    const std::int64_t W = Panel.Px(Panel.GraphicWidth());
+    const std::int64_t W = ClipWidth;
     FLeft = std::int64_t{B.Left} + Panel.Px(Panel.MARGIN_LEFT()) + W;
     FTop = std::int64_t{B.Top} + Panel.Px(Panel.MARGIN_TOP()) + W;
     FRight = std::int64_t{B.Right} - Panel.Px(Panel.MARGIN_RIGHT()) - W + 1;
@@ -688,9 +688,9 @@ void Unsummarised(const TChain& C, std::int32_t First, std::int32_t Last) {
 }  // namespace
 
 void DrawChainReduced(TIndicator& Panel, const TPline& Pline, std::int32_t First, std::int32_t Last,
-                      const TStoreIndex* Index, const TRuns& Runs) {
+                      const TStoreIndex* Index, const TRuns& Runs, std::int32_t ClipWidth) {
   if (Panel.BitmapCanvas() == nullptr || First >= Last) return;
-  const TChain C(Panel, Pline);
+  const TChain C(Panel, Pline, ClipWidth);
   if (Index == nullptr || !Runs.Known || Last >= Index->Count()) {
     Unsummarised(C, First, Last);
     return;

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "chart/Scope.hpp"
+#include "chart/detail/Channels.hpp"
 #include "chart/detail/PanelState.hpp"
 #include "chart/detail/Numeric.hpp"
 #include "chart/detail/ScrollLayer.hpp"
@@ -296,7 +297,7 @@ void TIndicator::DrawPline(TPline* Pline, TColor Color, std::int32_t Width, TDra
   // host's polylines are read as they are.
   const detail::TStoreIndex* Index = StoreIndexOf(Pline);
   const bool Stored = Index != nullptr;
-  const bool Reference = FStoreIndex && FStoreIndex->ReferencePaths;
+  const bool Reference = ChannelAt(0).Index && ChannelAt(0).Index->ReferencePaths;
   const int Axis = FOrientation == doLeftToRight ? 0 : 1;
   const TRuns Runs = Stored ? TRuns{Index->Descents(Axis), Index->RunsKnown(Axis)} : TRuns{};
 
@@ -325,7 +326,7 @@ void TIndicator::DrawPline(TPline* Pline, TColor Color, std::int32_t Width, TDra
   // the loop has no extra branch.)
   auto Segments = [&](std::int32_t First, std::int32_t Last) {
     if (!Reference && detail::PenAllowsReduction(C.Pen())) {
-      detail::DrawChainReduced(*this, L, First, Last, Index, Runs);
+      detail::DrawChainReduced(*this, L, First, Last, Index, Runs, FGraphicWidth);
       return;
     }
     if (First >= Last) return;
@@ -380,7 +381,7 @@ void TIndicator::DrawPlines() {
   const std::int32_t Count = FPlines->Count();
   for (std::int32_t I = 0; I < Count; ++I) {
     TGraphPline* Item = FPlines->Items(I);
-    DrawPline(&Item->Pline(), Item->Color(), Px(Item->Width()), FDrawType);
+    DrawPline(&Item->Pline(), Item->Color(), Px(Item->Width()), ChannelAt(0).DrawType);
   }
 }
 

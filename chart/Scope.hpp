@@ -398,12 +398,12 @@ public:
   ///@}
   /// The fed trace's colour.
   ///@{
-  TColor GraphicColor() const { return FGraphicColor; }
+  TColor GraphicColor() const;
   void FSetGraphicColor(TColor Value);
   ///@}
   /// The fed trace's pen width in logical pixels; values below 1 are ignored.
   ///@{
-  std::int32_t GraphicWidth() const { return FLogical.GraphicWidth; }
+  std::int32_t GraphicWidth() const;
   void FSetGraphicWidth(std::int32_t Value);
   ///@}
   /// The marks' colour (AddMark): their lines and texts.
@@ -471,7 +471,7 @@ public:
   ///@}
   /// Fed points joined by lines, or drawn as single pixels.
   ///@{
-  TDrawType DrawType() const { return FDrawType; }
+  TDrawType DrawType() const;
   void FSetDrawType(TDrawType Value);
   ///@}
   /// Where time runs (TDataOrientation). A change moves the y labels' room:
@@ -959,7 +959,7 @@ public:
   /// TPline::Changed() after them, as for the polyline's own bounds.
   ///@{
   TPline& Data();
-  const TPline& Data() const { return *FData; }
+  const TPline& Data() const;
   ///@}
   /// The marks' positions and texts, index for index (AddMark appends to both).
   ///@{
@@ -1116,7 +1116,6 @@ private:
     std::int32_t MarginRight = 0;
     std::int32_t MarginTop = 0;
     std::int32_t MarginBottom = 0;
-    std::int32_t GraphicWidth = 0;
   };
   TLogicalLengths FLogical;
   double FPixelRatio = 1;
@@ -1143,7 +1142,6 @@ private:
   std::string FCaption;
   std::string FUnitsX;
   std::string FUnitsY;
-  TColor FGraphicColor = 0;
   std::int32_t FGraphicWidth = 0;
   TColor FMarkColor = 0;
   std::int32_t FTag = 0;
@@ -1157,7 +1155,6 @@ private:
   bool FStoreData = false;
   bool FOutPlineCut = false;
   bool FAutoScale = false;
-  TDrawType FDrawType = dtLines;
   TDataOrientation FOrientation = doLeftToRight;
   TIndicatorOwner* FScope = nullptr;
   TCanvas* FBitmapCanvas = nullptr;
@@ -1165,7 +1162,6 @@ private:
   std::unique_ptr<TPline> FMarkPositions;
   std::unique_ptr<TStringList> FMarkTexts;
   std::unique_ptr<TGraphPlines> FPlines;
-  std::unique_ptr<TPline> FData;
 
   /// (TriggeredDisplay.cpp) The trigger and what the display shows of it.
   TTrigger FTrigger;
@@ -1270,14 +1266,14 @@ private:
   std::int64_t FBatchScrolled = 0;
   /// Points fed so far with FPaintSkipped (for the tests).
   std::uint64_t FPaintSkippedPoints = 0;
-  /// Feeds Get(0) .. Get(Count - 1) to channel 0 as a batch.
+  /// Feeds Get(0) .. Get(Count - 1) to Channel as a batch.
   template <class TGet>
-  void FeedBatch(std::size_t Count, TGet Get);
+  void FeedBatch(std::int32_t Channel, std::size_t Count, TGet Get);
   /// How many leading points of the batch FPaintSkipped may cover: the
   /// window's moves forecast point by point, up to anything the forecast
   /// cannot see (an autoscale, an event, a huge slide).
   template <class TGet>
-  std::size_t PaintSkippedLead(std::size_t Count, TGet Get) const;
+  std::size_t PaintSkippedLead(std::int32_t Channel, std::size_t Count, TGet Get) const;
   /// The graphic area's length along the feed's axis (0: a slide paints nothing).
   std::int64_t SlideLength() const;
   /// A skipped point's segment: where it lies inside the graphic area only
@@ -1327,7 +1323,6 @@ private:
   // reading them. StoreFedPoint keeps it up to date (O(1) a point), the drop
   // of old points rebuilds it; points a host edits through Data() are read
   // again at the next Draw.
-  std::unique_ptr<detail::TStoreIndex> FStoreIndex;
   /// The index, synchronised with FData.
   const detail::TStoreIndex& StoreIndex();
   friend struct detail::TStoreIndexAccess;

@@ -64,7 +64,7 @@ std::int32_t HistoryDrop(std::int32_t Count, std::int32_t Limit) {
 std::int64_t TIndicator::PointsBeforeHistoryDrop() const {
   if (!FStoreData || FTriggerOn) return std::numeric_limits<std::int64_t>::max();
   const std::int64_t Limit = StoreCapacityLimit();
-  std::int64_t Least = Limit - FData->Count();
+  std::int64_t Least = Limit - ChannelAt(0).Data->Count();
   for (std::size_t K = 1; K < FChannels.size(); ++K) Least = std::min(Least, Limit - FChannels[K]->Data->Count());
   return Least;
 }
@@ -93,7 +93,7 @@ void ReserveIn(TPline& D, std::size_t Count, std::int32_t Limit) {
 
 }  // namespace
 
-void TIndicator::ReserveStore(std::size_t Count) { ReserveIn(*FData, Count, StoreCapacityLimit()); }
+void TIndicator::ReserveStore(std::size_t Count) { ReserveIn(*ChannelAt(0).Data, Count, StoreCapacityLimit()); }
 
 void TIndicator::ReserveChannelStore(std::int32_t Channel, std::size_t Count) {
   ReserveIn(StoreOf(Channel), Count, StoreCapacityLimit());
@@ -129,7 +129,7 @@ void TIndicator::StoreFedPoint(std::int32_t Channel, const TDPoint& P) {
   if (Ch.DeferredInStore > 0) ++Ch.DeferredStoreLag;
   // The reference paths (channel 0's index carries the switch) leave the
   // index to the next Draw.
-  if (FStoreIndex && FStoreIndex->ReferencePaths) return;
+  if (ChannelAt(0).Index && ChannelAt(0).Index->ReferencePaths) return;
   std::unique_ptr<detail::TStoreIndex>& Index = IndexOf(Channel);
   if (!Index) Index = std::make_unique<detail::TStoreIndex>();
   Index->Sync(D);
@@ -155,9 +155,10 @@ void TIndicator::FSetHistoryLimit(std::int32_t Value) {
 // ==================================================== the store's index
 
 const detail::TStoreIndex& TIndicator::StoreIndex() {
-  if (!FStoreIndex) FStoreIndex = std::make_unique<detail::TStoreIndex>();
-  FStoreIndex->Sync(*FData);
-  return *FStoreIndex;
+  detail::TChannel& Ch = ChannelAt(0);
+  if (!Ch.Index) Ch.Index = std::make_unique<detail::TStoreIndex>();
+  Ch.Index->Sync(*Ch.Data);
+  return *Ch.Index;
 }
 
 detail::TStoreIndex& detail::TStoreIndexAccess::Of(TIndicator& Panel, std::int32_t Channel) {
@@ -167,7 +168,8 @@ detail::TStoreIndex& detail::TStoreIndexAccess::Of(TIndicator& Panel, std::int32
 
 // Edits through the reference are seen by the index itself (TPline::Edits):
 // handing it out costs nothing.
-TPline& TIndicator::Data() { return *FData; }
+TPline& TIndicator::Data() { return *ChannelAt(0).Data; }
+const TPline& TIndicator::Data() const { return *ChannelAt(0).Data; }
 
 // ==================================================== the visible stretch
 

@@ -1,6 +1,6 @@
-// One live channel of a panel beside its trace, and the colours new
-// channels take. Channel 0's points, index and pen are the panel's own
-// fields; its entry here holds what the panel had no field for.
+// One live channel of a panel, and the colours new channels take. Channel 0
+// is an ordinary one: its points are the panel's Data(), its pen the
+// panel's GraphicColor, GraphicWidth and DrawType.
 #pragma once
 
 #include <cstdint>
@@ -15,13 +15,13 @@ namespace quorvadel::detail {
 
 struct TChannel {
   std::string Name;
-  // Unused for channel 0 (GraphicColor, GraphicWidth, DrawType hold them).
   TColor Color = clAqua;
+  // In logical pixels.
   std::int32_t Width = 1;
   TDrawType DrawType = dtLines;
   bool Visible = true;
-  // Null for channel 0 (the panel's FData and FStoreIndex).
-  std::unique_ptr<TPline> Data;
+  // The stored points and their index (made at the first Draw that needs it).
+  std::unique_ptr<TPline> Data = std::make_unique<TPline>(2);
   std::unique_ptr<TStoreIndex> Index;
   // The channel's own previous point, the start of its next segment; the
   // first point fed draws nothing.

@@ -181,7 +181,7 @@ inline bool Follows(const TView& View, const TLiveEdge& Live, const TFeedRules& 
 }
 
 /// A batch's forecast: the window's scroll (in pixels, at most Length) for
-/// each leading point of channel 0, stepping copies of the view and the live
+/// each point of the batch's channel, stepping copies of the view and the live
 /// edge, up to the first point whose step it cannot see through (an
 /// autoscale, which redraws; a change of following, which tells the host; a
 /// slide beyond the pixel count's range). Origins, if given, gets the
@@ -190,6 +190,8 @@ struct TForecastRules {
   TFeedRules Feed;
   std::int64_t Length = 0;
   bool AutoScale = false;
+  /// The batch's channel, and whether it is shown.
+  std::int32_t Channel = 0;
   bool Visible = true;
 };
 template <class TGet>
@@ -202,7 +204,7 @@ std::vector<std::int64_t> ForecastScrolls(TView View, TLiveEdge Live, const TFor
     const TDPoint P = Get(K);
     if (R.AutoScale && R.Visible && std::isfinite(P[1 - Axis]) && Widening(View, 1 - Axis, P[1 - Axis]) != TWidening::None)
       break;
-    const TStepStart Start = BeginStep(Live, Axis, 0, P);
+    const TStepStart Start = BeginStep(Live, Axis, R.Channel, P);
     const TEdgeMove M = DecideEdge(View, Live, R.Feed, P, Start);
     std::int64_t Scroll = 0;
     if (M.Kind == TEdgeMove::Slide) {
@@ -214,7 +216,7 @@ std::vector<std::int64_t> ForecastScrolls(TView View, TLiveEdge Live, const TFor
         NudgeFirstPoint(View, M, P);
       }
     }
-    if (Start.Leads) Advance(Live, 0, P);
+    if (Start.Leads) Advance(Live, R.Channel, P);
     if (Follows(View, Live, R.Feed) != Live.Following) break;
     Scrolls.push_back(Scroll);
     if (Origins != nullptr) Origins->push_back(View.Origin[Axis]);

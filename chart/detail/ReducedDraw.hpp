@@ -24,9 +24,10 @@ bool PenAllowsReduction(const TPen& Pen);
 // PenAllowsReduction true). Index and Runs: Pline is the panel's store,
 // indexed by Index, ascending along the data axis between the descents of
 // Runs; long ascending stretches are then drawn from the block summary.
-// Without (nullptr) every vertex is read once.
+// Without (nullptr) every vertex is read once. ClipWidth: the bitmap pixels
+// DrawLine keeps the trace's pen off the frame by.
 void DrawChainReduced(TIndicator& Panel, const TPline& Pline, std::int32_t First, std::int32_t Last,
-                      const TStoreIndex* Index, const TRuns& Runs);
+                      const TStoreIndex* Index, const TRuns& Runs, std::int32_t ClipWidth);
 
 // DrawPoint(vertex I, Color) for every I in [First, End) with finite
 // coordinates; each pixel is written once.

@@ -145,6 +145,38 @@ TEST_P(BatchVersusOneByOne, BatchesScrollingTheAreaManyTimesOverLeaveTheSameStat
   }
 }
 
+// The same for batches of a further channel, taking turns with channel 0's:
+// each channel's batches skip painting their lead as channel 0's do, and
+// leave the state of each channel's points fed one by one.
+TEST_P(BatchVersusOneByOne, ChannelBatchesScrollingTheAreaLeaveTheSameState) {
+  const TConfig& C = GetParam();
+  TCountedScope Batch(C), One(C);
+  for (TCountedScope* S : {&Batch, &One}) {
+    S->I.AddChannel("CH2", clYellow);
+    S->I.SetChannelWidth(1, C.Width == 1 ? 2 : 1);
+  }
+  std::mt19937 Rng(23u);
+  std::uniform_int_distribution<int> Size(50, 1200);
+  double Data = -2.5, Value = 1;
+  std::uint64_t Skipped = 0;
+  for (int Round = 0; Round < 8; ++Round) {
+    const std::int32_t Channel = Round % 2 == 0 ? 1 : 0;
+    const std::vector<TDPoint> Points = RandomFeed(Rng, C.O, static_cast<std::size_t>(Size(Rng)), Data, Value);
+    const std::uint64_t Before = TIndicatorTestAccess::PaintSkippedPoints(Batch.I);
+    Batch.I.AddPoints(Channel, std::span<const TDPoint>(Points));
+    if (Channel == 1) Skipped += TIndicatorTestAccess::PaintSkippedPoints(Batch.I) - Before;
+    for (const TDPoint& P : Points) One.I.AddPoint(Channel, P);
+    ExpectSameState(Batch, One, "round " + std::to_string(Round));
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(SameData(Batch.I, One.I));
+    ASSERT_EQ(Batch.I.ChannelData(1).Count(), One.I.ChannelData(1).Count());
+    ASSERT_EQ(Batch.I.BitmapCanvas()->PenPos(), One.I.BitmapCanvas()->PenPos());
+  }
+  if (C.Slide && !C.AutoScale) {
+    EXPECT_GT(Skipped, 1000u) << "channel 1's batches skipped no painting";
+  }
+}
+
 // A jump far ahead after a gap stops the following for a point, and a
 // host that looks at the picture then must see every strip of the points
 // before it, however far the rest of the batch scrolls.
