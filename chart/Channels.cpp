@@ -125,8 +125,6 @@ void TIndicator::SetChannelWidth(std::int32_t Channel, std::int32_t Value) {
   CheckChannel(Channel, "SetChannelWidth");
   if (Value <= 0 || ChannelAt(Channel).Width == Value) return;
   ChannelAt(Channel).Width = Value;
-  // The pen the drawing rests at is channel 0's.
-  FGraphicWidth = Px(ChannelAt(0).Width);
   UpdateOwnerView();
 }
 
@@ -234,11 +232,10 @@ void TIndicator::AddSamples(std::span<const double> X, std::span<const double> V
 void TIndicator::DrawChannels() {
   // DrawLine keeps a wide pen off the frame by the width of the pen it
   // draws with: each channel's own (in the bitmap's pixels).
-  for (const auto& Each : FChannels) {
-    detail::TChannel& Ch = *Each;
+  for (std::int32_t K = 0; K < ChannelCount(); ++K) {
+    detail::TChannel& Ch = ChannelAt(K);
     if (!Ch.Visible) continue;
-    const detail::TPenWidthFor Pen(FGraphicWidth, Px(Ch.Width));
-    DrawPline(Ch.Data.get(), Ch.Color, FGraphicWidth, Ch.DrawType);
+    DrawPlineOn(TraceTarget(K, *FBitmapCanvas), Ch.Data.get(), Ch.Color, Px(Ch.Width), Ch.DrawType);
   }
 }
 

@@ -22,6 +22,7 @@
 #include "chart/Scope.hpp"
 #include "chart/detail/PanelState.hpp"
 #include "chart/detail/Channels.hpp"
+#include "chart/detail/DrawTarget.hpp"
 #include "chart/detail/Legend.hpp"
 #include "chart/detail/LiveEdge.hpp"
 #include "chart/detail/Numeric.hpp"
@@ -78,7 +79,7 @@ void AppendVertex(TPline& D, const TDPoint& P) {
 
 void TIndicator::AddPoint(const TDPoint& P) { FeedPoint(0, P); }
 
-void TIndicator::FeedPoint(std::int32_t Channel, const TDPoint& P) {
+void TIndicator::FeedPoint(std::int32_t Channel, const TDPoint& P, detail::TDrawMode Mode) {
   // A host's handler, run by an earlier point of the same batch or sample,
   // may have taken the channel away: its points have nowhere to go.
   if (Channel >= ChannelCount()) return;
@@ -122,7 +123,7 @@ void TIndicator::FeedPoint(std::int32_t Channel, const TDPoint& P) {
   if (Move.AtEdge) {
     DrawDeferredSegments(Channel);
     if (Move.Kind == detail::TEdgeMove::Slide) {
-      SlideWorld(Move.Distance);
+      Slide(Move.Distance, Mode);
       detail::NudgeFirstPoint(FView, Move, P);
     } else if (Move.Kind == detail::TEdgeMove::Page) {
       FView.Origin[Axis] = Move.Origin;
@@ -137,7 +138,7 @@ void TIndicator::FeedPoint(std::int32_t Channel, const TDPoint& P) {
   if (Ch.FirstPoint) {
     Ch.FirstPoint = false;
   } else if (Ch.Deferred && FBitmapCanvas != nullptr && Shown && Type == dtLines && FLegendLayout == nullptr &&
-             !FPaintSkipped) {
+             Mode == detail::TDrawMode::Paint) {
     // In a batch: drawn with the others when something else comes; read
     // from the store (and its summary) when the segments are its last.
     TPline& D = *Ch.Deferred;
@@ -155,27 +156,27 @@ void TIndicator::FeedPoint(std::int32_t Channel, const TDPoint& P) {
     TScrollDrawing OnLayer(*this);
     const TColor Color = Ch.Color;
     // DrawLine keeps a wide pen off the frame by the width of the pen it
-    // draws with: this channel's, for the length of its segment.
-    const detail::TPenWidthFor Pen(FGraphicWidth, Px(Ch.Width));
-    FBitmapCanvas->Pen().Color = Color;
+    // draws with: this channel's.
+    const detail::TDrawTarget T = TraceTarget(Channel, OnLayer.Canvas(), Mode);
+    T.Canvas->Pen().Color = Color;
     if (Type == dtLines) {
-      FBitmapCanvas->Pen().Width = FGraphicWidth;
+      T.Canvas->Pen().Width = T.PenWidth;
       // A non-finite end leaves a gap in the trace rather than a stray line.
       if (IsFinite(P) && IsFinite(Ch.LastPoint)) {
         const TPoint A = WorldToScreen(P);
         const TPoint B = WorldToScreen(Ch.LastPoint);
-        if (FPaintSkipped) {
-          SkipLine(B, A);
+        if (T.Skips()) {
+          SkipLine(T, B, A);
         } else {
-          DrawLine(B, A);
+          DrawLineOn(T, B, A);
         }
-        if (FLegendLayout) RestoreLegend(SpanOf(A, B, FGraphicWidth));
+        if (FLegendLayout) RestoreLegend(*T.Canvas, SpanOf(A, B, T.PenWidth));
       }
     } else if (IsFinite(P)) {
-      DrawPoint(P, Color);
+      DrawPointOn(*T.Canvas, P, Color);
       if (FLegendLayout) {
         const TPoint A = WorldToScreen(P);
-        RestoreLegend(SpanOf(A, A, 1));
+        RestoreLegend(*T.Canvas, SpanOf(A, A, 1));
       }
     }
   }
@@ -235,15 +236,10 @@ void TIndicator::FeedBatch(std::int32_t Channel, std::size_t Count, TGet Get) {
     DeferSegments(Channel, true);
     std::size_t K = 0;
     try {
-      for (; K < Skipped; ++K) {
-        FPaintSkipped = true;
-        FeedPoint(Channel, Get(K));
-        FPaintSkipped = false;
-      }
+      for (; K < Skipped; ++K) FeedPoint(Channel, Get(K), detail::TDrawMode::Skip);
       FBatchScrolled = 0;
       for (; K < Count; ++K) FeedPoint(Channel, Get(K));
     } catch (...) {
-      FPaintSkipped = false;
       DeferSegments(Channel, false);
       // The batch stopped before the scrolls that were to clear what its
       // first points left unpainted.
@@ -278,22 +274,21 @@ std::int64_t TIndicator::SlideLength() const {
   return FOrientation == doLeftToRight ? Columns : Rows;
 }
 
-void TIndicator::SkipLine(const TPoint& P1, const TPoint& P2) {
+void TIndicator::SkipLine(const detail::TDrawTarget& T, const TPoint& P1, const TPoint& P2) {
   TPoint A;
   TPoint End;
   bool Cut = false;
-  if (!ClipLine(P1, P2, A, End, Cut)) return;
+  if (!detail::ClipLine(T.Clip, P1, P2, A, End, Cut)) return;
   // The pixels the pen may touch, against the area's [Left, Right] x [Top, Bottom].
   const TRect& G = FView.Graphic;
-  const std::int64_t W = FGraphicWidth;
+  const std::int64_t W = T.PenWidth;
   const bool Inside = std::min(A.X, End.X) - W >= G.Left && std::int64_t{std::max(A.X, End.X)} + W <= G.Right &&
                       std::min(A.Y, End.Y) - W >= G.Top && std::int64_t{std::max(A.Y, End.Y)} + W <= G.Bottom;
   if (!Inside) {
-    DrawLineDrawn(P1, P2);
+    DrawLineOn(T, P1, P2);
     return;
   }
-  SettleScroll();
-  FBitmapCanvas->MoveTo(End.X, End.Y);
+  T.Canvas->MoveTo(End.X, End.Y);
 }
 
 // ================================================== deferred segments
@@ -356,16 +351,16 @@ void TIndicator::DrawPendingSegments(std::int32_t Channel, const TPline& Line, s
   if (FBitmapCanvas == nullptr || Last <= First) return;
   const detail::TChannel& Ch = ChannelAt(Channel);
   TScrollDrawing OnLayer(*this);
-  const detail::TPenWidthFor Width(FGraphicWidth, Px(Ch.Width));
-  TCanvas& C = *FBitmapCanvas;
+  const detail::TDrawTarget T = TraceTarget(Channel, OnLayer.Canvas());
+  TCanvas& C = *T.Canvas;
   C.Pen().Color = Ch.Color;
-  C.Pen().Width = FGraphicWidth;
+  C.Pen().Width = T.PenWidth;
   bool Drawn = false;
   auto Segment = [&](std::int32_t K) {
     const double* A = Line.GetReference(K - 1);
     const double* Z = Line.GetReference(K);
     Drawn = IsFinite(A) && IsFinite(Z) &&
-            DrawLineDrawn(WorldToScreen(DPoint(A[0], A[1])), WorldToScreen(DPoint(Z[0], Z[1])));
+            DrawLineOn(T, WorldToScreen(DPoint(A[0], A[1])), WorldToScreen(DPoint(Z[0], Z[1])));
   };
   // Short runs (a slide every point or two) gain nothing from the
   // reduction and would pay for the last segment twice.
@@ -378,7 +373,7 @@ void TIndicator::DrawPendingSegments(std::int32_t Channel, const TPline& Line, s
     const int Axis = FOrientation == doLeftToRight ? 0 : 1;
     const TRuns Runs = Index != nullptr ? TRuns{Index->Descents(Axis), Index->RunsKnown(Axis)} : TRuns{};
     const TPoint Before = C.PenPos();
-    detail::DrawChainReduced(*this, Line, First, Last, Index, Runs, FGraphicWidth);
+    detail::DrawChainReduced(*this, T, Line, First, Last, Index, Runs);
     C.MoveTo(Before.X, Before.Y);
     for (std::int32_t K = Last; K > First && !Drawn; --K) Segment(K);
   } else {
@@ -429,18 +424,20 @@ void TIndicator::CheckFollowing() {
 
 // ===================================================== SlideWorld, SlideScreen
 
-void TIndicator::SlideWorld(double Distance) {
+void TIndicator::SlideWorld(double Distance) { Slide(Distance, detail::TDrawMode::Paint); }
+
+void TIndicator::Slide(double Distance, detail::TDrawMode Mode) {
   const detail::TAxis Axis = FOrientation == doTopToBottom ? detail::AxisY : detail::AxisX;
   const double N = detail::SlidePixels(Distance, FView.Scale[Axis]);
   if (N <= 0) return;
   constexpr std::int32_t MaxPixels = std::numeric_limits<std::int32_t>::max();
   if (N < MaxPixels) {
-    SlideScreen(static_cast<std::int32_t>(N));
+    Scroll(static_cast<std::int32_t>(N), Mode);
     return;
   }
   // Beyond the pixel count's range: the largest scroll clears the picture
   // and the origin takes the rest, so the window still follows the data.
-  SlideScreen(MaxPixels);
+  Scroll(MaxPixels, Mode);
   FView.Origin[Axis] = LiveOrigin(FView.Origin[Axis] + (N - MaxPixels) / FView.Scale[Axis]);
 }
 
@@ -450,7 +447,9 @@ double TIndicator::LiveOrigin(double Wanted) const {
   return detail::LiveOrigin(FView, FOrientation == doLeftToRight ? detail::AxisX : detail::AxisY, Wanted);
 }
 
-void TIndicator::SlideScreen(std::int32_t Pixels) {
+void TIndicator::SlideScreen(std::int32_t Pixels) { Scroll(Pixels, detail::TDrawMode::Paint); }
+
+void TIndicator::Scroll(std::int32_t Pixels, detail::TDrawMode Mode) {
   if (Pixels < 1) return;
   const TRect& B = FView.Bounds;
   // The graphic area is Columns x Rows pixels, from (X, Y); the frame runs
@@ -475,7 +474,7 @@ void TIndicator::SlideScreen(std::int32_t Pixels) {
   // A skipped step paints nothing inside the area (the strip, the grid on
   // it): its batch scrolls all of that out again. What lies outside the
   // area (the right frame column) moves as ever.
-  const bool Skip = FPaintSkipped;
+  const bool Skip = Mode == detail::TDrawMode::Skip;
   if (Held) {
     FScroll->Scroll(W, !Skip);
     FBitmapCanvas->Bitmap().NoteChanged(X, Y, X + Columns, Y + Rows);
@@ -491,7 +490,7 @@ void TIndicator::SlideScreen(std::int32_t Pixels) {
 
   if (LeftToRight) {
     if (Paint) {
-      TCanvas& C = *FBitmapCanvas;
+      TCanvas& C = OnLayer.Canvas();
       // The copy takes the right frame column along; the strip fill covers it.
       if (W < Columns && !Held && !Skip)
         C.BitBlt(SaturateInt32(X), SaturateInt32(Y), SaturateInt32(Columns + 1 - W), SaturateInt32(Rows), C, SaturateInt32(X + W),
@@ -510,11 +509,11 @@ void TIndicator::SlideScreen(std::int32_t Pixels) {
     if (Paint) {
       // Two columns wider than the strip, but never over the left frame.
       const std::int64_t Left = std::max(X + Columns - W - 2, X - 1);
-      DrawGrid(Rect(SaturateInt32(Left), B.Top, SaturateInt32(X + Columns), B.Bottom), false, true);
+      DrawGridOn(OnLayer.Canvas(), Rect(SaturateInt32(Left), B.Top, SaturateInt32(X + Columns), B.Bottom), false, true, Mode);
     }
   } else {
     if (Paint) {
-      TCanvas& C = *FBitmapCanvas;
+      TCanvas& C = OnLayer.Canvas();
       // The copy starts at the top frame row; the strip fill covers it.
       if (W < Rows && !Held && !Skip) {
         C.BitBlt(SaturateInt32(X), SaturateInt32(Y - 1 + W), SaturateInt32(Columns + 1), SaturateInt32(Rows + 1 - W), C,
@@ -532,11 +531,11 @@ void TIndicator::SlideScreen(std::int32_t Pixels) {
     if (Paint) {
       // Two rows deeper than the strip, but never over the bottom frame.
       const std::int64_t Bottom = std::min(Y - 1 + W + 2, Y + Rows);
-      DrawGrid(Rect(B.Left, SaturateInt32(Y - 1), B.Right, SaturateInt32(Bottom)), true, false);
+      DrawGridOn(OnLayer.Canvas(), Rect(B.Left, SaturateInt32(Y - 1), B.Right, SaturateInt32(Bottom)), true, false, Mode);
     }
   }
   // The legend moved with the picture: it goes back where it belongs.
-  if (Paint && FLegendLayout) RestoreLegend(FView.Graphic);
+  if (Paint && FLegendLayout) RestoreLegend(OnLayer.Canvas(), FView.Graphic);
 }
 
 // ==================================================== AddMark, ClearMarks

@@ -18,6 +18,7 @@
 #include "chart/detail/GridLabels.hpp"
 #include "chart/detail/GridRows.hpp"
 #include "chart/Scope.hpp"
+#include "chart/detail/DrawTarget.hpp"
 #include "chart/detail/PanelState.hpp"
 #include "platform/SysUtils.hpp"
 
@@ -111,8 +112,10 @@ double LabelRounding(double X) { return NormFloat(X, 10); }
 void TIndicator::DrawGrid(const TRect& Rect, bool FullWidth, bool FullHeight) {
   SettleScroll();
   if (FBitmapCanvas == nullptr) return;
-  TCanvas& C = *FBitmapCanvas;
+  DrawGridOn(*FBitmapCanvas, Rect, FullWidth, FullHeight, detail::TDrawMode::Paint);
+}
 
+void TIndicator::DrawGridOn(TCanvas& C, const TRect& Rect, bool FullWidth, bool FullHeight, detail::TDrawMode Mode) {
   // Working rectangle: the flagged sides are the indicator's own borders.
   std::int64_t RL = Rect.Left, RT = Rect.Top, RR = Rect.Right, RB = Rect.Bottom;
   if (FullWidth) {
@@ -165,7 +168,7 @@ void TIndicator::DrawGrid(const TRect& Rect, bool FullWidth, bool FullHeight) {
   // A strip whose pixels its batch scrolls out again: the full grid's
   // runs and labels all lie inside the graphic area, so only the pen
   // moves, as they would leave it.
-  const bool Dry = FPaintSkipped && FFullGrid && Runs;
+  const bool Dry = Mode == detail::TDrawMode::Skip && FFullGrid && Runs;
   ForEachGridValue(StartX, FView.GridStep[0], W1[0], W2[0], NoRounding, [&](double X) {
     const TPoint P = WorldToScreen(DPoint(X, 0));
     if (P.X == O.X) return;  // the axis goes there

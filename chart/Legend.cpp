@@ -123,11 +123,11 @@ void TIndicator::DrawLegend() {
   FLegendLayout = std::move(Layout);
 }
 
-void TIndicator::RestoreLegend(const TRect& Dirty) {
-  if (!FLegendLayout || !FLegendImage || FBitmapCanvas == nullptr) return;
+void TIndicator::RestoreLegend(TCanvas& On, const TRect& Dirty) {
+  if (!FLegendLayout || !FLegendImage) return;
   const TRect& Box = FLegendLayout->Box;
   if (!RectsMeet(Box, Dirty)) return;
-  FBitmapCanvas->BitBlt(Box.Left, Box.Top, Box.Right - Box.Left, Box.Bottom - Box.Top, FLegendImage->Canvas(), 0, 0);
+  On.BitBlt(Box.Left, Box.Top, Box.Right - Box.Left, Box.Bottom - Box.Top, FLegendImage->Canvas(), 0, 0);
 }
 
 // ================================================================ mouse

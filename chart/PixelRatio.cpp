@@ -114,7 +114,6 @@ void TIndicator::ApplyPixelRatio() {
   FView.MarginEnd[0] = Px(FLogical.MarginRight);
   FView.MarginStart[1] = Px(FLogical.MarginTop);
   FView.MarginEnd[1] = Px(FLogical.MarginBottom);
-  FGraphicWidth = Px(ChannelAt(0).Width);
 }
 
 
@@ -123,9 +122,9 @@ void TIndicator::AssignScaledFont(TCanvas& Canvas, const TFont& Font) const {
   if (FPixelRatio != 1) Canvas.Font().SetHeight(Px(Font.Height()));
 }
 
-void TIndicator::SetPointPixels(const TPoint& S, TColor Color) {
+void TIndicator::SetPointPixels(TCanvas& Canvas, const TPoint& S, TColor Color) {
   if (FPixelRatio == 1) {
-    FBitmapCanvas->SetPixel(S.X, S.Y, Color);
+    Canvas.SetPixel(S.X, S.Y, Color);
     return;
   }
   const std::int64_t Side = Px(1);
@@ -135,7 +134,7 @@ void TIndicator::SetPointPixels(const TPoint& S, TColor Color) {
   const std::int64_t Bottom = std::min<std::int64_t>(std::int64_t{S.Y} - Side / 2 + Side - 1, FView.Graphic.Bottom);
   for (std::int64_t Y = Top; Y <= Bottom; ++Y) {
     for (std::int64_t X = Left; X <= Right; ++X) {
-      FBitmapCanvas->SetPixel(static_cast<std::int32_t>(X), static_cast<std::int32_t>(Y), Color);
+      Canvas.SetPixel(static_cast<std::int32_t>(X), static_cast<std::int32_t>(Y), Color);
     }
   }
 }

@@ -79,17 +79,15 @@ namespace {
 
 class TChain {
 public:
-  TChain(TIndicator& Panel, const TPline& Pline, std::int32_t ClipWidth)
-      : FPanel(Panel), FPline(Pline), FCanvas(*Panel.BitmapCanvas()),
+  TChain(const TIndicator& Panel, const TDrawTarget& Target, const TPline& Pline)
+      : FTarget(Target), FPline(Pline), FCanvas(*Target.Canvas),
         FRows(Panel.Orientation() == doTopToBottom), FWide(FCanvas.Pen().Width > 1) {
     // DrawLine's box: the bounds less the margins, shrunk by the pen width.
     const TRect& B = Panel.BoundsRect();
-    // Published lengths are logical: Px gives them in bitmap pixels.
-    const std::int64_t W = ClipWidth;
-    FLeft = std::int64_t{B.Left} + Panel.Px(Panel.MARGIN_LEFT()) + W;
-    FTop = std::int64_t{B.Top} + Panel.Px(Panel.MARGIN_TOP()) + W;
-    FRight = std::int64_t{B.Right} - Panel.Px(Panel.MARGIN_RIGHT()) - W + 1;
-    FBottom = std::int64_t{B.Bottom} - Panel.Px(Panel.MARGIN_BOTTOM()) - W;
+    FLeft = Target.Clip.Left;
+    FTop = Target.Clip.Top;
+    FRight = Target.Clip.Right;
+    FBottom = Target.Clip.Bottom;
     // WorldToScreen's mapping, inline: it runs for every vertex.
     FGl = std::int64_t{B.Left} + Panel.Px(Panel.MARGIN_LEFT()) + 1;
     FGt = std::int64_t{B.Top} + Panel.Px(Panel.MARGIN_TOP()) + 1;
@@ -135,7 +133,7 @@ public:
       FCanvas.MoveTo(A.X, A.Y);
       FCanvas.LineTo(B.X, B.Y);
     } else {
-      FPanel.DrawLine(A, B);
+      DrawLine(FTarget, A, B);
     }
   }
 
@@ -447,7 +445,7 @@ private:
     }
   }
 
-  TIndicator& FPanel;
+  const TDrawTarget& FTarget;
   const TPline& FPline;
   TCanvas& FCanvas;
   bool FRows;
@@ -687,10 +685,10 @@ void Unsummarised(const TChain& C, std::int32_t First, std::int32_t Last) {
 
 }  // namespace
 
-void DrawChainReduced(TIndicator& Panel, const TPline& Pline, std::int32_t First, std::int32_t Last,
-                      const TStoreIndex* Index, const TRuns& Runs, std::int32_t ClipWidth) {
-  if (Panel.BitmapCanvas() == nullptr || First >= Last) return;
-  const TChain C(Panel, Pline, ClipWidth);
+void DrawChainReduced(const TIndicator& Panel, const TDrawTarget& Target, const TPline& Pline, std::int32_t First,
+                      std::int32_t Last, const TStoreIndex* Index, const TRuns& Runs) {
+  if (Target.Canvas == nullptr || First >= Last) return;
+  const TChain C(Panel, Target, Pline);
   if (Index == nullptr || !Runs.Known || Last >= Index->Count()) {
     Unsummarised(C, First, Last);
     return;
@@ -715,9 +713,9 @@ void DrawChainReduced(TIndicator& Panel, const TPline& Pline, std::int32_t First
   }
 }
 
-void DrawPointsReduced(TIndicator& Panel, const TPline& Pline, std::int32_t First, std::int32_t End,
-                       TColor Color) {
-  TCanvas* Canvas = Panel.BitmapCanvas();
+void DrawPointsReduced(const TIndicator& Panel, TCanvas& Into, const TPline& Pline, std::int32_t First,
+                       std::int32_t End, TColor Color) {
+  TCanvas* Canvas = &Into;
   if (Canvas == nullptr || First >= End) return;
   // DrawPoint's area (all four edges included), within the bitmap (whose
   // pixel (0, 0) is the canvas' -Origin).

@@ -21,6 +21,7 @@
 
 #include "chart/Scope.hpp"
 #include "chart/detail/Channels.hpp"
+#include "chart/detail/DrawTarget.hpp"
 #include "chart/detail/PanelState.hpp"
 #include "chart/detail/Numeric.hpp"
 #include "chart/detail/ScrollLayer.hpp"
@@ -36,13 +37,6 @@ namespace quorvadel {
 namespace {
 
 __extension__ typedef __int128 TWide;
-
-struct TClip {
-  std::int64_t Left, Top, Right, Bottom;
-  bool Inside(std::int64_t X, std::int64_t Y) const {
-    return X >= Left && X < Right && Y >= Top && Y < Bottom;
-  }
-};
 
 // Vertex I of a polyline of dimension 2 or more; coordinate 0 is x, 1 is y.
 inline const double* VertexAt(const TPline& Pline, std::int32_t I) { return Pline.GetReference(I); }
@@ -207,90 +201,60 @@ bool TIndicator::FillUntouched(const TRect& Frame) const {
 
 // ==================================================== DrawPoint, DrawLine
 
+detail::TDrawTarget TIndicator::TraceTarget(std::int32_t Channel, TCanvas& On, detail::TDrawMode Mode) const {
+  detail::TDrawTarget T;
+  T.Canvas = &On;
+  T.Bitmap = FBitmapCanvas;
+  T.PenWidth = Px(ChannelAt(Channel).Width);
+  // Shrunk by the pen width so that a wide pen stays off the frame; built
+  // from the bounds, not from the graphic area.
+  const std::int64_t W = T.PenWidth;
+  T.Clip = {std::int64_t{FView.Bounds.Left} + FView.MarginStart[0] + W,
+            std::int64_t{FView.Bounds.Top} + FView.MarginStart[1] + W,
+            std::int64_t{FView.Bounds.Right} - FView.MarginEnd[0] - W + 1,
+            std::int64_t{FView.Bounds.Bottom} - FView.MarginEnd[1] - W};
+  T.Mode = Mode;
+  if (T.OnLayer()) T.LayerRight = FScroll->Area().Right;
+  return T;
+}
+
 void TIndicator::DrawPoint(const TDPoint& P, TColor Color) {
   SettleScroll();
   if (FBitmapCanvas == nullptr) return;
+  DrawPointOn(*FBitmapCanvas, P, Color);
+}
+
+void TIndicator::DrawPointOn(TCanvas& Canvas, const TDPoint& P, TColor Color) {
   const TPoint S = WorldToScreen(P);
   if (S.X >= FView.Graphic.Left && S.X <= FView.Graphic.Right && S.Y >= FView.Graphic.Top &&
       S.Y <= FView.Graphic.Bottom)
-    SetPointPixels(S, Color);
+    SetPointPixels(Canvas, S, Color);
 }
 
-void TIndicator::DrawLine(const TPoint& P1, const TPoint& P2) { DrawLineDrawn(P1, P2); }
-
-bool TIndicator::ClipLine(const TPoint& P1, const TPoint& P2, TPoint& A, TPoint& To, bool& Cut) const {
-  // The clip box is shrunk by the pen width so that a wide pen stays off
-  // the frame; it is built from the bounds, not from the graphic area.
-  const std::int64_t W = FGraphicWidth;
-  const TClip C{std::int64_t{FView.Bounds.Left} + FView.MarginStart[0] + W,
-                std::int64_t{FView.Bounds.Top} + FView.MarginStart[1] + W,
-                std::int64_t{FView.Bounds.Right} - FView.MarginEnd[0] - W + 1,
-                std::int64_t{FView.Bounds.Bottom} - FView.MarginEnd[1] - W};
-  TPoint B;
-  if (C.Inside(P1.X, P1.Y)) {
-    A = P1;
-    B = P2;
-  } else if (C.Inside(P2.X, P2.Y)) {
-    A = P2;
-    B = P1;
-  } else {
-    return false;  // both ends outside: not drawn, even across the box
-  }
-  Cut = !C.Inside(B.X, B.Y);
-  if (!Cut) {
-    To = B;
-    return true;
-  }
-  // Cut B back to the border: integer arithmetic, each product before its
-  // quotient, quotients truncated toward zero. 128 bits cannot overflow
-  // here and give the 32-bit results wherever those did not overflow.
-  const TWide Dy = TWide{A.Y} - B.Y;
-  const TWide Dx = TWide{B.X} - A.X;
-  TWide Y = B.Y == A.Y ? TWide{A.Y} : (B.Y < A.Y ? TWide{C.Top} : TWide{C.Bottom});
-  const TWide Ox = Dy != 0 ? (A.Y - Y) * Dx / Dy : Dx;
-  TWide X = A.X + Ox;
-  if (X > C.Right || X < C.Left) {
-    X = X > C.Right ? C.Right : C.Left;
-    // Ox is not 0: Ox = 0 would leave X at A.X, which is inside.
-    const TWide Oy = (X - A.X) * (A.Y - Y) / Ox;
-    Y = A.Y - Oy;
-  }
-  // X lies on [C.Left, C.Right] and Y between A.Y and the target row.
-  To = Point(SaturateInt32(static_cast<std::int64_t>(X)), SaturateInt32(static_cast<std::int64_t>(Y)));
-  return true;
-}
-
-bool TIndicator::DrawLineDrawn(const TPoint& P1, const TPoint& P2) {
+void TIndicator::DrawLine(const TPoint& P1, const TPoint& P2) {
   SettleScroll();
-  if (FBitmapCanvas == nullptr) return false;
-  TPoint A;
-  TPoint End;
-  bool Cut = false;
-  if (!ClipLine(P1, P2, A, End, Cut)) return false;
-  TCanvas& Canvas = *FBitmapCanvas;
-  Canvas.MoveTo(A.X, A.Y);
-  Canvas.LineTo(End.X, End.Y);
-  // A thin line cut at the right border may end on the frame column, which
-  // a held graphic area leaves in the bitmap: it gets the line too.
-  if (Cut && FScrollDrawing && End.X >= FScroll->Area().Right) {
-    TCanvas& Main = *FScrollMain;
-    Main.Pen() = Canvas.Pen();
-    Main.Brush() = Canvas.Brush();
-    Main.MoveTo(A.X, A.Y);
-    Main.LineTo(End.X, End.Y);
-  }
-  return true;
+  if (FBitmapCanvas == nullptr) return;
+  DrawLineOn(TraceTarget(0, *FBitmapCanvas), P1, P2);
+}
+
+bool TIndicator::DrawLineOn(const detail::TDrawTarget& T, const TPoint& P1, const TPoint& P2) {
+  return detail::DrawLine(T, P1, P2);
 }
 
 // ================================================= DrawPline, DrawPlines
 
 void TIndicator::DrawPline(TPline* Pline, TColor Color, std::int32_t Width, TDrawType DrawType) {
   SettleScroll();
-  if (FBitmapCanvas == nullptr || Pline == nullptr) return;
+  if (FBitmapCanvas == nullptr) return;
+  DrawPlineOn(TraceTarget(0, *FBitmapCanvas), Pline, Color, Width, DrawType);
+}
+
+void TIndicator::DrawPlineOn(const detail::TDrawTarget& T, TPline* Pline, TColor Color, std::int32_t Width,
+                             TDrawType DrawType) {
   // Two coordinates are read per vertex; a one-dimensional polyline would
   // be read past its end.
-  if (Pline->Dimension() < 2) return;
-  TCanvas& C = *FBitmapCanvas;
+  if (Pline == nullptr || Pline->Dimension() < 2) return;
+  TCanvas& C = *T.Canvas;
   const TPline& L = *Pline;
   const std::int32_t N = L.Count();
   // The stored points carry an index (ascending runs, block summary); a
@@ -311,13 +275,13 @@ void TIndicator::DrawPline(TPline* Pline, TColor Color, std::int32_t Width, TDra
   // Points [First, End): every point (the reference), or each pixel once.
   auto Points = [&](std::int32_t First, std::int32_t End) {
     if (!Reference && FPixelRatio == 1) {
-      detail::DrawPointsReduced(*this, L, First, End, Color);
+      detail::DrawPointsReduced(*this, C, L, First, End, Color);
       return;
     }
     for (std::int32_t I = First; I < End; ++I) {
       if (!Finite(I)) continue;
       const double* V = VertexAt(L, I);
-      DrawPoint(DPoint(V[0], V[1]), Color);
+      DrawPointOn(C, DPoint(V[0], V[1]), Color);
     }
   };
   // The segments (I, I + 1) for I in [First, Last). The reference maps the
@@ -326,7 +290,7 @@ void TIndicator::DrawPline(TPline* Pline, TColor Color, std::int32_t Width, TDra
   // the loop has no extra branch.)
   auto Segments = [&](std::int32_t First, std::int32_t Last) {
     if (!Reference && detail::PenAllowsReduction(C.Pen())) {
-      detail::DrawChainReduced(*this, L, First, Last, Index, Runs, FGraphicWidth);
+      detail::DrawChainReduced(*this, T, L, First, Last, Index, Runs);
       return;
     }
     if (First >= Last) return;
@@ -335,7 +299,7 @@ void TIndicator::DrawPline(TPline* Pline, TColor Color, std::int32_t Width, TDra
     for (std::int32_t I = First; I < Last; ++I) {
       const bool NextFinite = Finite(I + 1);
       const TPoint Next = ScreenOf(I + 1);
-      if (PrevFinite & NextFinite) DrawLine(Prev, Next);
+      if (PrevFinite & NextFinite) DrawLineOn(T, Prev, Next);
       Prev = Next;
       PrevFinite = NextFinite;
     }

@@ -45,6 +45,8 @@ namespace detail {
 struct TPanelState;
 class TView;
 struct TLiveEdge;
+struct TDrawTarget;
+enum class TDrawMode : std::uint8_t;
 struct TFeedRules;
 class TScrollLayer;
 class TStaticLayers;
@@ -991,12 +993,10 @@ private:
   detail::TView& FView;
 
   /// (Scrolling.cpp) The graphic area held apart while sliding; FScrollHeld
-  /// while it is, FScrollDrawing while the canvas draws on it (and
-  /// FBitmapCanvas is the layer's canvas, FScrollMain the owner's).
+  /// while it is, FScrollDrawing while a TScrollDrawing draws on it.
   std::unique_ptr<detail::TScrollLayer> FScroll;
   bool FScrollHeld = false;
   bool FScrollDrawing = false;
-  TCanvas* FScrollMain = nullptr;
   /// Holds Area (Vertical: a downward scroll) when the owner allows it;
   /// true when held, false when the slide is to copy within the bitmap.
   bool HoldScroll(const TRect& Area, bool Vertical);
@@ -1009,6 +1009,8 @@ private:
   public:
     explicit TScrollDrawing(TIndicator& Panel, bool Font = false);
     ~TScrollDrawing();
+    /// The canvas to draw on: the held area's layer, or the bitmap's.
+    TCanvas& Canvas() const;
     TScrollDrawing(const TScrollDrawing&) = delete;
     TScrollDrawing& operator=(const TScrollDrawing&) = delete;
 
@@ -1107,10 +1109,11 @@ private:
   /// (a press without a drag runs no up handler); a host's own lock is kept.
   bool FPressLocked = false;
 
-  // (PixelRatio.cpp) The published lengths, in logical pixels. The view's margins
-  // and FGraphicWidth hold them in bitmap pixels (Px), which is what the
-  // layout and drawing read; ApplyPixelRatio derives them after a change
-  // (the caller lays out again).
+  // (PixelRatio.cpp) The published margins, in logical pixels. The view's
+  // hold them in bitmap pixels (Px), which is what the layout and drawing
+  // read; ApplyPixelRatio derives them after a change (the caller lays out
+  // again). Pen widths are turned into bitmap pixels where a drawing target
+  // is made (TraceTarget).
   struct TLogicalLengths {
     std::int32_t MarginLeft = 0;
     std::int32_t MarginRight = 0;
@@ -1125,7 +1128,7 @@ private:
   // A point of the data at S: one pixel at ratio 1, else a square of
   // Px(1) pixels centred as a pen of that width is, within the graphic
   // area's test of DrawPoint.
-  void SetPointPixels(const TPoint& S, TColor Color);
+  void SetPointPixels(TCanvas& Canvas, const TPoint& S, TColor Color);
 
   TMouseMode FMouseMode = mmNothing;
   TShiftState FDownShift = 0;
@@ -1142,7 +1145,6 @@ private:
   std::string FCaption;
   std::string FUnitsX;
   std::string FUnitsY;
-  std::int32_t FGraphicWidth = 0;
   TColor FMarkColor = 0;
   std::int32_t FTag = 0;
   TColor FBackground = 0;
@@ -1219,10 +1221,10 @@ private:
   void CursorsUp(int X, int Y);
 
 
-  /// (Channels.cpp) Every channel, channel 0 first; channel 0's points,
-  /// index and pen are the fields above (FData, FStoreIndex, FGraphicColor,
-  /// FGraphicWidth, FDrawType). FLive.LeadChannel fed FLive.LastPoint, the newest
-  /// point along the data axis that the window follows.
+  /// (Channels.cpp) Every channel, channel 0 first (its points are Data(),
+  /// its pen GraphicColor, GraphicWidth, DrawType). FLive.LeadChannel fed
+  /// FLive.LastPoint, the newest point along the data axis that the window
+  /// follows.
   std::vector<std::unique_ptr<detail::TChannel>> FChannels;
   /// Exception unless 0 <= Channel < ChannelCount(); Where names the call.
   void CheckChannel(std::int32_t Channel, const char* Where) const;
@@ -1234,8 +1236,12 @@ private:
   std::unique_ptr<detail::TStoreIndex>& IndexOf(std::int32_t Channel);
   /// The index of Pline when it is a channel's store (synchronised), else null.
   const detail::TStoreIndex* StoreIndexOf(const TPline* Pline);
-  /// AddPoint's road for one channel (Feed.cpp).
-  void FeedPoint(std::int32_t Channel, const TDPoint& P);
+  /// AddPoint's road for one channel (Feed.cpp); Mode Skip for a batch's
+  /// skipped lead.
+  void FeedPoint(std::int32_t Channel, const TDPoint& P, detail::TDrawMode Mode = {});
+  /// SlideWorld and SlideScreen in Mode.
+  void Slide(double Distance, detail::TDrawMode Mode);
+  void Scroll(std::int32_t Pixels, detail::TDrawMode Mode);
   /// (Feed.cpp) A batch of one channel's points defers their segments and
   /// draws them together (reduced per pixel column) wherever nothing in
   /// between reads or moves the picture: On starts deferring, Off draws
@@ -1251,25 +1257,31 @@ private:
   /// leaves them (pixels and pen); Stored: Line is the channel's store.
   void DrawPendingSegments(std::int32_t Channel, const TPline& Line, std::int32_t First, std::int32_t Last,
                            bool Stored);
-  /// DrawLine, telling whether it drew (and so moved the canvas's pen): a
-  /// segment with both ends outside the clip box draws nothing. (Render.cpp)
-  bool DrawLineDrawn(const TPoint& P1, const TPoint& P2);
-  /// DrawLine's clip: the line it draws, From to To (Cut: To is on the
-  /// clip box's border); false for none.
-  bool ClipLine(const TPoint& P1, const TPoint& P2, TPoint& From, TPoint& To, bool& Cut) const;
+  /// (Render.cpp) What Channel's trace draws on (detail/DrawTarget.hpp):
+  /// the canvas drawn on now, the graphic area's box less the channel's pen
+  /// width, and Mode.
+  detail::TDrawTarget TraceTarget(std::int32_t Channel, TCanvas& On, detail::TDrawMode Mode = {}) const;
+  /// DrawLine on T, telling whether it drew (and so moved the canvas's
+  /// pen): a segment with both ends outside the clip box draws nothing.
+  bool DrawLineOn(const detail::TDrawTarget& T, const TPoint& P1, const TPoint& P2);
+  /// DrawPoint onto Canvas.
+  void DrawPointOn(TCanvas& Canvas, const TDPoint& P, TColor Color);
+  /// DrawPline on T (which holds the pen width lines keep off the frame by).
+  void DrawPlineOn(const detail::TDrawTarget& T, TPline* Pline, TColor Color, std::int32_t Width, TDrawType DrawType);
+  /// DrawGrid onto C; Mode Skip moves the full grid's pen without painting.
+  void DrawGridOn(TCanvas& C, const TRect& Rect, bool FullWidth, bool FullHeight, detail::TDrawMode Mode);
   /// (Feed.cpp) A batch's leading points whose pixels its own later slides
-  /// scroll out of the graphic area before anyone sees them: while one is
-  /// fed (FPaintSkipped), the picture and the canvas's pen move as before
-  /// but nothing is painted inside the area. FBatchScrolled sums the
-  /// batch's scrolls, to check the forecast.
-  bool FPaintSkipped = false;
+  /// scroll out of the graphic area before anyone sees them are fed in
+  /// detail::TDrawMode::Skip: the picture and the canvas's pen move as
+  /// before but nothing is painted inside the area. FBatchScrolled sums the
+  /// batch's scrolls, for a batch an exception stops.
   std::int64_t FBatchScrolled = 0;
-  /// Points fed so far with FPaintSkipped (for the tests).
+  /// Points fed so far in Skip mode (for the tests).
   std::uint64_t FPaintSkippedPoints = 0;
   /// Feeds Get(0) .. Get(Count - 1) to Channel as a batch.
   template <class TGet>
   void FeedBatch(std::int32_t Channel, std::size_t Count, TGet Get);
-  /// How many leading points of the batch FPaintSkipped may cover: the
+  /// How many leading points of the batch Skip mode may cover: the
   /// window's moves forecast point by point, up to anything the forecast
   /// cannot see (an autoscale, an event, a huge slide).
   template <class TGet>
@@ -1278,7 +1290,7 @@ private:
   std::int64_t SlideLength() const;
   /// A skipped point's segment: where it lies inside the graphic area only
   /// the pen moves, as DrawLine would leave it; elsewhere it is drawn.
-  void SkipLine(const TPoint& P1, const TPoint& P2);
+  void SkipLine(const detail::TDrawTarget& T, const TPoint& P1, const TPoint& P2);
   /// Draws every channel's pending segments (before an event leaves the
   /// panel's hands).
   void DrawAllDeferredSegments();
@@ -1304,7 +1316,7 @@ private:
   void DrawLegend();
   /// Puts the legend's pixels back when Dirty (bitmap coordinates) meets its
   /// box.
-  void RestoreLegend(const TRect& Dirty);
+  void RestoreLegend(TCanvas& On, const TRect& Dirty);
   /// The legend entry under (X, Y), or -1.
   std::int32_t LegendEntryAt(int X, int Y) const;
   /// Mouse hooks: true when the legend took the event.

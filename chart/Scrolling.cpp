@@ -82,21 +82,22 @@ TIndicator::TScrollDrawing::TScrollDrawing(TIndicator& Panel, bool Font)
   Layer.Pen() = Main.Pen();
   Layer.Brush() = Main.Brush();
   Layer.MoveTo(Main.PenPos().X, Main.PenPos().Y);
-  Panel.FScrollMain = &Main;
-  Panel.FBitmapCanvas = &Layer;
   Panel.FScrollDrawing = true;
+}
+
+TCanvas& TIndicator::TScrollDrawing::Canvas() const {
+  return FActive ? FPanel.FScroll->Canvas() : *FPanel.FBitmapCanvas;
 }
 
 TIndicator::TScrollDrawing::~TScrollDrawing() {
   if (!FActive) return;
-  TCanvas& Main = *FPanel.FScrollMain;
-  TCanvas& Layer = *FPanel.FBitmapCanvas;
+  TCanvas& Main = *FPanel.FBitmapCanvas;
+  TCanvas& Layer = FPanel.FScroll->Canvas();
   // And hands it back as drawing there would have left it.
   Main.Pen() = Layer.Pen();
   Main.Brush() = Layer.Brush();
   Main.MoveTo(Layer.PenPos().X, Layer.PenPos().Y);
   if (FFont) Main.Font().Assign(&Layer.Font());
-  FPanel.FBitmapCanvas = &Main;
   FPanel.FScrollDrawing = false;
   const TRect R = FPanel.FScroll->TakeChanged();
   if (!R.Empty()) Main.Bitmap().NoteChanged(R.Left, R.Top, R.Right, R.Bottom);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "chart/Scope.hpp"
+#include "chart/detail/DrawTarget.hpp"
 #include "chart/detail/StoreIndex.hpp"
 
 namespace quorvadel::detail {
@@ -41,21 +42,6 @@ struct TChannel {
   // stored since, not yet deferred); Deferred then holds none.
   std::int32_t DeferredInStore = 0;
   std::int32_t DeferredStoreLag = 0;
-};
-
-// Sets one of a panel's pen width fields (the logical one the reduced lines
-// keep the pen off the frame by, the bitmap one DrawLine does) to a
-// channel's for its lifetime.
-class TPenWidthFor {
-public:
-  TPenWidthFor(std::int32_t& Field, std::int32_t Width) : FField(Field), FSaved(Field) { FField = Width; }
-  ~TPenWidthFor() { FField = FSaved; }
-  TPenWidthFor(const TPenWidthFor&) = delete;
-  TPenWidthFor& operator=(const TPenWidthFor&) = delete;
-
-private:
-  std::int32_t& FField;
-  std::int32_t FSaved;
 };
 
 // Counts a feed call under way (the panel's FTriggerFeeding) for its

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "chart/Scope.hpp"
+#include "chart/detail/DrawTarget.hpp"
 #include "chart/detail/StoreIndex.hpp"
 #include "chart/detail/VisibleStretch.hpp"
 
@@ -20,18 +21,17 @@ namespace quorvadel::detail {
 bool PenAllowsReduction(const TPen& Pen);
 
 // The segments (I, I + 1), I in [First, Last), whose two ends are finite,
-// each as Panel.DrawLine draws it, with the canvas' pen (set by the caller,
-// PenAllowsReduction true). Index and Runs: Pline is the panel's store,
+// each as DrawLine draws it on Target, with the canvas' pen (set by the
+// caller, PenAllowsReduction true); Panel maps the vertices. Index and Runs: Pline is the panel's store,
 // indexed by Index, ascending along the data axis between the descents of
 // Runs; long ascending stretches are then drawn from the block summary.
-// Without (nullptr) every vertex is read once. ClipWidth: the bitmap pixels
-// DrawLine keeps the trace's pen off the frame by.
-void DrawChainReduced(TIndicator& Panel, const TPline& Pline, std::int32_t First, std::int32_t Last,
-                      const TStoreIndex* Index, const TRuns& Runs, std::int32_t ClipWidth);
+// Without (nullptr) every vertex is read once.
+void DrawChainReduced(const TIndicator& Panel, const TDrawTarget& Target, const TPline& Pline, std::int32_t First,
+                      std::int32_t Last, const TStoreIndex* Index, const TRuns& Runs);
 
-// DrawPoint(vertex I, Color) for every I in [First, End) with finite
-// coordinates; each pixel is written once.
-void DrawPointsReduced(TIndicator& Panel, const TPline& Pline, std::int32_t First, std::int32_t End,
-                       TColor Color);
+// DrawPoint(vertex I, Color) onto Into for every I in [First, End) with
+// finite coordinates; each pixel is written once.
+void DrawPointsReduced(const TIndicator& Panel, TCanvas& Into, const TPline& Pline, std::int32_t First,
+                       std::int32_t End, TColor Color);
 
 }  // namespace quorvadel::detail
