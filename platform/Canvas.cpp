@@ -505,76 +505,12 @@ TCanvas::TCanvas(TBitmap& Bitmap) : FBitmap(Bitmap) {}
 
 // ============================================================ recording
 
-namespace {
-
-std::uint64_t Word(std::int64_t V) { return static_cast<std::uint64_t>(V); }
-
-}  // namespace
-
 void TCanvas::StartRecord(TCanvasRecord& Into, bool Dry, const TCanvasRecord* Replay) {
-  FRecord = &Into;
-  FDry = Dry;
-  FReplay = Replay;
+  FRecorder.Start(Into, Dry, Replay);
+  FSink = &FRecorder;
 }
 
-void TCanvas::StopRecord() {
-  FRecord = nullptr;
-  FReplay = nullptr;
-  FDry = false;
-}
-
-// System colours are recorded resolved: the same TColor may stand for
-// another pixel later.
-void TCanvas::RecordState(bool WithFont) {
-  std::vector<std::uint64_t>& R = FRecord->Calls;
-  R.push_back(ColorToPixel(FPen.Color) | std::uint64_t{FPen.Style} << 32 | std::uint64_t{FPen.Mode} << 40 |
-              std::uint64_t{FBrush.Style} << 48);
-  R.push_back(Word(FPen.Width));
-  R.push_back(ColorToPixel(FBrush.Color) | Word(FOrigin.X) << 32);
-  R.push_back(Word(FOrigin.Y));
-  if (!WithFont) return;
-  R.push_back(ColorToPixel(FFont.Color()) | std::uint64_t{FFont.Style()} << 32 | std::uint64_t{FFont.Charset()} << 40 |
-              std::uint64_t{FFont.Pitch()} << 48);
-  R.push_back(Word(FFont.Height()));
-  RecordText(FFont.Name());
-}
-
-// Length first, then the bytes eight to a word.
-void TCanvas::RecordText(std::string_view Text) {
-  std::vector<std::uint64_t>& R = FRecord->Calls;
-  R.push_back(Text.size());
-  for (std::size_t K = 0; K < Text.size(); K += 8) {
-    std::uint64_t W = 0;
-    std::memcpy(&W, Text.data() + K, std::min<std::size_t>(8, Text.size() - K));
-    R.push_back(W);
-  }
-}
-
-TRect TCanvas::DryInk() {
-  const std::size_t K = FRecord->Ink.size();
-  const TRect Ink = FReplay != nullptr && K < FReplay->Ink.size() ? FReplay->Ink[K] : TRect{};
-  FRecord->Ink.push_back(Ink);
-  return Ink;
-}
-
-bool TCanvas::NoteCall(std::uint64_t Op, std::initializer_list<std::int64_t> Args,
-                       std::span<const std::int32_t> More) {
-  if (FRecord == nullptr) return true;
-  FRecord->Calls.push_back(Op);
-  for (const std::int64_t A : Args) FRecord->Calls.push_back(Word(A));
-  FRecord->Calls.push_back(More.size());
-  for (const std::int32_t A : More) FRecord->Calls.push_back(Word(A));
-  RecordState(false);
-  return !FDry;
-}
-
-bool TCanvas::NoteTextCall(std::uint64_t Op, std::initializer_list<std::int64_t> Args, std::string_view Text) {
-  FRecord->Calls.push_back(Op);
-  for (const std::int64_t A : Args) FRecord->Calls.push_back(Word(A));
-  RecordText(Text);
-  RecordState(true);
-  return !FDry;
-}
+void TCanvas::StopRecord() { FSink = nullptr; }
 
 // ============================================================== drawing
 
@@ -583,7 +519,7 @@ void TCanvas::MoveTo(std::int32_t X, std::int32_t Y) { FPenPos = TPoint{X, Y}; }
 void TCanvas::LineTo(std::int32_t X, std::int32_t Y) {
   const std::int64_t X0 = std::int64_t{FPenPos.X} + FOrigin.X, Y0 = std::int64_t{FPenPos.Y} + FOrigin.Y;
   const std::int64_t X1 = std::int64_t{X} + FOrigin.X, Y1 = std::int64_t{Y} + FOrigin.Y;
-  if (FRecord != nullptr && !NoteCall(opLineTo, {FPenPos.X, FPenPos.Y, X, Y})) {
+  if (FSink != nullptr && !FSink->Call(*this, opLineTo, {FPenPos.X, FPenPos.Y, X, Y})) {
     FPenPos = TPoint{X, Y};
     return;
   }
@@ -600,7 +536,7 @@ void TCanvas::LineTo(std::int32_t X, std::int32_t Y) {
 }
 
 void TCanvas::PolylineTo(std::span<const TPoint> Points) {
-  if (FRecord != nullptr || FPen.Width > 1 || (FPen.Style != psSolid && FPen.Style != psInsideFrame) ||
+  if (FSink != nullptr || FPen.Width > 1 || (FPen.Style != psSolid && FPen.Style != psInsideFrame) ||
       FPen.Mode != pmCopy || FPen.Color < 0) {
     for (const TPoint& P : Points) LineTo(P.X, P.Y);
     return;
@@ -647,7 +583,7 @@ void TCanvas::PolylineTo(std::span<const TPoint> Points) {
 }
 
 void TCanvas::Rectangle(std::int32_t Left, std::int32_t Top, std::int32_t Right, std::int32_t Bottom) {
-  if (FRecord != nullptr && !NoteCall(opRectangle, {Left, Top, Right, Bottom})) return;
+  if (FSink != nullptr && !FSink->Call(*this, opRectangle, {Left, Top, Right, Bottom})) return;
   std::int64_t L = std::int64_t{std::min(Left, Right)} + FOrigin.X, R = std::int64_t{std::max(Left, Right)} + FOrigin.X;
   std::int64_t T = std::int64_t{std::min(Top, Bottom)} + FOrigin.Y, B = std::int64_t{std::max(Top, Bottom)} + FOrigin.Y;
   if (L == R || T == B) return;
@@ -710,14 +646,14 @@ void TCanvas::Rectangle(std::int32_t Left, std::int32_t Top, std::int32_t Right,
 }
 
 void TCanvas::FillRect(const TRect& R) {
-  if (FRecord != nullptr && !NoteCall(opFillRect, {R.Left, R.Top, R.Right, R.Bottom})) return;
+  if (FSink != nullptr && !FSink->Call(*this, opFillRect, {R.Left, R.Top, R.Right, R.Bottom})) return;
   // As the platform's FillRect: a PATCOPY over the rectangle's extent.
   PatFill(FBitmap, FBrush, std::int64_t{R.Left} + FOrigin.X, std::int64_t{R.Top} + FOrigin.Y,
           std::int64_t{R.Right} - R.Left, std::int64_t{R.Bottom} - R.Top);
 }
 
 void TCanvas::SetPixel(std::int32_t X, std::int32_t Y, TColor Color) {
-  if (FRecord != nullptr && !NoteCall(opSetPixel, {X, Y, ColorToPixel(Color)})) return;
+  if (FSink != nullptr && !FSink->Call(*this, opSetPixel, {X, Y, ColorToPixel(Color)})) return;
   const std::int64_t PX = std::int64_t{X} + FOrigin.X, PY = std::int64_t{Y} + FOrigin.Y;
   if (PX < 0 || PY < 0 || PX >= FBitmap.Width() || PY >= FBitmap.Height()) return;
   FBitmap.NoteChanged(PX, PY, PX + 1, PY + 1);
@@ -732,17 +668,14 @@ TColor TCanvas::GetPixel(std::int32_t X, std::int32_t Y) const {
 }
 
 void TCanvas::PatBlt(std::int32_t X, std::int32_t Y, std::int32_t Width, std::int32_t Height) {
-  if (FRecord != nullptr && !NoteCall(opPatBlt, {X, Y, Width, Height})) return;
+  if (FSink != nullptr && !FSink->Call(*this, opPatBlt, {X, Y, Width, Height})) return;
   PatFill(FBitmap, FBrush, std::int64_t{X} + FOrigin.X, std::int64_t{Y} + FOrigin.Y, Width, Height);
 }
 
 void TCanvas::BitBlt(std::int32_t X, std::int32_t Y, std::int32_t Width, std::int32_t Height,
                      const TCanvas& Source, std::int32_t SrcX, std::int32_t SrcY) {
-  if (FRecord != nullptr) {
-    // The pixels copied are not in the record.
-    FRecord->Opaque = true;
-    if (FDry) return;
-  }
+  // The pixels copied are not in the call's arguments.
+  if (FSink != nullptr && !FSink->OpaqueCall()) return;
   std::int64_t DX = std::int64_t{X} + FOrigin.X, DY = std::int64_t{Y} + FOrigin.Y, W = Width, H = Height;
   std::int64_t SX = std::int64_t{SrcX} + Source.FOrigin.X, SY = std::int64_t{SrcY} + Source.FOrigin.Y;
   // Negative extents: both rectangles reach back from their corner (no mirroring).

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/CanvasRecord.hpp"
 #include "platform/Font.hpp"
 #include "platform/Graphics.hpp"
 
@@ -31,25 +32,6 @@ struct TPen {
 struct TBrush {
   TColor Color = clWhite;
   TBrushStyle Style = bsSolid;
-};
-
-/// A canvas's drawing calls as data, in order, each with the pen, brush,
-/// font and origin it ran with: two equal records drew the same pixels over
-/// the same picture. A cache of a drawn picture compares them to know that
-/// drawing it again would change nothing.
-struct TCanvasRecord {
-  std::vector<std::uint64_t> Calls;
-  /// What TextOut and TextRect returned, in order.
-  std::vector<TRect> Ink;
-  /// A call whose pixels depend on more than the record holds (BitBlt
-  /// copies another picture): never equal to any record.
-  bool Opaque = false;
-  void Clear() {
-    Calls.clear();
-    Ink.clear();
-    Opaque = false;
-  }
-  bool Same(const TCanvasRecord& Other) const { return !Opaque && !Other.Opaque && Calls == Other.Calls; }
 };
 
 /// Draws on a bitmap it does not own; the bitmap must outlive it. Drawing
@@ -125,32 +107,33 @@ public:
   ///@}
 
   /// \name Recording
-  /// While a record is set, every drawing call is appended to it. Dry: the
-  /// calls move the pen but write no pixel, and TextOut and TextRect return
-  /// what the call at the same place of Replay returned (empty past its
-  /// end), which is right whenever the two records come out equal.
+  /// While a record is set (a TCanvasRecorder, platform/CanvasRecord.hpp),
+  /// every drawing call is appended to it. Dry: the calls move the pen but
+  /// write no pixel, and TextOut and TextRect return what the call at the
+  /// same place of Replay returned (empty past its end), which is right
+  /// whenever the two records come out equal.
   ///@{
   void StartRecord(TCanvasRecord& Into, bool Dry, const TCanvasRecord* Replay = nullptr);
   void StopRecord();
-  bool Recording() const { return FRecord != nullptr; }
-  bool Dry() const { return FDry; }
+  bool Recording() const { return FSink != nullptr; }
+  bool Dry() const { return FSink != nullptr && FSink->Dry(); }
   ///@}
+  /// Any sink (StartRecord sets the recorder); null for none. The sink must
+  /// outlive its use.
+  void SetSink(TCanvasSink* Sink) { FSink = Sink; }
   /// For a writer of pixels outside the canvas's own calls (runs of a
-  /// plain pen): records call Op (1000 or more) with Args, More and the current
-  /// state when recording; false when dry, so that no pixel is to be
-  /// written.
+  /// plain pen): tells the sink of call Op (1000 or more) with Args, More and
+  /// the current state; false when the sink says no pixel is to be written.
   bool NoteCall(std::uint64_t Op, std::initializer_list<std::int64_t> Args,
-                std::span<const std::int32_t> More = {});
+                std::span<const std::int32_t> More = {}) {
+    return FSink == nullptr || FSink->Call(*this, Op, Args, More);
+  }
+  /// The canvas's own calls as a sink sees them; writers of their own use
+  /// 1000 and up.
+  enum : std::uint64_t { opLineTo = 1, opRectangle, opFillRect, opSetPixel, opPatBlt, opTextOut, opTextRect };
 
 private:
-  // The canvas's own calls in a record; NoteCall's writers use 1000 and up.
-  enum : std::uint64_t { opLineTo = 1, opRectangle, opFillRect, opSetPixel, opPatBlt, opTextOut, opTextRect };
   TRect ToLogical(const TRect& Ink) const;
-  void RecordState(bool WithFont);
-  void RecordText(std::string_view Text);
-  // NoteCall for the text calls: the text and the font go in too.
-  bool NoteTextCall(std::uint64_t Op, std::initializer_list<std::int64_t> Args, std::string_view Text);
-  TRect DryInk();
 
   TBitmap& FBitmap;
   TPen FPen;
@@ -158,9 +141,8 @@ private:
   TFont FFont;
   TPoint FPenPos;
   TPoint FOrigin;
-  TCanvasRecord* FRecord = nullptr;
-  const TCanvasRecord* FReplay = nullptr;
-  bool FDry = false;
+  TCanvasSink* FSink = nullptr;
+  TCanvasRecorder FRecorder;
 };
 
 }  // namespace quorvadel

@@ -44,9 +44,9 @@ TRect TCanvas::TextOut(std::int32_t X, std::int32_t Y, std::string_view Text) {
   const std::int32_t W = MeasureText(FFont, Text);
   // As the class library does, the pen moves to the end of the text.
   const TPoint End = Point(static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{X} + W, INT32_MAX)), Y);
-  if (FRecord != nullptr && !NoteTextCall(opTextOut, {X, Y}, Text)) {
+  if (FSink != nullptr && !FSink->TextCall(*this, opTextOut, {X, Y}, Text)) {
     FPenPos = End;
-    return DryInk();
+    return FSink->SkippedInk();
   }
   const std::int64_t PX = std::int64_t{X} + FOrigin.X, PY = std::int64_t{Y} + FOrigin.Y;
   if (FBrush.Style != bsClear && W > 0) {
@@ -57,16 +57,16 @@ TRect TCanvas::TextOut(std::int32_t X, std::int32_t Y, std::string_view Text) {
   const TRect Ink = RenderText(FBitmap, FFont, PX, PY, Text, BitmapRect(FBitmap));
   FBitmap.NoteChanged(Ink.Left, Ink.Top, Ink.Right, Ink.Bottom);
   FPenPos = End;
-  if (FRecord != nullptr) FRecord->Ink.push_back(ToLogical(Ink));
+  if (FSink != nullptr) FSink->Ink(ToLogical(Ink));
   return ToLogical(Ink);
 }
 
 TRect TCanvas::TextRect(const TRect& R, std::int32_t X, std::int32_t Y, std::string_view Text) {
-  if (FRecord != nullptr && !NoteTextCall(opTextRect, {R.Left, R.Top, R.Right, R.Bottom, X, Y}, Text)) return DryInk();
+  if (FSink != nullptr && !FSink->TextCall(*this, opTextRect, {R.Left, R.Top, R.Right, R.Bottom, X, Y}, Text)) return FSink->SkippedInk();
   const TRect C = ClipToBitmap(FBitmap, std::int64_t{R.Left} + FOrigin.X, std::int64_t{R.Top} + FOrigin.Y,
                                std::int64_t{R.Right} + FOrigin.X, std::int64_t{R.Bottom} + FOrigin.Y);
   if (C.Left >= C.Right || C.Top >= C.Bottom) {
-    if (FRecord != nullptr) FRecord->Ink.push_back(TRect{});
+    if (FSink != nullptr) FSink->Ink(TRect{});
     return TRect{};
   }
   if (FBrush.Style != bsClear) {
@@ -76,7 +76,7 @@ TRect TCanvas::TextRect(const TRect& R, std::int32_t X, std::int32_t Y, std::str
   const TRect Ink =
       RenderText(FBitmap, FFont, std::int64_t{X} + FOrigin.X, std::int64_t{Y} + FOrigin.Y, Text, C);
   FBitmap.NoteChanged(Ink.Left, Ink.Top, Ink.Right, Ink.Bottom);
-  if (FRecord != nullptr) FRecord->Ink.push_back(ToLogical(Ink));
+  if (FSink != nullptr) FSink->Ink(ToLogical(Ink));
   return ToLogical(Ink);
 }
 

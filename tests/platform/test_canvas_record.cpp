@@ -190,3 +190,58 @@ TEST(CanvasPolylineTo, DrawsWhatLineToToEachPointDraws) {
     }
   }
 }
+
+// A sink of a host's own (a vector renderer, a call counter) sees every
+// call of the script, in order, with the canvas in the state the call runs
+// with; one that keeps a call's pixels unwritten leaves the bitmap as it was
+// while the pen still moves.
+TEST(CanvasRecord, ASinkOfItsOwnSeesEveryCallAndMayKeepItsPixelsUnwritten) {
+  struct TLog final : TCanvasSink {
+    std::vector<std::uint64_t> Ops;
+    std::vector<std::int32_t> PenWidths;
+    bool Paint = true;
+    bool Call(const TCanvas& C, std::uint64_t Op, std::initializer_list<std::int64_t>,
+              std::span<const std::int32_t>) override {
+      Ops.push_back(Op);
+      PenWidths.push_back(C.Pen().Width);
+      return Paint;
+    }
+    bool TextCall(const TCanvas&, std::uint64_t Op, std::initializer_list<std::int64_t>, std::string_view) override {
+      Ops.push_back(Op);
+      return Paint;
+    }
+    TRect SkippedInk() override { return Rect(1, 2, 3, 4); }
+    void Ink(const TRect&) override {}
+    bool OpaqueCall() override {
+      Ops.push_back(0);
+      return Paint;
+    }
+    bool Dry() const override { return !Paint; }
+  };
+  for (const bool Paint : {true, false}) {
+    SCOPED_TRACE(Paint ? "paints" : "keeps the pixels");
+    TBitmap Plain(64, 48), Sunk(64, 48), Source(8, 8);
+    TLog Log;
+    Log.Paint = Paint;
+    Sunk.Canvas().SetSink(&Log);
+    const auto Wide = [](TCanvas& C) { C.Pen().Width = 3; };
+    const std::vector<TRect> Ink = Script(Sunk.Canvas(), Wide);
+    Sunk.Canvas().BitBlt(0, 0, 8, 8, Source.Canvas(), 0, 0);
+    const TPoint Pen = Sunk.Canvas().PenPos();
+    Sunk.Canvas().SetSink(nullptr);
+    Script(Plain.Canvas(), Wide);
+    Plain.Canvas().BitBlt(0, 0, 8, 8, Source.Canvas(), 0, 0);
+    const std::vector<std::uint64_t> Expected = {TCanvas::opLineTo, TCanvas::opRectangle, TCanvas::opFillRect,
+                                                 TCanvas::opSetPixel, TCanvas::opPatBlt, TCanvas::opTextOut,
+                                                 TCanvas::opTextRect, 1000, 0};
+    EXPECT_EQ(Log.Ops, Expected);
+    EXPECT_EQ(Log.PenWidths.front(), 3);
+    EXPECT_EQ(Pen, Plain.Canvas().PenPos());
+    if (Paint) {
+      EXPECT_EQ(PixelsOf(Sunk), PixelsOf(Plain));
+    } else {
+      EXPECT_EQ(PixelsOf(Sunk), PixelsOf(TBitmap(64, 48)));
+      EXPECT_EQ(Ink.front(), Rect(1, 2, 3, 4));
+    }
+  }
+}
