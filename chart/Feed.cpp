@@ -541,13 +541,11 @@ void TIndicator::Scroll(std::int32_t Pixels, detail::TDrawMode Mode) {
 // ==================================================== AddMark, ClearMarks
 
 void TIndicator::AddMark(double Position, const std::string& Text) {
-  FMarkPositions->AddVertex({Position});
-  FMarkTexts->Add(Text);
+  FState->Marks.Add(Position, Text);
 }
 
 void TIndicator::ClearMarks() {
-  FMarkPositions->Clear();
-  FMarkTexts->Clear();
+  FState->Marks.Clear();
 }
 
 }  // namespace quorvadel

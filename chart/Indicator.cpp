@@ -72,8 +72,6 @@ void TGraphPlines::Delete(std::int32_t /*Index*/) {}
 TIndicator::TIndicator(const TRect& Bounds, TColor GraphicColor, TColor Background, TColor AxisColor)
     : FState(std::make_unique<detail::TPanelState>()), FView(FState->View), FLive(FState->Live) {
   EnsureScopeStartup();  // keeps the cursor start-up linked into every program
-  FMarkPositions = std::make_unique<TPline>(1);
-  FMarkTexts = std::make_unique<TStringList>();
   FPlines = std::make_unique<TGraphPlines>(this);
 
   FScope = nullptr;
@@ -128,8 +126,6 @@ TIndicator::~TIndicator() {
   SettleScroll();
   FGridFont.reset();
   FFont.reset();
-  FMarkPositions.reset();
-  FMarkTexts.reset();
   FPlines.reset();
 }
 
@@ -151,7 +147,7 @@ void TIndicator::Assign(const TPersistent* Source) {
   FSetBackground(S->FBackground);
   FSetGraphicColor(S->GraphicColor());
   FSetGraphicWidth(S->GraphicWidth());
-  FSetMarkColor(S->FMarkColor);
+  FSetMarkColor(S->MarkColor());
   FSetAxisColor(S->FAxisColor);
   FSetGridColor(S->FGridColor);
   FSetFullGrid(S->FFullGrid);
@@ -243,9 +239,13 @@ void TIndicator::FSetGraphicColor(TColor Value) { SetChannelColor(0, Value); }
 // A pen narrower than one pixel draws nothing: such widths are ignored.
 void TIndicator::FSetGraphicWidth(std::int32_t Value) { SetChannelWidth(0, Value); }
 
+TColor TIndicator::MarkColor() const { return FState->Marks.Color; }
+TPline& TIndicator::MarkPositions() { return FState->Marks.Positions(); }
+TStringList& TIndicator::MarkTexts() { return FState->Marks.Texts(); }
+
 void TIndicator::FSetMarkColor(TColor Value) {
-  if (Value == FMarkColor) return;
-  FMarkColor = Value;
+  if (Value == FState->Marks.Color) return;
+  FState->Marks.Color = Value;
   UpdateOwnerView();
 }
 

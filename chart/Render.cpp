@@ -151,8 +151,7 @@ void TIndicator::Draw() {
     FScope->StaticLayersDrawn(*FBitmapCanvas);
   }
   DrawChannels();
-  DrawPlines();
-  if (FTriggerOn) DrawTriggerMarkers();
+  detail::DrawItems(FState->OverTraces(), *this, *FBitmapCanvas);
   if (FLegend) DrawLegend();
   if (FScope != nullptr && FScope->FFreshFill) {
     std::vector<TRect>& Drawn = FScope->FDrawnSinceFill;
@@ -184,8 +183,7 @@ TRect TIndicator::DrawStaticLayers() {
   C.Brush().Style = bsClear;
   AssignScaledFont(C, *FFont);
   if (!FCaption.empty()) NoteTextInk(C.TextOut(SaturateInt32(FrameLeft), SaturateInt32(std::int64_t{FView.Bounds.Top} + Px(2)), FCaption));
-  DrawGrid(FView.Bounds, true, true);
-  DrawMarks();
+  detail::DrawItems(FState->UnderTraces(), *this, C);
   return Frame;
 }
 
@@ -342,66 +340,14 @@ void TIndicator::DrawPlineOn(const detail::TDrawTarget& T, TPline* Pline, TColor
 
 void TIndicator::DrawPlines() {
   SettleScroll();
-  const std::int32_t Count = FPlines->Count();
-  for (std::int32_t I = 0; I < Count; ++I) {
-    TGraphPline* Item = FPlines->Items(I);
-    DrawPline(&Item->Pline(), Item->Color(), Px(Item->Width()), ChannelAt(0).DrawType);
-  }
+  if (FBitmapCanvas != nullptr) FState->Plines.Draw(*this, *FBitmapCanvas);
 }
 
 // ============================================================ DrawMarks
 
 void TIndicator::DrawMarks() {
   SettleScroll();
-  if (FBitmapCanvas == nullptr) return;
-  const TPline& Positions = *FMarkPositions;
-  const std::int32_t N = Positions.Count();
-  if (N == 0) return;
-  TCanvas& C = *FBitmapCanvas;
-  const bool LeftToRight = FOrientation == doLeftToRight;
-  const double Lo = LeftToRight ? FView.Origin[0] : FView.Origin[1] - FView.Extent[1];
-  const double Hi = LeftToRight ? FView.Origin[0] + FView.Extent[0] : FView.Origin[1];
-  auto Position = [&Positions](std::int32_t I) { return VertexAt(Positions, I)[0]; };
-
-  std::int32_t I = 0;
-  while (I < N && !(Position(I) > Lo)) ++I;
-
-  C.Pen().Color = FMarkColor;
-  const TPenStyle SavedStyle = C.Pen().Style;
-  const std::int32_t SavedWidth = C.Pen().Width;
-  C.Pen().Style = psDot;
-  // The dots are a per-pixel pattern: one pixel wide at every ratio above
-  // 1. At 1 the pen keeps the width it has, as it always did.
-  if (FPixelRatio != 1) C.Pen().Width = 1;
-  C.Font().SetColor(FMarkColor);
-  const std::int64_t Left = std::int64_t{FView.Bounds.Left} + FView.MarginStart[0];
-  const std::int64_t Top = std::int64_t{FView.Bounds.Top} + FView.MarginStart[1];
-  const std::int64_t Right = std::int64_t{FView.Bounds.Right} - FView.MarginEnd[0];
-  const std::int64_t Bottom = std::int64_t{FView.Bounds.Bottom} - FView.MarginEnd[1];
-  // A caption is skipped when it would reach the previous mark's line.
-  std::int64_t LastX = -1000;
-  static const std::string NoText;
-  for (; I < N && Position(I) <= Hi; ++I) {
-    // Texts added behind the feed's back may be fewer than positions.
-    const std::string& T = I < FMarkTexts->Count() ? FMarkTexts->Strings(I) : NoText;
-    const std::int64_t TW = C.TextWidth(T);
-    if (LeftToRight) {
-      const std::int64_t TH = C.TextHeight(T);
-      const TPoint P = WorldToScreen(DPoint(Position(I), 0));
-      C.MoveTo(P.X, SaturateInt32(Top + 1));
-      C.LineTo(P.X, SaturateInt32(Bottom - 1));
-      const std::int64_t TextX = P.X - TW - Px(2);
-      if (TextX > LastX) C.TextRect(FView.Graphic, SaturateInt32(TextX), SaturateInt32(Bottom - TH - Px(2)), T);
-      LastX = P.X;
-    } else {
-      const TPoint P = WorldToScreen(DPoint(0, Position(I)));
-      C.MoveTo(SaturateInt32(Left + 1), P.Y);
-      C.LineTo(SaturateInt32(Right - 1), P.Y);
-      C.TextRect(FView.Graphic, SaturateInt32(Right - TW - Px(2)), SaturateInt32(std::int64_t{P.Y} + Px(2)), T);
-    }
-  }
-  C.Pen().Style = SavedStyle;
-  C.Pen().Width = SavedWidth;
+  if (FBitmapCanvas != nullptr) FState->Marks.Draw(*this, *FBitmapCanvas);
 }
 
 }  // namespace quorvadel

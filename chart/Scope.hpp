@@ -45,6 +45,10 @@ namespace detail {
 struct TPanelState;
 class TView;
 struct TLiveEdge;
+class TMarks;
+class TTriggerMarkers;
+class TPlinesItem;
+class TGridItem;
 struct TDrawTarget;
 enum class TDrawMode : std::uint8_t;
 struct TFeedRules;
@@ -410,7 +414,7 @@ public:
   ///@}
   /// The marks' colour (AddMark): their lines and texts.
   ///@{
-  TColor MarkColor() const { return FMarkColor; }
+  TColor MarkColor() const;
   void FSetMarkColor(TColor Value);
   ///@}
   /// The axes, the ticks and the frame of the graphic area.
@@ -965,8 +969,8 @@ public:
   ///@}
   /// The marks' positions and texts, index for index (AddMark appends to both).
   ///@{
-  TPline& MarkPositions() { return *FMarkPositions; }
-  TStringList& MarkTexts() { return *FMarkTexts; }
+  TPline& MarkPositions();
+  TStringList& MarkTexts();
   ///@}
   /// The canvas of the owner's bitmap, showing the whole picture (a held
   /// graphic area is settled first).
@@ -1145,7 +1149,6 @@ private:
   std::string FCaption;
   std::string FUnitsX;
   std::string FUnitsY;
-  TColor FMarkColor = 0;
   std::int32_t FTag = 0;
   TColor FBackground = 0;
   TColor FAxisColor = 0;
@@ -1161,8 +1164,6 @@ private:
   TIndicatorOwner* FScope = nullptr;
   TCanvas* FBitmapCanvas = nullptr;
   TCanvas* FScreenCanvas = nullptr;
-  std::unique_ptr<TPline> FMarkPositions;
-  std::unique_ptr<TStringList> FMarkTexts;
   std::unique_ptr<TGraphPlines> FPlines;
 
   /// (TriggeredDisplay.cpp) The trigger and what the display shows of it.
@@ -1198,7 +1199,6 @@ private:
   void GiveUpBefore(double Time);
   /// The sweep and auto widths the trigger takes, from the window when 0.
   void SyncTriggerWidths();
-  void DrawTriggerMarkers();
   void RaisePanelEvent(const TNotifyEvent& Hook, TPanelEvent Event);
   /// Assign's share of the trigger and cursor settings.
   void AssignTriggerAndCursors(const TIndicator& Source);
@@ -1324,6 +1324,13 @@ private:
   bool LegendMouseMove(int X, int Y);
   bool LegendMouseUp();
   bool LegendClick();
+
+  /// The items drawn besides the traces (detail/PanelItem.hpp) read the
+  /// panel's settings.
+  friend class detail::TMarks;
+  friend class detail::TTriggerMarkers;
+  friend class detail::TPlinesItem;
+  friend class detail::TGridItem;
 
   /// Tests read the press state and set the store limit through it.
   friend struct TIndicatorTestAccess;

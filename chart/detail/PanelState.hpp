@@ -3,7 +3,13 @@
 // and nothing that includes chart/Scope.hpp alone.
 #pragma once
 
+#include <array>
+
 #include "chart/detail/LiveEdge.hpp"
+#include "chart/detail/GridItem.hpp"
+#include "chart/detail/Marks.hpp"
+#include "chart/detail/PlinesItem.hpp"
+#include "chart/detail/TriggerMarkers.hpp"
 #include "chart/detail/View.hpp"
 
 namespace quorvadel::detail {
@@ -11,6 +17,15 @@ namespace quorvadel::detail {
 struct TPanelState {
   TView View;
   TLiveEdge Live;
+  TMarks Marks;
+  TPlinesItem Plines;
+  TTriggerMarkers TriggerMarkers;
+  TGridItem Grid;
+
+  /// The items a Draw draws under the traces (with the frame and caption:
+  /// the kept static picture) and over them, in order.
+  std::array<const TPanelItem*, 2> UnderTraces() const { return {&Grid, &Marks}; }
+  std::array<const TPanelItem*, 2> OverTraces() const { return {&Plines, &TriggerMarkers}; }
 };
 
 }  // namespace quorvadel::detail

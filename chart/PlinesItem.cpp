@@ -1,0 +1,21 @@
+// The extra polylines as an item of the panel (detail/PlinesItem.hpp).
+#include "chart/detail/PlinesItem.hpp"
+
+#include <cstdint>
+
+#include "chart/detail/Channels.hpp"
+#include "chart/detail/PanelState.hpp"
+
+namespace quorvadel::detail {
+
+void TPlinesItem::Draw(TIndicator& Panel, TCanvas& Canvas) const {
+  TGraphPlines& Plines = *Panel.FPlines;
+  const std::int32_t Count = Plines.Count();
+  for (std::int32_t I = 0; I < Count; ++I) {
+    TGraphPline* Item = Plines.Items(I);
+    Panel.DrawPlineOn(Panel.TraceTarget(0, Canvas), &Item->Pline(), Item->Color(), Panel.Px(Item->Width()),
+                      Panel.ChannelAt(0).DrawType);
+  }
+}
+
+}  // namespace quorvadel::detail

@@ -1,0 +1,34 @@
+// What a panel draws besides its traces, behind one interface: each kind of
+// item in its own file pair, drawn in the panel's order (TPanelItems). Over
+// the frame and under the traces: the grid and labels, the marks (the kept
+// static picture); over the traces: the extra polylines, the trigger
+// markers, the legend; over a copy of the picture (the overlay, never in the
+// bitmap): the measurement cursors and the zoom band.
+#pragma once
+
+#include <array>
+
+#include "chart/Scope.hpp"
+#include "platform/Canvas.hpp"
+
+namespace quorvadel::detail {
+
+class TPanelItem {
+public:
+  TPanelItem() = default;
+  TPanelItem(const TPanelItem&) = delete;
+  TPanelItem& operator=(const TPanelItem&) = delete;
+  virtual ~TPanelItem() = default;
+  /// Draws the item of Panel onto Canvas (the owner's bitmap's, or a copy
+  /// of the picture for the overlay, where Panel is left as it is); nothing
+  /// where the item is off.
+  virtual void Draw(TIndicator& Panel, TCanvas& Canvas) const = 0;
+};
+
+/// Draws Items in order.
+template <std::size_t N>
+void DrawItems(const std::array<const TPanelItem*, N>& Items, TIndicator& Panel, TCanvas& Canvas) {
+  for (const TPanelItem* Item : Items) Item->Draw(Panel, Canvas);
+}
+
+}  // namespace quorvadel::detail
