@@ -1,14 +1,14 @@
 // What the suites read and set of a panel beyond its public face: the state
 // of a press, the first-point flag, the mode's cursor, the store's size
 // limit (reached without allocating gigabytes), the points a batch fed
-// without painting, the view and the live edge.
+// without painting, the view and the live edge (their types come with
+// chart/PanelStateAccess.hpp).
 #pragma once
 
 #include <cstdint>
 
 #include "chart/Scope.hpp"
 #include "chart/detail/Channels.hpp"
-#include "chart/detail/PanelState.hpp"
 
 namespace quorvadel {
 
@@ -22,9 +22,11 @@ struct TIndicatorTestAccess {
   static bool FirstPoint(const TIndicator& I) { return I.FChannels[0]->FirstPoint; }
   static void SetStoreLimit(TIndicator& I, std::int32_t Limit) { I.FStoreLimit = Limit; }
   static std::uint64_t PaintSkippedPoints(const TIndicator& I) { return I.FPaintSkippedPoints; }
+  // (chart/PanelStateAccess.hpp: the panel's state, which only the suites
+  // of its parts include.)
   static const detail::TView& View(const TIndicator& I) { return I.FView; }
   static const detail::TLiveEdge& Live(const TIndicator& I) { return I.FLive; }
-  static detail::TFeedRules FeedRules(const TIndicator& I) { return I.FeedRules(); }
+  static detail::TFeedRules FeedRules(const TIndicator& I);
 };
 
 }  // namespace quorvadel

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "chart/IndicatorTestAccess.hpp"
+#include "chart/PanelStateAccess.hpp"
 #include "chart/Scope.hpp"
 #include "chart/detail/LiveEdge.hpp"
 
