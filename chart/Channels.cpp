@@ -160,7 +160,6 @@ std::unique_ptr<detail::TStoreIndex>& TIndicator::IndexOf(std::int32_t Channel) 
 
 TPline& TIndicator::ChannelData(std::int32_t Channel) {
   CheckChannel(Channel, "ChannelData");
-  if (Channel == 0) return Data();
   return *ChannelAt(Channel).Data;
 }
 

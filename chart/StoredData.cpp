@@ -64,8 +64,8 @@ std::int32_t HistoryDrop(std::int32_t Count, std::int32_t Limit) {
 std::int64_t TIndicator::PointsBeforeHistoryDrop() const {
   if (!FStoreData || FTriggerOn) return std::numeric_limits<std::int64_t>::max();
   const std::int64_t Limit = StoreCapacityLimit();
-  std::int64_t Least = Limit - ChannelAt(0).Data->Count();
-  for (std::size_t K = 1; K < FChannels.size(); ++K) Least = std::min(Least, Limit - FChannels[K]->Data->Count());
+  std::int64_t Least = std::numeric_limits<std::int64_t>::max();
+  for (const auto& Ch : FChannels) Least = std::min(Least, Limit - Ch->Data->Count());
   return Least;
 }
 
