@@ -3,6 +3,7 @@
 // and nothing that includes chart/Scope.hpp alone.
 #pragma once
 
+#include "chart/detail/Gesture.hpp"
 #include "chart/detail/LiveEdge.hpp"
 #include "chart/detail/View.hpp"
 
@@ -11,6 +12,7 @@ namespace quorvadel::detail {
 struct TPanelState {
   TView View;
   TLiveEdge Live;
+  TGesture Gesture;
 };
 
 }  // namespace quorvadel::detail
