@@ -8,7 +8,7 @@
 //   3. Pan mode (mmPan)
 //   4. Scale mode (mmScale): continuous zoom and click zoom
 //   5. Rubber band (mmScale, left button)
-//   6. Single-axis scaling (mmScaleX, mmScaleY)
+//   6. Single-axis scaling (mmScaleX, mmScaleY: one stretch over an axis)
 //   7. Cursor, hit test and gesture-end events
 #include <algorithm>
 #include <cmath>
@@ -55,6 +55,48 @@ bool Finite(double Low, double High) {
   return std::isfinite(Low) && std::isfinite(High) && std::isfinite(High - Low);
 }
 
+using detail::AxisX;
+using detail::AxisY;
+using detail::TAxis;
+
+// A pixel coordinate along A.
+int Along(const TPoint& P, TAxis A) { return A == AxisX ? P.X : P.Y; }
+
+// A range along one axis, Half either side of a centre, and whether the
+// window may take it.
+struct TSpan {
+  double Low = 0;
+  double High = 0;
+  bool Usable = false;
+};
+
+TSpan About(double Centre, double Half) {
+  return TSpan{Centre - Half, Centre + Half, Finite(Centre - Half, Centre + Half)};
+}
+
+// A drag of D pixels along A moves either edge of the window D of its
+// pixels away from the centre (towards it for a negative D); it may not
+// shrink below MinHalf.
+TSpan Stretched(const detail::TView& View, TAxis A, double D) {
+  const double Half = (2 * D / View.Pixels[A] + 1) * View.Extent[A] / 2;
+  TSpan S = About(View.Centre(A), Half);
+  S.Usable = Half >= MinHalf && S.Usable;
+  return S;
+}
+
+void SetRange(TIndicator& Panel, TAxis A, const TSpan& S) {
+  if (A == AxisX) Panel.SetWorldWidth(DPoint(S.Low, S.High));
+  else Panel.SetWorldHeight(DPoint(S.Low, S.High));
+}
+
+// Both spans were found on the window as it was: x's layout may move a
+// uniform window's y.
+void SetUsableRanges(TIndicator& Panel, const TSpan (&S)[2]) {
+  for (const TAxis A : {AxisX, AxisY}) {
+    if (S[A].Usable) SetRange(Panel, A, S[A]);
+  }
+}
+
 }  // namespace
 
 // ============================================================ entry points
@@ -78,8 +120,8 @@ void TIndicator::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
   switch (FMouseMode) {
     case mmPan: PanDown(X, Y); break;
     case mmScale: ScaleDown(X, Y); break;
-    case mmScaleX: ScaleXDown(X, Y); break;
-    case mmScaleY: ScaleYDown(X, Y); break;
+    case mmScaleX:
+    case mmScaleY: StretchDown(); break;
     case mmCursors: CursorsDown(X, Y); break;
     case mmNothing: break;
   }
@@ -94,8 +136,8 @@ void TIndicator::MouseMove(TShiftState Shift, int X, int Y) {
     switch (FMouseMode) {
       case mmPan: PanMove(X, Y); break;
       case mmScale: ScaleMove(X, Y); break;
-      case mmScaleX: ScaleXMove(X, Y); break;
-      case mmScaleY: ScaleYMove(X, Y); break;
+      case mmScaleX: StretchMove(AxisX, X, Y); break;
+      case mmScaleY: StretchMove(AxisY, X, Y); break;
       case mmCursors: CursorsMove(X, Y); break;
       case mmNothing: break;
     }
@@ -116,8 +158,8 @@ void TIndicator::MouseUp(TMouseButton /*Button*/, TShiftState Shift, int X, int 
     switch (FMouseMode) {
       case mmPan: PanUp(X, Y); break;
       case mmScale: ScaleUp(X, Y); break;
-      case mmScaleX: ScaleXUp(X, Y); break;
-      case mmScaleY: ScaleYUp(X, Y); break;
+      case mmScaleX:
+      case mmScaleY: StretchUp(); break;
       case mmCursors: CursorsUp(X, Y); break;
       case mmNothing: break;
     }
@@ -153,8 +195,9 @@ void TIndicator::Click() {
   switch (FMouseMode) {
     case mmPan: PanClick(); break;
     case mmScale: ScaleClick(); break;
-    case mmScaleX: ScaleXClick(); break;
-    case mmScaleY: ScaleYClick(); break;
+    // A stretch's click does nothing.
+    case mmScaleX:
+    case mmScaleY:
     case mmCursors:
     case mmNothing: break;
   }
@@ -208,10 +251,8 @@ void TIndicator::PanClick() {
   if (!HasLeft(FGesture.DownShift)) return;
   const TDPoint C = ScreenToWorld(FGesture.DownPoint);
   if (FScope != nullptr) FScope->BeginUpdate();
-  const double Left = C[0] - FView.Extent[0] / 2, Right = C[0] + FView.Extent[0] / 2;
-  const double Bottom = C[1] - FView.Extent[1] / 2, Top = C[1] + FView.Extent[1] / 2;
-  if (Finite(Left, Right)) SetWorldWidth(DPoint(Left, Right));
-  if (Finite(Bottom, Top)) SetWorldHeight(DPoint(Bottom, Top));
+  const TSpan S[2] = {About(C[0], FView.Extent[0] / 2), About(C[1], FView.Extent[1] / 2)};
+  SetUsableRanges(*this, S);
   RaiseGestureAfterPan();
   if (FScope != nullptr) FScope->EndUpdate();
 }
@@ -235,17 +276,14 @@ void TIndicator::ScaleMove(int X, int Y) {
   } else if (OnlyRight(FGesture.DownShift)) {
     // An empty graphic area has no aspect and no pixel size: nothing to scale.
     if (FView.Pixels[0] > 0 && FView.Pixels[1] > 0) {
-      const std::int64_t Dy = PixelDelta(Y, FGesture.MovePoint.Y);
-      // Rounded half to even (the default rounding mode); the product is
+      const double Dy = static_cast<double>(PixelDelta(Y, FGesture.MovePoint.Y));
+      // x stretches by y's pixels times the area's width over its height,
+      // rounded half to even (the default rounding mode); the product is
       // exact in a double for any pixel distance.
-      const double Dx = std::nearbyint(static_cast<double>(Dy) * FView.Pixels[0] / FView.Pixels[1]);
-      const double Cx = FView.Origin[0] + FView.Extent[0] / 2;
-      const double Cy = FView.Origin[1] - FView.Extent[1] / 2;
-      const double Hx = (2 * Dx / FView.Pixels[0] + 1) * FView.Extent[0] / 2;
-      const double Hy = (2 * static_cast<double>(Dy) / FView.Pixels[1] + 1) * FView.Extent[1] / 2;
-      if (Hx >= MinHalf && Hy >= MinHalf && Finite(Cx - Hx, Cx + Hx) && Finite(Cy - Hy, Cy + Hy)) {
-        SetWorldWidth(DPoint(Cx - Hx, Cx + Hx));
-        SetWorldHeight(DPoint(Cy - Hy, Cy + Hy));
+      const double Dx = std::nearbyint(Dy * FView.Pixels[0] / FView.Pixels[1]);
+      const TSpan S[2] = {Stretched(FView, AxisX, Dx), Stretched(FView, AxisY, Dy)};
+      if (S[0].Usable && S[1].Usable) {
+        SetUsableRanges(*this, S);
         if (FScope != nullptr) FScope->Draw();
       }
     }
@@ -266,21 +304,12 @@ void TIndicator::ScaleUp(int X, int Y) {
 // Left: zoom in by 1.5; right: zoom out by 3; both about the window's
 // centre, not the clicked point.
 void TIndicator::ScaleClick() {
-  double Dx, Dy;
-  if (HasLeft(FGesture.DownShift)) {
-    Dx = FView.Extent[0] / 3;
-    Dy = FView.Extent[1] / 3;
-  } else if (HasRight(FGesture.DownShift)) {
-    Dx = FView.Extent[0] * 1.5;
-    Dy = FView.Extent[1] * 1.5;
-  } else {
-    return;
-  }
-  const double Cx = FView.Origin[0] + FView.Extent[0] / 2;
-  const double Cy = FView.Origin[1] - FView.Extent[1] / 2;
+  const bool In = HasLeft(FGesture.DownShift);
+  if (!In && !HasRight(FGesture.DownShift)) return;
+  TSpan S[2];
+  for (const TAxis A : {AxisX, AxisY}) S[A] = About(FView.Centre(A), In ? FView.Extent[A] / 3 : FView.Extent[A] * 1.5);
   if (FScope != nullptr) FScope->FUpdating = true;
-  if (Finite(Cx - Dx, Cx + Dx)) SetWorldWidth(DPoint(Cx - Dx, Cx + Dx));
-  if (Finite(Cy - Dy, Cy + Dy)) SetWorldHeight(DPoint(Cy - Dy, Cy + Dy));
+  SetUsableRanges(*this, S);
   if (FScope != nullptr) {
     FScope->FUpdating = false;
     FScope->Draw();
@@ -340,57 +369,30 @@ void TIndicator::DrawBand(TCanvas& C) const {
 
 // ===================================================== single-axis scaling
 
-void TIndicator::ScaleXDown(int /*X*/, int /*Y*/) {
+void TIndicator::StretchDown() {
   if (FScope != nullptr) FScope->FUpdating = true;
 }
 
-// Right widens the horizontal range about its centre, left narrows it.
-void TIndicator::ScaleXMove(int X, int Y) {
+// Right (down) widens the range along A about its centre, left (up)
+// narrows it; the other axis keeps its range, so the window is no longer
+// uniform.
+void TIndicator::StretchMove(TAxis A, int X, int Y) {
   FView.Uniform = false;
-  if (FView.Pixels[0] > 0) {
-    const std::int64_t Dx = PixelDelta(X, FGesture.MovePoint.X);
-    const double Cx = FView.Origin[0] + FView.Extent[0] / 2;
-    const double Hx = (2 * static_cast<double>(Dx) / FView.Pixels[0] + 1) * FView.Extent[0] / 2;
-    if (Hx >= MinHalf && Finite(Cx - Hx, Cx + Hx)) {
-      SetWorldWidth(DPoint(Cx - Hx, Cx + Hx));
+  const TPoint To{X, Y};
+  if (FView.Pixels[A] > 0) {
+    const TSpan S = Stretched(FView, A, static_cast<double>(PixelDelta(Along(To, A), Along(FGesture.MovePoint, A))));
+    if (S.Usable) {
+      SetRange(*this, A, S);
       if (FScope != nullptr) FScope->Draw();
     }
   }
-  FGesture.MovePoint = TPoint{X, Y};
+  FGesture.MovePoint = To;
 }
 
-void TIndicator::ScaleXUp(int /*X*/, int /*Y*/) {
+void TIndicator::StretchUp() {
   if (FScope != nullptr) FScope->FUpdating = false;
   RaiseGestureAfterScale();
 }
-
-void TIndicator::ScaleXClick() {}
-
-void TIndicator::ScaleYDown(int /*X*/, int /*Y*/) {
-  if (FScope != nullptr) FScope->FUpdating = true;
-}
-
-// Down widens the vertical range about its centre, up narrows it.
-void TIndicator::ScaleYMove(int X, int Y) {
-  FView.Uniform = false;
-  if (FView.Pixels[1] > 0) {
-    const std::int64_t Dy = PixelDelta(Y, FGesture.MovePoint.Y);
-    const double Cy = FView.Origin[1] - FView.Extent[1] / 2;
-    const double Hy = (2 * static_cast<double>(Dy) / FView.Pixels[1] + 1) * FView.Extent[1] / 2;
-    if (Hy >= MinHalf && Finite(Cy - Hy, Cy + Hy)) {
-      SetWorldHeight(DPoint(Cy - Hy, Cy + Hy));
-      if (FScope != nullptr) FScope->Draw();
-    }
-  }
-  FGesture.MovePoint = TPoint{X, Y};
-}
-
-void TIndicator::ScaleYUp(int /*X*/, int /*Y*/) {
-  if (FScope != nullptr) FScope->FUpdating = false;
-  RaiseGestureAfterScale();
-}
-
-void TIndicator::ScaleYClick() {}
 
 // ============================================ cursor, hit test, events
 

@@ -1093,14 +1093,11 @@ private:
   /// the picture.
   void MoveBand(bool Shown, const TPoint& To);
   void DrawBand(TCanvas& Canvas) const;
-  void ScaleXDown(int X, int Y);
-  void ScaleXMove(int X, int Y);
-  void ScaleXUp(int X, int Y);
-  void ScaleXClick();
-  void ScaleYDown(int X, int Y);
-  void ScaleYMove(int X, int Y);
-  void ScaleYUp(int X, int Y);
-  void ScaleYClick();
+  /// mmScaleX and mmScaleY: one stretch along Axis (detail::TAxis, 0 x,
+  /// 1 y).
+  void StretchDown();
+  void StretchMove(int Axis, int X, int Y);
+  void StretchUp();
   /// Gesture-end events: the indicator's, then the single-panel owner's,
   /// whatever the update lock.
   void RaiseGestureAfterPan();
