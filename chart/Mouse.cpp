@@ -10,7 +10,6 @@
 //   5. Rubber band (mmScale, left button)
 //   6. Single-axis scaling (mmScaleX, mmScaleY: one stretch over an axis)
 //   7. Cursor, hit test and gesture-end events
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -36,19 +35,6 @@ constexpr double MinHalf = 1e-6;
 
 // A pixel difference without 32-bit overflow.
 std::int64_t PixelDelta(int To, int From) { return std::int64_t{To} - From; }
-
-// The pixels a rubber band from A to B covers: Rectangle's outline of a
-// one-pixel pen, empty when the band has no width or no height.
-TRect BandArea(const TPoint& A, const TPoint& B) {
-  return Rect(std::min(A.X, B.X), std::min(A.Y, B.Y), std::max(A.X, B.X), std::max(A.Y, B.Y));
-}
-
-TRect Bounding(const TRect& A, const TRect& B) {
-  if (A.Empty()) return B;
-  if (B.Empty()) return A;
-  return Rect(std::min(A.Left, B.Left), std::min(A.Top, B.Top), std::max(A.Right, B.Right),
-              std::max(A.Bottom, B.Bottom));
-}
 
 // Two edges a window may take: both finite and their distance too.
 bool Finite(double Low, double High) {
@@ -347,11 +333,7 @@ void TIndicator::ZoomUp(int /*X*/, int /*Y*/) {
 }
 
 void TIndicator::MoveBand(bool Shown, const TPoint& To) {
-  // The owner shows again where the band was and where it is now.
-  TRect Changed = FGesture.Band ? BandArea(FGesture.DownPoint, FGesture.MovePoint) : TRect{};
-  FGesture.MovePoint = To;
-  FGesture.Band = Shown;
-  if (Shown) Changed = Bounding(Changed, BandArea(FGesture.DownPoint, FGesture.MovePoint));
+  const TRect Changed = FGesture.MoveBand(Shown, To);
   if (!Changed.Empty()) NoteOverlay(Changed);
 }
 

@@ -1,8 +1,9 @@
-// The press in progress of a panel's mouse modes (Mouse.cpp), and what the
-// modes keep between its events: the buttons and keys, where it started,
-// moved and ended, whether it is held inside the graphic area and dragged,
-// the update lock it took, the rubber band, the measurement cursor or
-// legend entry it drags, and the cursor the mode shows.
+// The press in progress of a panel's mouse modes (Mouse.cpp; the band's
+// moves in Gesture.cpp), and what the modes keep between its events: the
+// buttons and keys, where it started, moved and ended, whether it is held
+// inside the graphic area and dragged, the update lock it took, the rubber
+// band, the measurement cursor or legend entry it drags, and the cursor the
+// mode shows.
 #pragma once
 
 #include <cstdint>
@@ -40,6 +41,11 @@ struct TGesture {
   /// since (-1: none).
   std::int32_t LegendPress = -1;
   std::int32_t LegendOver = -1;
+
+  /// Shows the band to To, or hides it; MovePoint becomes To either way.
+  /// Returns the pixels the owner shows again: where the band was and where
+  /// it is now (empty when neither shows).
+  TRect MoveBand(bool Shown, const TPoint& To);
 };
 
 }  // namespace quorvadel::detail
