@@ -70,7 +70,8 @@ void TGraphPlines::Delete(std::int32_t /*Index*/) {}
 // ======================================== TIndicator: lifecycle, Assign
 
 TIndicator::TIndicator(const TRect& Bounds, TColor GraphicColor, TColor Background, TColor AxisColor)
-    : FState(std::make_unique<detail::TPanelState>()), FView(FState->View), FLive(FState->Live) {
+    : FState(std::make_unique<detail::TPanelState>()), FView(FState->View), FLive(FState->Live),
+      FGesture(FState->Gesture) {
   EnsureScopeStartup();  // keeps the cursor start-up linked into every program
   FPlines = std::make_unique<TGraphPlines>(this);
 
@@ -192,11 +193,11 @@ void TIndicator::FSetMouseMode(TMouseMode Value) {
   if (Value == FMouseMode || !IsEnumerator(Value)) return;
   FMouseMode = Value;
   switch (Value) {
-    case mmPan: FModeCursor = crHand; break;
-    case mmScale: FModeCursor = crScale; break;
-    case mmScaleX: FModeCursor = crScaleX; break;
-    case mmScaleY: FModeCursor = crScaleY; break;
-    default: FModeCursor = crDefault; break;
+    case mmPan: FGesture.ModeCursor = crHand; break;
+    case mmScale: FGesture.ModeCursor = crScale; break;
+    case mmScaleX: FGesture.ModeCursor = crScaleX; break;
+    case mmScaleY: FGesture.ModeCursor = crScaleY; break;
+    default: FGesture.ModeCursor = crDefault; break;
   }
 }
 

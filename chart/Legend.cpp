@@ -61,7 +61,7 @@ void TIndicator::FSetLegend(bool Value) {
   if (!FLegend) {
     FLegendLayout.reset();
     FLegendImage.reset();
-    FLegendPress = -1;
+    FGesture.LegendPress = -1;
   }
   UpdateOwnerView();
 }
@@ -144,26 +144,26 @@ std::int32_t TIndicator::LegendEntryAt(int X, int Y) const {
 
 // A left press on an entry belongs to the legend: no pan or zoom starts.
 bool TIndicator::LegendMouseDown(TMouseButton Button, int X, int Y) {
-  FLegendPress = -1;
+  FGesture.LegendPress = -1;
   if (Button != mbLeft) return false;
   const std::int32_t Entry = LegendEntryAt(X, Y);
   if (Entry < 0) return false;
-  FLegendPress = Entry;
-  FLegendOver = Entry;
+  FGesture.LegendPress = Entry;
+  FGesture.LegendOver = Entry;
   return true;
 }
 
 bool TIndicator::LegendMouseMove(int X, int Y) {
-  if (FLegendPress < 0) return false;
-  FLegendOver = LegendEntryAt(X, Y);
+  if (FGesture.LegendPress < 0) return false;
+  FGesture.LegendOver = LegendEntryAt(X, Y);
   return true;
 }
 
 // The click toggles the entry pressed, if the pointer is still on it.
 bool TIndicator::LegendClick() {
-  if (FLegendPress < 0) return false;
-  const std::int32_t Entry = FLegendPress;
-  if (FLegendOver == Entry && Entry < ChannelCount()) {
+  if (FGesture.LegendPress < 0) return false;
+  const std::int32_t Entry = FGesture.LegendPress;
+  if (FGesture.LegendOver == Entry && Entry < ChannelCount()) {
     SetChannelVisible(Entry, !ChannelVisible(Entry));
     if (OnChannelToggled) OnChannelToggled(*this, Entry);
     if (FScope != nullptr) FScope->NoteChannelToggled(*this, Entry);
@@ -172,8 +172,8 @@ bool TIndicator::LegendClick() {
 }
 
 bool TIndicator::LegendMouseUp() {
-  if (FLegendPress < 0) return false;
-  FLegendPress = -1;
+  if (FGesture.LegendPress < 0) return false;
+  FGesture.LegendPress = -1;
   return true;
 }
 

@@ -118,6 +118,8 @@ namespace {
 constexpr std::int32_t BoxPadding = 3;
 }  // namespace
 
+bool TIndicator::HasOverlay() const { return FMeasureCursors || FGesture.Band; }
+
 void TIndicator::DrawOverlay(TCanvas& C) const {
   if (FMeasureCursors) DrawMeasureCursors(C);
   DrawBand(C);
@@ -216,14 +218,14 @@ int TIndicator::MeasureCursorAt(const TPoint& P) const {
 }
 
 void TIndicator::CursorsDown(int X, int Y) {
-  FDragCursor = InShift(FDownShift, ssLeft) ? MeasureCursorAt(TPoint{X, Y}) : -1;
+  FGesture.DragCursor = InShift(FGesture.DownShift, ssLeft) ? MeasureCursorAt(TPoint{X, Y}) : -1;
 }
 
 void TIndicator::CursorsMove(int X, int Y) {
-  if (FDragCursor < 0) return;
-  FMovePoint = TPoint{X, Y};
-  const TDPoint W = ScreenToWorld(FMovePoint);
-  SetMeasure(FDragCursor, FDragCursor < 2 ? W[0] : W[1]);
+  if (FGesture.DragCursor < 0) return;
+  FGesture.MovePoint = TPoint{X, Y};
+  const TDPoint W = ScreenToWorld(FGesture.MovePoint);
+  SetMeasure(FGesture.DragCursor, FGesture.DragCursor < 2 ? W[0] : W[1]);
 }
 
 void TIndicator::CursorsUp(int X, int Y) { CursorsMove(X, Y); }

@@ -1,16 +1,15 @@
 // Mouse interaction of an indicator: the four entry points the owning
-// control calls, the press-and-drag state, one handler per mode and event,
-// the gesture-end events and the cursor.
+// control calls, the press in progress (detail/Gesture.hpp), one handler
+// per mode and event, the gesture-end events and the cursor.
 //
 // Contents
 //   1. Helpers: button tests, owner access, finite windows
-//   2. Entry points: MouseDown, MouseMove, MouseUp, Click
+//   2. Entry points: MouseDown, MouseMove, MouseUp, Click; the press
 //   3. Pan mode (mmPan)
 //   4. Scale mode (mmScale): continuous zoom and click zoom
 //   5. Rubber band (mmScale, left button)
-//   6. Single-axis scaling (mmScaleX, mmScaleY)
+//   6. Single-axis scaling (mmScaleX, mmScaleY: one stretch over an axis)
 //   7. Cursor, hit test and gesture-end events
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -37,22 +36,51 @@ constexpr double MinHalf = 1e-6;
 // A pixel difference without 32-bit overflow.
 std::int64_t PixelDelta(int To, int From) { return std::int64_t{To} - From; }
 
-// The pixels a rubber band from A to B covers: Rectangle's outline of a
-// one-pixel pen, empty when the band has no width or no height.
-TRect BandArea(const TPoint& A, const TPoint& B) {
-  return Rect(std::min(A.X, B.X), std::min(A.Y, B.Y), std::max(A.X, B.X), std::max(A.Y, B.Y));
-}
-
-TRect Bounding(const TRect& A, const TRect& B) {
-  if (A.Empty()) return B;
-  if (B.Empty()) return A;
-  return Rect(std::min(A.Left, B.Left), std::min(A.Top, B.Top), std::max(A.Right, B.Right),
-              std::max(A.Bottom, B.Bottom));
-}
-
 // Two edges a window may take: both finite and their distance too.
 bool Finite(double Low, double High) {
   return std::isfinite(Low) && std::isfinite(High) && std::isfinite(High - Low);
+}
+
+using detail::AxisX;
+using detail::AxisY;
+using detail::TAxis;
+
+// A pixel coordinate along A.
+int Along(const TPoint& P, TAxis A) { return A == AxisX ? P.X : P.Y; }
+
+// A range along one axis, Half either side of a centre, and whether the
+// window may take it.
+struct TSpan {
+  double Low = 0;
+  double High = 0;
+  bool Usable = false;
+};
+
+TSpan About(double Centre, double Half) {
+  return TSpan{Centre - Half, Centre + Half, Finite(Centre - Half, Centre + Half)};
+}
+
+// A drag of D pixels along A moves either edge of the window D of its
+// pixels away from the centre (towards it for a negative D); it may not
+// shrink below MinHalf.
+TSpan Stretched(const detail::TView& View, TAxis A, double D) {
+  const double Half = (2 * D / View.Pixels[A] + 1) * View.Extent[A] / 2;
+  TSpan S = About(View.Centre(A), Half);
+  S.Usable = Half >= MinHalf && S.Usable;
+  return S;
+}
+
+void SetRange(TIndicator& Panel, TAxis A, const TSpan& S) {
+  if (A == AxisX) Panel.SetWorldWidth(DPoint(S.Low, S.High));
+  else Panel.SetWorldHeight(DPoint(S.Low, S.High));
+}
+
+// Both spans were found on the window as it was: x's layout may move a
+// uniform window's y.
+void SetUsableRanges(TIndicator& Panel, const TSpan (&S)[2]) {
+  for (const TAxis A : {AxisX, AxisY}) {
+    if (S[A].Usable) SetRange(Panel, A, S[A]);
+  }
 }
 
 }  // namespace
@@ -63,14 +91,14 @@ void TIndicator::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
   // A gesture draws on the bitmap (pan frames).
   SettleScroll();
   // A second button ends the band of the first: no up handler will.
-  MoveBand(false, FMovePoint);
-  FDownShift = Shift;
-  FDownPoint = TPoint{X, Y};
-  FMovePoint = TPoint{X, Y};
-  FDragged = false;
+  MoveBand(false, FGesture.MovePoint);
+  FGesture.DownShift = Shift;
+  FGesture.DownPoint = TPoint{X, Y};
+  FGesture.MovePoint = TPoint{X, Y};
+  FGesture.Dragged = false;
   // A press on a legend entry starts no gesture (Legend.cpp).
-  FPressedInside = !LegendMouseDown(Button, X, Y) && PtInGraphicRect(FDownPoint);
-  if (FLegendPress >= 0) return;
+  FGesture.PressedInside = !LegendMouseDown(Button, X, Y) && PtInGraphicRect(FGesture.DownPoint);
+  if (FGesture.LegendPress >= 0) return;
   // Which presses take the owner's lock is the down handlers' business;
   // noting here that one did lets MouseUp release it when no up handler
   // will (a press that ends without a drag).
@@ -78,94 +106,99 @@ void TIndicator::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
   switch (FMouseMode) {
     case mmPan: PanDown(X, Y); break;
     case mmScale: ScaleDown(X, Y); break;
-    case mmScaleX: ScaleXDown(X, Y); break;
-    case mmScaleY: ScaleYDown(X, Y); break;
+    case mmScaleX:
+    case mmScaleY: StretchDown(); break;
     case mmCursors: CursorsDown(X, Y); break;
     case mmNothing: break;
   }
-  if (!WasLocked && FScope != nullptr && FScope->FUpdating) FPressLocked = true;
+  if (!WasLocked && FScope != nullptr && FScope->FUpdating) FGesture.PressLocked = true;
 }
 
 void TIndicator::MouseMove(TShiftState Shift, int X, int Y) {
-  FMoveShift = Shift;
+  FGesture.MoveShift = Shift;
   if (LegendMouseMove(X, Y)) return;
-  if (FPressedInside) {
-    FDragged = true;
+  if (FGesture.PressedInside) {
+    FGesture.Dragged = true;
     switch (FMouseMode) {
       case mmPan: PanMove(X, Y); break;
       case mmScale: ScaleMove(X, Y); break;
-      case mmScaleX: ScaleXMove(X, Y); break;
-      case mmScaleY: ScaleYMove(X, Y); break;
+      case mmScaleX: StretchMove(AxisX, X, Y); break;
+      case mmScaleY: StretchMove(AxisY, X, Y); break;
       case mmCursors: CursorsMove(X, Y); break;
       case mmNothing: break;
     }
   } else {
-    SetFastCursor(PtInGraphicRect(TPoint{X, Y}) ? FModeCursor : crDefault);
+    SetFastCursor(PtInGraphicRect(TPoint{X, Y}) ? FGesture.ModeCursor : crDefault);
   }
 }
 
 void TIndicator::MouseUp(TMouseButton /*Button*/, TShiftState Shift, int X, int Y) {
-  FUpShift = Shift;
-  FUpPoint = TPoint{X, Y};
-  FPressedInside = false;
+  FGesture.UpShift = Shift;
+  FGesture.UpPoint = TPoint{X, Y};
+  FGesture.PressedInside = false;
   if (LegendMouseUp()) {
-    SetFastCursor(PtInGraphicRect(TPoint{X, Y}) ? FModeCursor : crDefault);
+    SetFastCursor(PtInGraphicRect(TPoint{X, Y}) ? FGesture.ModeCursor : crDefault);
     return;
   }
-  if (FDragged) {
+  if (FGesture.Dragged) {
     switch (FMouseMode) {
       case mmPan: PanUp(X, Y); break;
       case mmScale: ScaleUp(X, Y); break;
-      case mmScaleX: ScaleXUp(X, Y); break;
-      case mmScaleY: ScaleYUp(X, Y); break;
+      case mmScaleX:
+      case mmScaleY: StretchUp(); break;
       case mmCursors: CursorsUp(X, Y); break;
       case mmNothing: break;
     }
   }
   // Nor does a band outlive its press (no drag, a mode changed meanwhile).
-  MoveBand(false, FMovePoint);
+  MoveBand(false, FGesture.MovePoint);
   // A lock that this press took and that no handler released (a right
   // click, a click in mmScaleX/mmScaleY, a left press in mmScale released
   // off the control) would stop every later redraw: end it, drawing once.
-  if (FPressLocked) {
-    FPressLocked = false;
+  if (FGesture.PressLocked) {
+    FGesture.PressLocked = false;
     if (FScope != nullptr && FScope->FUpdating) FScope->EndUpdate();
   }
-  FDragCursor = -1;
-  SetFastCursor(PtInGraphicRect(TPoint{X, Y}) ? FModeCursor : crDefault);
+  FGesture.DragCursor = -1;
+  SetFastCursor(PtInGraphicRect(TPoint{X, Y}) ? FGesture.ModeCursor : crDefault);
 }
 
 void TIndicator::CancelGesture() {
-  MoveBand(false, FMovePoint);
-  FDragCursor = -1;
-  FPressedInside = false;
-  FLegendPress = -1;
-  FDragged = false;
-  if (FPressLocked) {
-    FPressLocked = false;
+  MoveBand(false, FGesture.MovePoint);
+  FGesture.DragCursor = -1;
+  FGesture.PressedInside = false;
+  FGesture.LegendPress = -1;
+  FGesture.Dragged = false;
+  if (FGesture.PressLocked) {
+    FGesture.PressLocked = false;
     if (FScope != nullptr && FScope->FUpdating) FScope->EndUpdate();
   }
 }
 
 void TIndicator::Click() {
-  if (FDragged) return;
+  if (FGesture.Dragged) return;
   if (LegendClick()) return;
   switch (FMouseMode) {
     case mmPan: PanClick(); break;
     case mmScale: ScaleClick(); break;
-    case mmScaleX: ScaleXClick(); break;
-    case mmScaleY: ScaleYClick(); break;
+    // A stretch's click does nothing.
+    case mmScaleX:
+    case mmScaleY:
     case mmCursors:
     case mmNothing: break;
   }
 }
 
+TShiftState TIndicator::DownShift() const { return FGesture.DownShift; }
+const TPoint& TIndicator::MovePoint() const { return FGesture.MovePoint; }
+bool TIndicator::PressedInside() const { return FGesture.PressedInside; }
+
 // ================================================================ pan mode
 
 void TIndicator::PanDown(int X, int Y) {
-  if (HasLeft(FDownShift)) {
+  if (HasLeft(FGesture.DownShift)) {
     SetFastCursor(crHandHold);
-  } else if (HasRight(FDownShift)) {
+  } else if (HasRight(FGesture.DownShift)) {
     SetFastCursor(crScale);
     ScaleDown(X, Y);
   }
@@ -173,10 +206,10 @@ void TIndicator::PanDown(int X, int Y) {
 
 // The world point under the pointer stays under it. No event during the drag.
 void TIndicator::PanMove(int X, int Y) {
-  if (HasLeft(FDownShift)) {
-    const TDPoint A = ScreenToWorld(FMovePoint);
-    FMovePoint = TPoint{X, Y};
-    const TDPoint B = ScreenToWorld(FMovePoint);
+  if (HasLeft(FGesture.DownShift)) {
+    const TDPoint A = ScreenToWorld(FGesture.MovePoint);
+    FGesture.MovePoint = TPoint{X, Y};
+    const TDPoint B = ScreenToWorld(FGesture.MovePoint);
     const double OriginX = A[0] - B[0] + FView.Origin[0];
     const double OriginY = A[1] - B[1] + FView.Origin[1];
     if (Finite(OriginX, OriginX + FView.Extent[0]) && Finite(OriginY - FView.Extent[1], OriginY)) {
@@ -185,15 +218,15 @@ void TIndicator::PanMove(int X, int Y) {
     }
     UpdateProps();
     if (FScope != nullptr) FScope->Draw();
-  } else if (HasRight(FDownShift)) {
+  } else if (HasRight(FGesture.DownShift)) {
     ScaleMove(X, Y);
   }
 }
 
 void TIndicator::PanUp(int X, int Y) {
-  if (HasLeft(FDownShift)) {
+  if (HasLeft(FGesture.DownShift)) {
     RaiseGestureAfterPan();
-  } else if (HasRight(FDownShift)) {
+  } else if (HasRight(FGesture.DownShift)) {
     SetFastCursor(crHand);
     ScaleUp(X, Y);
   }
@@ -201,13 +234,11 @@ void TIndicator::PanUp(int X, int Y) {
 
 // Recentres the window, its size kept, on the pressed point.
 void TIndicator::PanClick() {
-  if (!HasLeft(FDownShift)) return;
-  const TDPoint C = ScreenToWorld(FDownPoint);
+  if (!HasLeft(FGesture.DownShift)) return;
+  const TDPoint C = ScreenToWorld(FGesture.DownPoint);
   if (FScope != nullptr) FScope->BeginUpdate();
-  const double Left = C[0] - FView.Extent[0] / 2, Right = C[0] + FView.Extent[0] / 2;
-  const double Bottom = C[1] - FView.Extent[1] / 2, Top = C[1] + FView.Extent[1] / 2;
-  if (Finite(Left, Right)) SetWorldWidth(DPoint(Left, Right));
-  if (Finite(Bottom, Top)) SetWorldHeight(DPoint(Bottom, Top));
+  const TSpan S[2] = {About(C[0], FView.Extent[0] / 2), About(C[1], FView.Extent[1] / 2)};
+  SetUsableRanges(*this, S);
   RaiseGestureAfterPan();
   if (FScope != nullptr) FScope->EndUpdate();
 }
@@ -215,9 +246,9 @@ void TIndicator::PanClick() {
 // ============================================================== scale mode
 
 void TIndicator::ScaleDown(int X, int Y) {
-  if (OnlyLeft(FDownShift)) {
+  if (OnlyLeft(FGesture.DownShift)) {
     ZoomDown(X, Y);
-  } else if (OnlyRight(FDownShift)) {
+  } else if (OnlyRight(FGesture.DownShift)) {
     if (FScope != nullptr) FScope->BeginUpdate();
   }
 }
@@ -225,35 +256,32 @@ void TIndicator::ScaleDown(int X, int Y) {
 // Right drag: each move scales about the window's centre, relative to the
 // previous move's point; down zooms out, up zooms in.
 void TIndicator::ScaleMove(int X, int Y) {
-  if (OnlyLeft(FDownShift)) {
+  if (OnlyLeft(FGesture.DownShift)) {
     SetFastCursor(crZoom);
     ZoomMove(X, Y);
-  } else if (OnlyRight(FDownShift)) {
+  } else if (OnlyRight(FGesture.DownShift)) {
     // An empty graphic area has no aspect and no pixel size: nothing to scale.
     if (FView.Pixels[0] > 0 && FView.Pixels[1] > 0) {
-      const std::int64_t Dy = PixelDelta(Y, FMovePoint.Y);
-      // Rounded half to even (the default rounding mode); the product is
+      const double Dy = static_cast<double>(PixelDelta(Y, FGesture.MovePoint.Y));
+      // x stretches by y's pixels times the area's width over its height,
+      // rounded half to even (the default rounding mode); the product is
       // exact in a double for any pixel distance.
-      const double Dx = std::nearbyint(static_cast<double>(Dy) * FView.Pixels[0] / FView.Pixels[1]);
-      const double Cx = FView.Origin[0] + FView.Extent[0] / 2;
-      const double Cy = FView.Origin[1] - FView.Extent[1] / 2;
-      const double Hx = (2 * Dx / FView.Pixels[0] + 1) * FView.Extent[0] / 2;
-      const double Hy = (2 * static_cast<double>(Dy) / FView.Pixels[1] + 1) * FView.Extent[1] / 2;
-      if (Hx >= MinHalf && Hy >= MinHalf && Finite(Cx - Hx, Cx + Hx) && Finite(Cy - Hy, Cy + Hy)) {
-        SetWorldWidth(DPoint(Cx - Hx, Cx + Hx));
-        SetWorldHeight(DPoint(Cy - Hy, Cy + Hy));
+      const double Dx = std::nearbyint(Dy * FView.Pixels[0] / FView.Pixels[1]);
+      const TSpan S[2] = {Stretched(FView, AxisX, Dx), Stretched(FView, AxisY, Dy)};
+      if (S[0].Usable && S[1].Usable) {
+        SetUsableRanges(*this, S);
         if (FScope != nullptr) FScope->Draw();
       }
     }
-    FMovePoint = TPoint{X, Y};
+    FGesture.MovePoint = TPoint{X, Y};
   }
 }
 
 void TIndicator::ScaleUp(int X, int Y) {
-  if (OnlyLeft(FDownShift)) {
+  if (OnlyLeft(FGesture.DownShift)) {
     SetFastCursor(crScale);
     ZoomUp(X, Y);
-  } else if (OnlyRight(FDownShift)) {
+  } else if (OnlyRight(FGesture.DownShift)) {
     if (FScope != nullptr) FScope->EndUpdate();
     RaiseGestureAfterScale();
   }
@@ -262,21 +290,12 @@ void TIndicator::ScaleUp(int X, int Y) {
 // Left: zoom in by 1.5; right: zoom out by 3; both about the window's
 // centre, not the clicked point.
 void TIndicator::ScaleClick() {
-  double Dx, Dy;
-  if (HasLeft(FDownShift)) {
-    Dx = FView.Extent[0] / 3;
-    Dy = FView.Extent[1] / 3;
-  } else if (HasRight(FDownShift)) {
-    Dx = FView.Extent[0] * 1.5;
-    Dy = FView.Extent[1] * 1.5;
-  } else {
-    return;
-  }
-  const double Cx = FView.Origin[0] + FView.Extent[0] / 2;
-  const double Cy = FView.Origin[1] - FView.Extent[1] / 2;
+  const bool In = HasLeft(FGesture.DownShift);
+  if (!In && !HasRight(FGesture.DownShift)) return;
+  TSpan S[2];
+  for (const TAxis A : {AxisX, AxisY}) S[A] = About(FView.Centre(A), In ? FView.Extent[A] / 3 : FView.Extent[A] * 1.5);
   if (FScope != nullptr) FScope->FUpdating = true;
-  if (Finite(Cx - Dx, Cx + Dx)) SetWorldWidth(DPoint(Cx - Dx, Cx + Dx));
-  if (Finite(Cy - Dy, Cy + Dy)) SetWorldHeight(DPoint(Cy - Dy, Cy + Dy));
+  SetUsableRanges(*this, S);
   if (FScope != nullptr) {
     FScope->FUpdating = false;
     FScope->Draw();
@@ -291,20 +310,20 @@ void TIndicator::ScaleClick() {
 // there would move with the data and be erased where it no longer is.
 void TIndicator::ZoomDown(int /*X*/, int /*Y*/) {
   if (FScope != nullptr) FScope->FUpdating = true;
-  MoveBand(true, FMovePoint);
+  MoveBand(true, FGesture.MovePoint);
 }
 
 void TIndicator::ZoomMove(int X, int Y) { MoveBand(true, TPoint{X, Y}); }
 
 // The zone comes from the last move point; the release pixel is not used.
 void TIndicator::ZoomUp(int /*X*/, int /*Y*/) {
-  MoveBand(false, FMovePoint);
-  if (FDownPoint.X == FMovePoint.X || FDownPoint.Y == FMovePoint.Y) {
+  MoveBand(false, FGesture.MovePoint);
+  if (FGesture.DownPoint.X == FGesture.MovePoint.X || FGesture.DownPoint.Y == FGesture.MovePoint.Y) {
     if (FScope != nullptr) FScope->FUpdating = false;
     return;
   }
-  const TDPoint A = ScreenToWorld(FDownPoint);
-  const TDPoint B = ScreenToWorld(FMovePoint);
+  const TDPoint A = ScreenToWorld(FGesture.DownPoint);
+  const TDPoint B = ScreenToWorld(FGesture.MovePoint);
   SetWorldZone(A, B);
   if (FScope != nullptr) {
     FScope->Draw();
@@ -314,79 +333,48 @@ void TIndicator::ZoomUp(int /*X*/, int /*Y*/) {
 }
 
 void TIndicator::MoveBand(bool Shown, const TPoint& To) {
-  // The owner shows again where the band was and where it is now.
-  TRect Changed = FBand ? BandArea(FDownPoint, FMovePoint) : TRect{};
-  FMovePoint = To;
-  FBand = Shown;
-  if (Shown) Changed = Bounding(Changed, BandArea(FDownPoint, FMovePoint));
+  const TRect Changed = FGesture.MoveBand(Shown, To);
   if (!Changed.Empty()) NoteOverlay(Changed);
 }
 
 // As the band always looked: a dotted outline of inverted pixels, one
 // bitmap pixel wide at any pixel ratio.
 void TIndicator::DrawBand(TCanvas& C) const {
-  if (!FBand) return;
+  if (!FGesture.Band) return;
   C.Pen().Color = clBlack;
   C.Pen().Style = psDot;
   C.Pen().Mode = pmNot;
   C.Pen().Width = 1;
   C.Brush().Style = bsClear;
-  C.Rectangle(FDownPoint.X, FDownPoint.Y, FMovePoint.X, FMovePoint.Y);
+  C.Rectangle(FGesture.DownPoint.X, FGesture.DownPoint.Y, FGesture.MovePoint.X, FGesture.MovePoint.Y);
 }
 
 // ===================================================== single-axis scaling
 
-void TIndicator::ScaleXDown(int /*X*/, int /*Y*/) {
+void TIndicator::StretchDown() {
   if (FScope != nullptr) FScope->FUpdating = true;
 }
 
-// Right widens the horizontal range about its centre, left narrows it.
-void TIndicator::ScaleXMove(int X, int Y) {
+// Right (down) widens the range along A about its centre, left (up)
+// narrows it; the other axis keeps its range, so the window is no longer
+// uniform.
+void TIndicator::StretchMove(TAxis A, int X, int Y) {
   FView.Uniform = false;
-  if (FView.Pixels[0] > 0) {
-    const std::int64_t Dx = PixelDelta(X, FMovePoint.X);
-    const double Cx = FView.Origin[0] + FView.Extent[0] / 2;
-    const double Hx = (2 * static_cast<double>(Dx) / FView.Pixels[0] + 1) * FView.Extent[0] / 2;
-    if (Hx >= MinHalf && Finite(Cx - Hx, Cx + Hx)) {
-      SetWorldWidth(DPoint(Cx - Hx, Cx + Hx));
+  const TPoint To{X, Y};
+  if (FView.Pixels[A] > 0) {
+    const TSpan S = Stretched(FView, A, static_cast<double>(PixelDelta(Along(To, A), Along(FGesture.MovePoint, A))));
+    if (S.Usable) {
+      SetRange(*this, A, S);
       if (FScope != nullptr) FScope->Draw();
     }
   }
-  FMovePoint = TPoint{X, Y};
+  FGesture.MovePoint = To;
 }
 
-void TIndicator::ScaleXUp(int /*X*/, int /*Y*/) {
+void TIndicator::StretchUp() {
   if (FScope != nullptr) FScope->FUpdating = false;
   RaiseGestureAfterScale();
 }
-
-void TIndicator::ScaleXClick() {}
-
-void TIndicator::ScaleYDown(int /*X*/, int /*Y*/) {
-  if (FScope != nullptr) FScope->FUpdating = true;
-}
-
-// Down widens the vertical range about its centre, up narrows it.
-void TIndicator::ScaleYMove(int X, int Y) {
-  FView.Uniform = false;
-  if (FView.Pixels[1] > 0) {
-    const std::int64_t Dy = PixelDelta(Y, FMovePoint.Y);
-    const double Cy = FView.Origin[1] - FView.Extent[1] / 2;
-    const double Hy = (2 * static_cast<double>(Dy) / FView.Pixels[1] + 1) * FView.Extent[1] / 2;
-    if (Hy >= MinHalf && Finite(Cy - Hy, Cy + Hy)) {
-      SetWorldHeight(DPoint(Cy - Hy, Cy + Hy));
-      if (FScope != nullptr) FScope->Draw();
-    }
-  }
-  FMovePoint = TPoint{X, Y};
-}
-
-void TIndicator::ScaleYUp(int /*X*/, int /*Y*/) {
-  if (FScope != nullptr) FScope->FUpdating = false;
-  RaiseGestureAfterScale();
-}
-
-void TIndicator::ScaleYClick() {}
 
 // ============================================ cursor, hit test, events
 

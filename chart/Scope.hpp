@@ -51,6 +51,7 @@ class TPlinesItem;
 class TGridItem;
 struct TDrawTarget;
 enum class TDrawMode : std::uint8_t;
+struct TGesture;
 struct TFeedRules;
 class TScrollLayer;
 class TStaticLayers;
@@ -731,7 +732,7 @@ public:
   TMeasureReadout MeasureValues() const;
   /// Whether DrawOverlay draws anything: the cursors, or a zoom rubber band
   /// being dragged (mmScale).
-  bool HasOverlay() const { return FMeasureCursors || FBand; }
+  bool HasOverlay() const;
   /// Draws the cursors and the read-out, then the rubber band, onto Canvas,
   /// a canvas over a copy of the owner's picture (same size and pixels).
   void DrawOverlay(TCanvas& Canvas) const;
@@ -931,9 +932,9 @@ public:
   /// panels: its buttons and keys, the last point a move reached, and
   /// whether a press inside the graphic area is still held.
   ///@{
-  TShiftState DownShift() const { return FDownShift; }
-  const TPoint& MovePoint() const { return FMovePoint; }
-  bool PressedInside() const { return FPressedInside; }
+  TShiftState DownShift() const;
+  const TPoint& MovePoint() const;
+  bool PressedInside() const;
   ///@}
 
   // --- read access for hosts
@@ -1077,7 +1078,10 @@ private:
   mutable double FReachScale = 0, FReach = 0;
   mutable std::int32_t FReachPixels = -1;
 
-  /// Mouse mode handlers (Mouse.cpp), dispatched by the entry points.
+  /// (Mouse.cpp) The press in progress and what the mouse modes keep
+  /// between its events (detail/Gesture.hpp): FGesture is the panel state's.
+  detail::TGesture& FGesture;
+  /// Mouse mode handlers, dispatched by the entry points.
   void PanDown(int X, int Y);
   void PanMove(int X, int Y);
   void PanUp(int X, int Y);
@@ -1089,29 +1093,21 @@ private:
   void ZoomDown(int X, int Y);
   void ZoomMove(int X, int Y);
   void ZoomUp(int X, int Y);
-  /// The rubber band from FDownPoint to FMovePoint: FBand while it shows.
-  /// MoveBand shows it to To (or hides it, FMovePoint becoming To either
-  /// way) and tells the owner where its overlay changed; DrawBand draws it
-  /// over a copy of the picture (Mouse.cpp).
-  bool FBand = false;
+  /// The rubber band from the press to the move point: MoveBand shows it
+  /// to To (or hides it, the move point becoming To either way) and tells
+  /// the owner where its overlay changed; DrawBand draws it over a copy of
+  /// the picture.
   void MoveBand(bool Shown, const TPoint& To);
   void DrawBand(TCanvas& Canvas) const;
-  void ScaleXDown(int X, int Y);
-  void ScaleXMove(int X, int Y);
-  void ScaleXUp(int X, int Y);
-  void ScaleXClick();
-  void ScaleYDown(int X, int Y);
-  void ScaleYMove(int X, int Y);
-  void ScaleYUp(int X, int Y);
-  void ScaleYClick();
+  /// mmScaleX and mmScaleY: one stretch along Axis (detail::TAxis, 0 x,
+  /// 1 y).
+  void StretchDown();
+  void StretchMove(int Axis, int X, int Y);
+  void StretchUp();
   /// Gesture-end events: the indicator's, then the single-panel owner's,
   /// whatever the update lock.
   void RaiseGestureAfterPan();
   void RaiseGestureAfterScale();
-  /// Set by MouseDown when its down handler took the owner's (clear) update
-  /// lock. MouseUp ends the lock, with one redraw, if no handler released it
-  /// (a press without a drag runs no up handler); a host's own lock is kept.
-  bool FPressLocked = false;
 
   // (PixelRatio.cpp) The published margins, in logical pixels. The view's
   // hold them in bitmap pixels (Px), which is what the layout and drawing
@@ -1135,15 +1131,6 @@ private:
   void SetPointPixels(TCanvas& Canvas, const TPoint& S, TColor Color);
 
   TMouseMode FMouseMode = mmNothing;
-  TShiftState FDownShift = 0;
-  TShiftState FMoveShift = 0;
-  TShiftState FUpShift = 0;
-  bool FPressedInside = false;
-  bool FDragged = false;
-  TPoint FDownPoint;
-  TPoint FMovePoint;
-  TPoint FUpPoint;
-  TCursor FModeCursor = crDefault;
   std::unique_ptr<TFont> FFont;
   std::unique_ptr<TFont> FGridFont;
   std::string FCaption;
@@ -1203,12 +1190,12 @@ private:
   /// Assign's share of the trigger and cursor settings.
   void AssignTriggerAndCursors(const TIndicator& Source);
 
-  /// (MeasureCursors.cpp) x1, x2, y1, y2; the cursor a drag moves (-1: none).
+  /// (MeasureCursors.cpp) x1, x2, y1, y2 (the cursor a drag moves is the
+  /// gesture's).
   double FMeasure[4] = {0, 0, 0, 0};
   bool FMeasureCursors = false;
   bool FMeasureBox = true;
   TColor FMeasureColor = clYellow;
-  int FDragCursor = -1;
   void SetMeasure(int Index, double Value);
   /// Tells the owner that the overlay changed within Area (the panel by
   /// default).
@@ -1307,12 +1294,11 @@ private:
 
   /// (Legend.cpp) The legend: where its box and entries were last drawn
   /// (empty when not drawn), the pixels it left there (put back after a
-  /// slide or a new segment drew under it), and the entry a press started on.
+  /// slide or a new segment drew under it); the entry a press started on is
+  /// the gesture's.
   bool FLegend = false;
   std::unique_ptr<detail::TLegendLayout> FLegendLayout;
   std::unique_ptr<TBitmap> FLegendImage;
-  std::int32_t FLegendPress = -1;
-  std::int32_t FLegendOver = -1;
   void DrawLegend();
   /// Puts the legend's pixels back when Dirty (bitmap coordinates) meets its
   /// box.

@@ -67,12 +67,12 @@ void TView::Layout(const TRect& R) {
     // empty graphic area has no aspect to follow: the extents stay.
     const TAxis Lead = Pixels[1] < Pixels[0] ? AxisY : AxisX;
     const TAxis Follow = 1 - Lead;
-    const double Centre = Follow == AxisX ? Origin[0] + Extent[0] / 2 : Origin[1] - Extent[1] / 2;
+    const double Mid = Centre(Follow);
     Scale[Lead] = PixelScale(Pixels[Lead], Extent[Lead]);
     Scale[Follow] = Scale[Lead];
     if (UsableScale(Scale[Follow])) {
       Extent[Follow] = UsableExtent(Pixels[Follow] / Scale[Follow], Extent[Follow]);
-      Origin[Follow] = Follow == AxisX ? Centre - Extent[0] / 2 : Centre + Extent[1] / 2;
+      Origin[Follow] = Follow == AxisX ? Mid - Extent[0] / 2 : Mid + Extent[1] / 2;
     }
     EdgeStart[Follow] = Origin[Follow];
     EdgeEnd[Follow] = Far(Follow);

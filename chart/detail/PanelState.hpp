@@ -5,6 +5,7 @@
 
 #include <array>
 
+#include "chart/detail/Gesture.hpp"
 #include "chart/detail/LiveEdge.hpp"
 #include "chart/detail/GridItem.hpp"
 #include "chart/detail/Marks.hpp"
@@ -17,6 +18,7 @@ namespace quorvadel::detail {
 struct TPanelState {
   TView View;
   TLiveEdge Live;
+  TGesture Gesture;
   TMarks Marks;
   TPlinesItem Plines;
   TTriggerMarkers TriggerMarkers;

@@ -52,6 +52,8 @@ public:
   /// around its centre.
   bool Uniform = false;
 
+  /// The window's centre along A.
+  double Centre(TAxis A) const { return A == AxisX ? Origin[0] + Extent[0] / 2 : Origin[1] - Extent[1] / 2; }
   /// The window's far edge (right, bottom) as shown.
   double Far(TAxis A) const { return A == AxisX ? Origin[0] + Extent[0] : Origin[1] - Extent[1]; }
   /// World units from the origin towards growing pixels (exact: a

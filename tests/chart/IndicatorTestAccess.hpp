@@ -9,16 +9,17 @@
 
 #include "chart/Scope.hpp"
 #include "chart/detail/Channels.hpp"
+#include "chart/detail/Gesture.hpp"
 
 namespace quorvadel {
 
 struct TIndicatorTestAccess {
-  static TShiftState MoveShift(const TIndicator& I) { return I.FMoveShift; }
-  static TShiftState UpShift(const TIndicator& I) { return I.FUpShift; }
-  static const TPoint& DownPoint(const TIndicator& I) { return I.FDownPoint; }
-  static const TPoint& UpPoint(const TIndicator& I) { return I.FUpPoint; }
-  static bool Dragged(const TIndicator& I) { return I.FDragged; }
-  static TCursor ModeCursor(const TIndicator& I) { return I.FModeCursor; }
+  static TShiftState MoveShift(const TIndicator& I) { return I.FGesture.MoveShift; }
+  static TShiftState UpShift(const TIndicator& I) { return I.FGesture.UpShift; }
+  static const TPoint& DownPoint(const TIndicator& I) { return I.FGesture.DownPoint; }
+  static const TPoint& UpPoint(const TIndicator& I) { return I.FGesture.UpPoint; }
+  static bool Dragged(const TIndicator& I) { return I.FGesture.Dragged; }
+  static TCursor ModeCursor(const TIndicator& I) { return I.FGesture.ModeCursor; }
   static bool FirstPoint(const TIndicator& I) { return I.FChannels[0]->FirstPoint; }
   static void SetStoreLimit(TIndicator& I, std::int32_t Limit) { I.FStoreLimit = Limit; }
   static std::uint64_t PaintSkippedPoints(const TIndicator& I) { return I.FPaintSkippedPoints; }

@@ -13,9 +13,11 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <iomanip>
 #include <limits>
 #include <ostream>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -879,6 +881,124 @@ TEST(MouseLock, ModeChangedDuringAGestureStillEndsTheLock) {
   EXPECT_FALSE(Rig.Locked());
   EXPECT_EQ(Rig.Log().back(), "Draw");
 }
+
+// ========================================== the window a gesture leaves, exactly
+
+// Odd pixel counts and windows of inexact decimals, so that the order of
+// each operation and each rounding shows in the last bit. Wide: the default
+// margins in 237 x 151, a graphic area of 195 x 129 from (36, 16); tall:
+// 131 x 247, 89 x 225. The window starts at x -3.7 .. -0.2, y -0.9 .. 2.6.
+enum TExactPanel { Wide, Tall };
+// What each press does: drags through one of the move lists below (twice),
+// drags one band, or clicks (six times: far enough for a third of an extent
+// to round otherwise than the extent times a third).
+enum TExactGesture { Stretch, TwoAxis, Drag, Band, Click };
+
+struct TExactCase {
+  const char* Name;
+  TMouseMode Mode;
+  TExactPanel Panel;
+  bool Uniform;
+  TMouseButton Button;
+  TExactGesture Gesture;
+  // OriginX, OriginY, WorldWidth, WorldHeight after the gestures.
+  double Window[4];
+};
+
+void PrintTo(const TExactCase& C, std::ostream* Os) { *Os << C.Name; }
+
+std::vector<TPoint> ExactMoves(TExactPanel Panel, TExactGesture Gesture) {
+  const bool T = Panel == Tall;
+  switch (Gesture) {
+    case Stretch: return T ? std::vector<TPoint>{{97, 120}, {61, 90}, {40, 233}, {120, 17}}
+                           : std::vector<TPoint>{{123, 70}, {91, 40}, {200, 41}, {57, 139}};
+    case TwoAxis: return T ? std::vector<TPoint>{{80, 107}, {81, 103}, {82, 150}, {80, 61}}
+                           : std::vector<TPoint>{{100, 67}, {103, 64}, {99, 101}, {100, 20}};
+    case Drag: return T ? std::vector<TPoint>{{97, 130}, {41, 22}, {110, 230}}
+                        : std::vector<TPoint>{{117, 73}, {88, 31}, {221, 140}};
+    case Band: return {T ? TPoint{40, 201} : TPoint{170, 120}};
+    case Click: break;
+  }
+  return {};
+}
+
+class MouseExactWindow : public ::testing::TestWithParam<TExactCase> {};
+
+TEST_P(MouseExactWindow, LeavesTheSameDoubles) {
+  const TExactCase& C = GetParam();
+  const TRect Bounds = C.Panel == Tall ? Rect(0, 0, 131, 247) : Rect(0, 0, 237, 151);
+  const TPoint Press = C.Panel == Tall ? TPoint{80, 100} : TPoint{100, 60};
+  const TShiftState S = C.Button == mbLeft ? L : C.Button == mbRight ? R : M;
+  const std::vector<TPoint> Moves = ExactMoves(C.Panel, C.Gesture);
+  const int Times = C.Gesture == Click ? 6 : C.Gesture == Band ? 1 : 2;
+  TBitmap Bitmap(Bounds.Right, Bounds.Bottom);
+  TRecordingOwner Owner;
+  TIndicator I(Bounds, clBlue, clBlack, clRed);
+  I.SetOwner(&Owner, &Bitmap.Canvas(), &Bitmap.Canvas());
+  I.SetWorldWidth(DPoint(-3.7, -0.2));
+  I.SetWorldHeight(DPoint(-0.9, 2.6));
+  I.FSetUniform(C.Uniform);
+  I.FSetMouseMode(C.Mode);
+  for (int K = 0; K < Times; ++K) {
+    I.MouseDown(C.Button, S, Press.X, Press.Y);
+    for (const TPoint& P : Moves) I.MouseMove(S, P.X, P.Y);
+    if (C.Gesture == Click) I.Click();
+    const TPoint Up = Moves.empty() ? Press : Moves.back();
+    I.MouseUp(C.Button, S, Up.X, Up.Y);
+  }
+  const double Got[4] = {I.OriginX(), I.OriginY(), I.WorldWidth(), I.WorldHeight()};
+  for (int K = 0; K < 4; ++K) {
+    std::ostringstream Shown;
+    Shown << std::setprecision(17) << Got[K];
+    EXPECT_EQ(Got[K], C.Window[K]) << "value " << K << ": " << Shown.str();
+  }
+  EXPECT_FALSE(Owner.FUpdating);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, MouseExactWindow,
+    ::testing::Values(
+        TExactCase{"ScaleXWide", mmScaleX, Wide, false, mbLeft, Stretch,
+                   {-7.3613691358490669, 2.6000000000000001, 10.822738271698134, 3.5}},
+        TExactCase{"ScaleXWideUniform", mmScaleX, Wide, true, mbRight, Stretch,
+                   {-10.129976600702072, 2.6000000000000001, 16.359953201404146, 3.5}},
+        TExactCase{"ScaleXTallUniform", mmScaleX, Tall, true, mbLeft, Stretch,
+                   {-2.2162076129779766, 5.2741573033707869, 0.53241522595595314, 8.8483146067415728}},
+        TExactCase{"ScaleYWide", mmScaleY, Wide, false, mbLeft, Stretch,
+                   {-3.7000000000000002, 5.2222038049834998, 3.5, 8.7444076099670003}},
+        TExactCase{"ScaleYWideUniform", mmScaleY, Wide, true, mbMiddle, Stretch,
+                   {-4.5953488372093023, 5.2222038049834998, 5.2906976744186052, 8.7444076099670003}},
+        TExactCase{"ScaleYTallUniform", mmScaleY, Tall, true, mbLeft, Stretch,
+                   {-3.7000000000000002, 17.873030922814245, 3.5, 34.046061845628486}},
+        TExactCase{"ScaleRightDragWide", mmScale, Wide, false, mbRight, TwoAxis,
+                   {-6.7847058478365856, 5.6914356135334643, 9.6694116956731708, 9.6828712270669293}},
+        TExactCase{"ScaleRightDragWideUniform", mmScale, Wide, true, mbRight, TwoAxis,
+                   {-9.2684491832482614, 5.6914356135334643, 14.636898366496521, 9.6828712270669293}},
+        TExactCase{"ScaleRightDragTallUniform", mmScale, Tall, true, mbRight, TwoAxis,
+                   {-2.1187787248318148, 1.2766877874961611, 0.33755744966362933, 0.85337557499232142}},
+        TExactCase{"ScaleLeftClickWide", mmScale, Wide, false, mbLeft, Click,
+                   {-2.1036351165980798, 1.0036351165980797, 0.3072702331961592, 0.3072702331961592}},
+        TExactCase{"ScaleRightClickWideUniform", mmScale, Wide, true, mbRight, Click,
+                   {-1930.4093023255814, 1276.5999999999999, 3856.9186046511627, 2551.5}},
+        TExactCase{"ScaleLeftClickTallUniform", mmScale, Tall, true, mbLeft, Click,
+                   {-2.1036351165980798, 1.2384033846580667, 0.3072702331961592, 0.77680676931613291}},
+        TExactCase{"ScaleRightClickTall", mmScale, Tall, false, mbRight, Click,
+                   {-1277.7, 1276.5999999999999, 2551.5, 2551.5}},
+        TExactCase{"ScaleBandWide", mmScale, Wide, false, mbLeft, Band,
+                   {-2.5512820512820515, 1.4062015503875969, 1.2564102564102564, 1.6279069767441861}},
+        TExactCase{"ScaleBandTallUniform", mmScale, Tall, true, mbLeft, Band,
+                   {-3.5426966292134834, 1.9732167655599047, 1.5730337078651688, 3.9767706097714943}},
+        TExactCase{"PanLeftDragWide", mmPan, Wide, false, mbLeft, Drag,
+                   {-8.0435897435897417, 6.9410852713178297, 3.5, 3.5}},
+        TExactCase{"PanLeftDragTallUniform", mmPan, Tall, true, mbLeft, Drag,
+                   {-6.0595505617977548, 15.498876404494382, 3.5, 8.8483146067415728}},
+        TExactCase{"PanLeftClickWide", mmPan, Wide, false, mbLeft, Click,
+                   {-7.3076923076923057, 5.9372093023255799, 3.4999999999999982, 3.5}},
+        TExactCase{"PanLeftClickTallUniform", mmPan, Tall, true, mbLeft, Click,
+                   {-3.8179775280898864, 11.998876404494382, 3.5, 8.8483146067415728}},
+        TExactCase{"PanRightDragWideUniform", mmPan, Wide, true, mbRight, TwoAxis,
+                   {-9.2684491832482614, 5.6914356135334643, 14.636898366496521, 9.6828712270669293}}),
+    [](const ::testing::TestParamInfo<TExactCase>& Info) { return std::string(Info.param.Name); });
 
 // ============================================= missing owner, degenerate sizes
 
