@@ -113,73 +113,11 @@ TMeasureReadout TIndicator::MeasureValues() const {
 
 // ============================================================== overlay
 
-namespace {
-// Room between the read-out's text and its box, and the box and the frame.
-constexpr std::int32_t BoxPadding = 3;
-}  // namespace
-
 bool TIndicator::HasOverlay() const { return FMeasureCursors || FGesture.Band; }
 
 void TIndicator::DrawOverlay(TCanvas& C) const {
-  if (FMeasureCursors) DrawMeasureCursors(C);
-  DrawBand(C);
-}
-
-void TIndicator::DrawMeasureCursors(TCanvas& C) const {
-  const TRect& G = FView.Graphic;
-  if (G.Left >= G.Right || G.Top >= G.Bottom) return;
-  C.Pen().Color = FMeasureColor;
-  C.Pen().Style = psSolid;
-  C.Pen().Mode = pmCopy;
-  C.Pen().Width = Px(1);
-  for (int I = 0; I < 2; ++I) {
-    const std::int32_t X = WorldToScreen(DPoint(FMeasure[I], FView.Origin[1])).X;
-    if (X < G.Left || X >= G.Right) continue;
-    C.MoveTo(X, G.Top);
-    C.LineTo(X, G.Bottom);
-  }
-  for (int I = 2; I < 4; ++I) {
-    const std::int32_t Y = WorldToScreen(DPoint(FView.Origin[0], FMeasure[I])).Y;
-    if (Y < G.Top || Y >= G.Bottom) continue;
-    C.MoveTo(G.Left, Y);
-    C.LineTo(G.Right, Y);
-  }
-  if (!FMeasureBox) return;
-
-  // The read-out in the top left corner of the graphic area, clipped to it.
-  const std::vector<std::string> Lines = MeasureReadoutLines(MeasureValues());
-  AssignScaledFont(C, *FGridFont);
-  C.Font().SetColor(FMeasureColor);
-  std::int32_t TextW = 0;
-  std::int32_t TextH = 0;
-  std::vector<std::int32_t> Heights;
-  for (const std::string& L : Lines) {
-    TextW = std::max(TextW, C.TextWidth(L));
-    Heights.push_back(C.TextHeight(L));
-    TextH += Heights.back();
-  }
-  const std::int32_t Pad = Px(BoxPadding);
-  const std::int32_t BoxW = 2 * Pad + TextW;
-  const std::int32_t BoxH = 2 * Pad + TextH;
-  std::int32_t Left = G.Left + Pad;
-  // The legend has the corner already: the read-out stands beside it, so
-  // that its entries stay visible and clickable.
-  const TRect Legend = LegendRect();
-  if (RectsMeet(Legend, TRect{Left, G.Top + Pad, Left + BoxW, G.Top + Pad + BoxH})) Left = Legend.Right + Pad;
-  const TRect Box{Left, G.Top + Pad, std::min(G.Right, Left + BoxW), std::min(G.Bottom, G.Top + Pad + BoxH)};
-  if (Box.Left >= Box.Right || Box.Top >= Box.Bottom) return;
-  C.Brush().Style = bsSolid;
-  C.Brush().Color = FBackground;
-  // The box's outline is one pixel: its inside starts right within it.
-  C.Pen().Width = 1;
-  C.Rectangle(Box);
-  C.Brush().Style = bsClear;
-  const TRect Inside{Box.Left + 1, Box.Top + 1, Box.Right - 1, Box.Bottom - 1};
-  std::int32_t Y = Box.Top + Pad;
-  for (std::size_t I = 0; I < Lines.size(); ++I) {
-    C.TextRect(Inside, Box.Left + Pad, Y, Lines[I]);
-    Y += Heights[I];
-  }
+  // The overlay's items read the panel and change nothing of it.
+  detail::DrawItems(FState->Overlay(), const_cast<TIndicator&>(*this), C);
 }
 
 void ComposePicture(const TBitmap& Bitmap, TBitmap& Into, const std::function<void(TCanvas&)>& DrawOverlays) {

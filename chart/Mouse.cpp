@@ -339,16 +339,6 @@ void TIndicator::MoveBand(bool Shown, const TPoint& To) {
 
 // As the band always looked: a dotted outline of inverted pixels, one
 // bitmap pixel wide at any pixel ratio.
-void TIndicator::DrawBand(TCanvas& C) const {
-  if (!FGesture.Band) return;
-  C.Pen().Color = clBlack;
-  C.Pen().Style = psDot;
-  C.Pen().Mode = pmNot;
-  C.Pen().Width = 1;
-  C.Brush().Style = bsClear;
-  C.Rectangle(FGesture.DownPoint.X, FGesture.DownPoint.Y, FGesture.MovePoint.X, FGesture.MovePoint.Y);
-}
-
 // ===================================================== single-axis scaling
 
 void TIndicator::StretchDown() {

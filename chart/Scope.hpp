@@ -49,6 +49,8 @@ class TMarks;
 class TTriggerMarkers;
 class TPlinesItem;
 class TGridItem;
+class TCursorsItem;
+class TBandItem;
 struct TDrawTarget;
 enum class TDrawMode : std::uint8_t;
 struct TGesture;
@@ -1095,10 +1097,9 @@ private:
   void ZoomUp(int X, int Y);
   /// The rubber band from the press to the move point: MoveBand shows it
   /// to To (or hides it, the move point becoming To either way) and tells
-  /// the owner where its overlay changed; DrawBand draws it over a copy of
-  /// the picture.
+  /// the owner where its overlay changed; the overlay's band item
+  /// (detail/BandItem.hpp) draws it over a copy of the picture.
   void MoveBand(bool Shown, const TPoint& To);
-  void DrawBand(TCanvas& Canvas) const;
   /// mmScaleX and mmScaleY: one stretch along Axis (detail::TAxis, 0 x,
   /// 1 y).
   void StretchDown();
@@ -1201,8 +1202,6 @@ private:
   /// default).
   void NoteOverlay();
   void NoteOverlay(const TRect& Area);
-  /// The cursors and their read-out, DrawOverlay's first part.
-  void DrawMeasureCursors(TCanvas& Canvas) const;
   void CursorsDown(int X, int Y);
   void CursorsMove(int X, int Y);
   void CursorsUp(int X, int Y);
@@ -1317,6 +1316,8 @@ private:
   friend class detail::TTriggerMarkers;
   friend class detail::TPlinesItem;
   friend class detail::TGridItem;
+  friend class detail::TCursorsItem;
+  friend class detail::TBandItem;
 
   /// Tests read the press state and set the store limit through it.
   friend struct TIndicatorTestAccess;

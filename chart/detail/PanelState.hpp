@@ -5,6 +5,8 @@
 
 #include <array>
 
+#include "chart/detail/BandItem.hpp"
+#include "chart/detail/CursorsItem.hpp"
 #include "chart/detail/Gesture.hpp"
 #include "chart/detail/LiveEdge.hpp"
 #include "chart/detail/GridItem.hpp"
@@ -28,6 +30,10 @@ struct TPanelState {
   /// the kept static picture) and over them, in order.
   std::array<const TPanelItem*, 2> UnderTraces() const { return {&Grid, &Marks}; }
   std::array<const TPanelItem*, 2> OverTraces() const { return {&Plines, &TriggerMarkers}; }
+  /// The overlay's items, drawn over a copy of the picture.
+  TCursorsItem Cursors;
+  TBandItem Band;
+  std::array<const TPanelItem*, 2> Overlay() const { return {&Cursors, &Band}; }
 };
 
 }  // namespace quorvadel::detail

@@ -1,0 +1,78 @@
+// The measurement cursors and their read-out as an overlay item
+// (detail/CursorsItem.hpp).
+#include "chart/detail/CursorsItem.hpp"
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "chart/detail/PanelState.hpp"
+
+namespace quorvadel::detail {
+
+namespace {
+// Room between the read-out's text and its box, and the box and the frame.
+constexpr std::int32_t BoxPadding = 3;
+}  // namespace
+
+void TCursorsItem::Draw(TIndicator& Panel, TCanvas& C) const {
+  if (!Panel.FMeasureCursors) return;
+  const TView& View = Panel.FView;
+  const TRect& G = View.Graphic;
+  if (G.Left >= G.Right || G.Top >= G.Bottom) return;
+  C.Pen().Color = Panel.FMeasureColor;
+  C.Pen().Style = psSolid;
+  C.Pen().Mode = pmCopy;
+  C.Pen().Width = Panel.Px(1);
+  for (int I = 0; I < 2; ++I) {
+    const std::int32_t X = View.WorldToScreen(DPoint(Panel.FMeasure[I], View.Origin[1])).X;
+    if (X < G.Left || X >= G.Right) continue;
+    C.MoveTo(X, G.Top);
+    C.LineTo(X, G.Bottom);
+  }
+  for (int I = 2; I < 4; ++I) {
+    const std::int32_t Y = View.WorldToScreen(DPoint(View.Origin[0], Panel.FMeasure[I])).Y;
+    if (Y < G.Top || Y >= G.Bottom) continue;
+    C.MoveTo(G.Left, Y);
+    C.LineTo(G.Right, Y);
+  }
+  if (!Panel.FMeasureBox) return;
+
+  // The read-out in the top left corner of the graphic area, clipped to it.
+  const std::vector<std::string> Lines = MeasureReadoutLines(Panel.MeasureValues());
+  Panel.AssignScaledFont(C, *Panel.FGridFont);
+  C.Font().SetColor(Panel.FMeasureColor);
+  std::int32_t TextW = 0;
+  std::int32_t TextH = 0;
+  std::vector<std::int32_t> Heights;
+  for (const std::string& L : Lines) {
+    TextW = std::max(TextW, C.TextWidth(L));
+    Heights.push_back(C.TextHeight(L));
+    TextH += Heights.back();
+  }
+  const std::int32_t Pad = Panel.Px(BoxPadding);
+  const std::int32_t BoxW = 2 * Pad + TextW;
+  const std::int32_t BoxH = 2 * Pad + TextH;
+  std::int32_t Left = G.Left + Pad;
+  // The legend has the corner already: the read-out stands beside it, so
+  // that its entries stay visible and clickable.
+  const TRect Legend = Panel.LegendRect();
+  if (RectsMeet(Legend, TRect{Left, G.Top + Pad, Left + BoxW, G.Top + Pad + BoxH})) Left = Legend.Right + Pad;
+  const TRect Box{Left, G.Top + Pad, std::min(G.Right, Left + BoxW), std::min(G.Bottom, G.Top + Pad + BoxH)};
+  if (Box.Left >= Box.Right || Box.Top >= Box.Bottom) return;
+  C.Brush().Style = bsSolid;
+  C.Brush().Color = Panel.FBackground;
+  // The box's outline is one pixel: its inside starts right within it.
+  C.Pen().Width = 1;
+  C.Rectangle(Box);
+  C.Brush().Style = bsClear;
+  const TRect Inside{Box.Left + 1, Box.Top + 1, Box.Right - 1, Box.Bottom - 1};
+  std::int32_t Y = Box.Top + Pad;
+  for (std::size_t I = 0; I < Lines.size(); ++I) {
+    C.TextRect(Inside, Box.Left + Pad, Y, Lines[I]);
+    Y += Heights[I];
+  }
+}
+
+}  // namespace quorvadel::detail

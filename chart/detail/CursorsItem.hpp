@@ -1,0 +1,16 @@
+// The measurement cursors over a copy of the picture: two vertical lines at
+// MeasureX1, MeasureX2 and two horizontal ones at MeasureY1, MeasureY2 inside
+// the graphic area, and with MeasureBox their read-out in the area's top
+// left corner, beside the legend where they would meet.
+#pragma once
+
+#include "chart/detail/PanelItem.hpp"
+
+namespace quorvadel::detail {
+
+class TCursorsItem final : public TPanelItem {
+public:
+  void Draw(TIndicator& Panel, TCanvas& Canvas) const override;
+};
+
+}  // namespace quorvadel::detail
