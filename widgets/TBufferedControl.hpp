@@ -92,7 +92,7 @@ public:
   /// Whether the control draws: false until its constructor is done.
   bool Ready() const { return FReady; }
 
-  /// --- high-DPI (HighDpi.cpp; the rounding rules in chart/PixelRatio.hpp)
+  /// --- high-DPI (the rounding rules in chart/PixelRatio.hpp)
   /// The device pixel ratio the bitmap is rendered at: Qt's for the
   /// control's screen, taken on every SetBounds and when the control moves
   /// to another screen. The bitmap has that many pixels per logical pixel
@@ -155,7 +155,7 @@ public:
   TControlEvent OnResize;
   ///@}
 
-  // --- Qt layer (QtLayer.cpp): signals beside the hooks above, layout
+  // --- Qt layer: signals beside the hooks above, layout
   //     hints, the exception boundary
 
   /// At least 50 x 50 (the smallest side SetBounds takes); the chart

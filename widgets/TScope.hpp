@@ -200,7 +200,7 @@ public:
   TNotifyEvent* ScopeOnAfterScale() override { return &OnAfterScale; }
   ///@}
 
-  // --- Qt layer (QtLayer.cpp): the panel's properties in Qt's types, each
+  // --- Qt layer: the panel's properties in Qt's types, each
   //     through the panel's setter (FSetCaption, ...), and signals
 
   /// The panel's Caption, UnitsX and UnitsY as QString (UTF-8 in the panel).

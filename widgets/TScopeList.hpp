@@ -38,7 +38,7 @@ public:
   /// The panels, owned by the list.
   TIndicatorList& Indicators() { return *FIndicators; }
   /// Gives Panel (one of this list's) the rectangle R in logical pixels of
-  /// the control: its bounds become R in bitmap pixels (HighDpi.cpp), and
+  /// the control: its bounds become R in bitmap pixels (ScaledRect), and
   /// it is placed the same way again when the ratio changes. Redraws when
   /// ready and not locked.
   void PlacePanel(TIndicator& Panel, const TRect& R);
@@ -56,7 +56,7 @@ public:
   /// with their panel.
   std::uint64_t DroppedPoints() const;
 
-  // --- Qt layer (QtLayer.cpp)
+  // --- Qt layer: hints, signals, channels in Qt's types
 
   /// Reaches the panels' rectangles (never below 50 x 50); 100 x 100
   /// without panels.

@@ -1,104 +1,110 @@
-// The Qt layer of the controls: layout hints, the exception boundary of
-// the Qt handlers, the PNG slot, TScope's properties in Qt's types, and
-// the panels' events as signals.
+// TScope: one panel over the whole control. Construction, the feed from
+// other threads, the mouse going to the panel, the panel's properties in
+// Qt's types, its events as signals, and stored forms: the control's
+// "Indicator.<Name>" dynamic properties routed to the panel's published
+// properties.
 //
 // Contents
-//   1. TBufferedControl: hints, exception boundary, saveToPNG
-//   2. TScope: properties
-//   3. TScope: trigger and cursors
-//   4. TScope, TScopeList: hints, signals, cancelling gestures
+//   1. Construction, feed, bounds, mouse
+//   2. Properties
+//   3. Trigger and cursors
+//   4. Hints, signals, cancelling gestures, the pixel ratio
+//   5. Stored forms: Qt values to property values and back
+//   6. Stored forms: routing and publishing
+#include "widgets/TScope.hpp"
+
+#include <QByteArray>
+#include <QDynamicPropertyChangeEvent>
 #include <QMetaEnum>
+#include <QVariant>
 #include <QtGlobal>
 
 #include <algorithm>
-#include <exception>
 #include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
-#include "platform/Exceptions.hpp"
-#include "widgets/ScopeControls.hpp"
+#include "chart/Properties.hpp"
+#include "widgets/detail/Controls.hpp"
 
 namespace quorvadel {
 
-namespace {
+// ================================== construction, feed, bounds, mouse
 
-// The smallest side SetBounds takes.
-constexpr int MinSide = 50;
-
-// Panel, when it is one of List's; Exception otherwise ("TScopeList.<Where>").
-TIndicator& ListedPanel(TIndicatorList& List, TIndicator* Panel, const char* Where) {
-  if (Panel == nullptr || List.IndexOf(Panel) < 0)
-    throw Exception(std::string("TScopeList.") + Where + ": the panel is not in the list");
-  return *Panel;
-}
-// The graphic area a chart asks for at least, and by preference.
-constexpr int MinGraphicSide = 16;
-constexpr int PreferredGraphicWidth = 320;
-constexpr int PreferredGraphicHeight = 200;
-
-QString ExceptionText(const std::exception_ptr& Error) {
-  try {
-    std::rethrow_exception(Error);
-  } catch (const std::exception& E) {
-    return QString::fromUtf8(E.what());
-  } catch (...) {
-    return QStringLiteral("unknown exception");
-  }
-}
-
-// The control's size for a graphic area of Width x Height inside the
-// panel's margins and its one-pixel frame.
-QSize AroundGraphic(const TIndicator& Panel, int Width, int Height) {
-  const int W = Panel.MARGIN_LEFT() + Panel.MARGIN_RIGHT() + 2 + Width;
-  const int H = Panel.MARGIN_TOP() + Panel.MARGIN_BOTTOM() + 2 + Height;
-  return QSize(std::max(W, MinSide), std::max(H, MinSide));
-}
-
-}  // namespace
-
-// ================================ TBufferedControl: hints, boundary, PNG
-
-QSize TBufferedControl::minimumSizeHint() const { return QSize(MinSide, MinSide); }
-
-QSize TBufferedControl::sizeHint() const { return QSize(100, 100); }
-
-void TBufferedControl::NoteSizeHint() {
-  const QSize Hint = sizeHint();
-  if (Hint == FLastSizeHint) return;
-  FLastSizeHint = Hint;
-  updateGeometry();
-}
-
-void TBufferedControl::HandlerFailed(const char* Where) noexcept {
-  // Reporting must not throw either: a receiver of errorOccurred may.
-  try {
-    const QString Message = ExceptionText(std::current_exception());
-    qWarning("%s: %s", Where, qUtf8Printable(Message));
-    try {
-      CancelGestures();
-    } catch (...) {
-      qWarning("%s: cancelling the gesture failed as well", Where);
-    }
-    emit errorOccurred(Message);
-  } catch (...) {
-    qWarning("%s: an exception while reporting an exception", Where);
-  }
-}
-
-bool TBufferedControl::saveToPNG(const QString& FileName) {
-  return Guarded("saveToPNG", [&] {
-    if (!HasOverlays()) {
-      FBitmap.SaveToPNG(FromQString(FileName));
-      return;
-    }
-    TBitmap Shown;
-    Picture(Shown);
-    Shown.SaveToPNG(FromQString(FileName));
+TScope::TScope(QWidget* Parent) : TBufferedControl(Parent) {
+  FIndicator = std::make_unique<TIndicator>(Rect(0, 0, Bitmap().Width(), Bitmap().Height()), clBlue, clBlack, clRed);
+  FIndicator->SetPixelRatio(PixelRatio());
+  FIndicator->SetOwner(this, &BitmapCanvas(), &ScreenCanvas());
+  FIndicator->SetWorldWidth(DPoint(-10, 10));
+  FIndicator->SetWorldHeight(DPoint(-1, 1));
+  FDrainTimer = new QTimer(this);
+  FDrainTimer->setInterval(FrameMilliseconds);
+  // A coarse timer may run 5% slow: a frame in twenty would go without a drain.
+  FDrainTimer->setTimerType(Qt::PreciseTimer);
+  connect(FDrainTimer, &QTimer::timeout, this, [this] {
+    Guarded("feed", [this] { FFeedQueues.DrainInto(*FIndicator, DrainBudget); });
+    ShowFeedStep();
+    if (FFeedQueues.Count() == 0) FDrainTimer->stop();
   });
 }
 
-// ===================================================== TScope: properties
+void TScope::AddFeedQueue(TFeedQueue& Queue, std::int32_t Channel) {
+  FFeedQueues.Add(Queue, Channel);
+  if (!FDrainTimer->isActive()) FDrainTimer->start();
+}
+
+void TScope::RemoveFeedQueue(TFeedQueue& Queue) {
+  if (FFeedQueues.Remove(Queue)) FDroppedGone += Queue.Dropped();
+}
+
+// The panel goes before the bitmap its canvases draw on.
+TScope::~TScope() { FIndicator.reset(); }
+
+void TScope::SetBounds(int Left, int Top, int Width, int Height) {
+  TBufferedControl::SetBounds(Left, Top, Width, Height);
+  if (FIndicator) FIndicator->SetBounds(Rect(0, 0, Bitmap().Width(), Bitmap().Height()));
+  if (Ready() && !FUpdating) Draw();
+}
+
+void TScope::Draw() {
+  TBufferedControl::Draw();
+  Render([this] { FIndicator->Draw(); });
+  // A caption or margin change comes with a redraw.
+  NoteSizeHint();
+}
+
+// Presses on the margins, caption and labels stay with the host. The host
+// sees logical positions, the panel bitmap pixels.
+void TScope::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  TBufferedControl::MouseDown(Button, Shift, X, Y);
+  const TPoint P = BitmapPoint(X, Y);
+  if (!FIndicator->PtInGraphicRect(P)) return;
+  PrepareScreen();
+  FIndicator->MouseDown(Button, Shift, P.X, P.Y);
+}
+
+void TScope::MouseMove(TShiftState Shift, int X, int Y) {
+  TBufferedControl::MouseMove(Shift, X, Y);
+  if (FIndicator->PressedInside()) PrepareScreen();
+  const TPoint P = BitmapPoint(X, Y);
+  FIndicator->MouseMove(Shift, P.X, P.Y);
+}
+
+void TScope::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  TBufferedControl::MouseUp(Button, Shift, X, Y);
+  if (FIndicator->PressedInside()) PrepareScreen();
+  const TPoint P = BitmapPoint(X, Y);
+  FIndicator->MouseUp(Button, Shift, P.X, P.Y);
+}
+
+void TScope::Click() {
+  TBufferedControl::Click();
+  FIndicator->Click();
+}
+
+// ============================================================ properties
 
 QString TScope::caption() const { return ToQString(FIndicator->Caption()); }
 void TScope::setCaption(const QString& Value) { SetCaption(*FIndicator, Value); }
@@ -219,7 +225,7 @@ bool TScope::channelVisible(int Channel) const { return FIndicator->ChannelVisib
 void TScope::setChannelVisible(int Channel, bool Value) { FIndicator->SetChannelVisible(Channel, Value); }
 void TScope::addSample(double X, const QList<double>& Values) { AddSample(*FIndicator, X, Values); }
 
-// ========================================== TScope: trigger and cursors
+// =================================================== trigger and cursors
 
 // Each designable setter tells a form designer, which shows the entries the
 // setter may have moved besides (switching the cursors on spreads them).
@@ -316,21 +322,30 @@ void TScope::setMeasureY2(double Value) {
   NoteQtPropertyChanged("measureY2");
 }
 
-// ======================== TScope, TScopeList: hints, signals, gestures
+// ======================= hints, signals, gestures, the pixel ratio
+
+namespace {
+
+// The graphic area a chart asks for at least, and by preference.
+constexpr int MinGraphicSide = 16;
+constexpr int PreferredGraphicWidth = 320;
+constexpr int PreferredGraphicHeight = 200;
+
+// The control's size for a graphic area of Width x Height inside the
+// panel's margins and its one-pixel frame.
+QSize AroundGraphic(const TIndicator& Panel, int Width, int Height) {
+  const int W = Panel.MARGIN_LEFT() + Panel.MARGIN_RIGHT() + 2 + Width;
+  const int H = Panel.MARGIN_TOP() + Panel.MARGIN_BOTTOM() + 2 + Height;
+  return QSize(std::max(W, MinSide), std::max(H, MinSide));
+}
+
+}  // namespace
 
 QSize TScope::minimumSizeHint() const { return AroundGraphic(*FIndicator, MinGraphicSide, MinGraphicSide); }
 
 QSize TScope::sizeHint() const {
   return AroundGraphic(*FIndicator, PreferredGraphicWidth, PreferredGraphicHeight);
 }
-
-namespace {
-// The sweep that just began, as the signals give it.
-TSweep BegunSweep(const TIndicator& Panel) {
-  const std::optional<TSweep>& S = Panel.Trigger().Sweep();
-  return S ? *S : TSweep{std::numeric_limits<double>::quiet_NaN(), 0, 0, false};
-}
-}  // namespace
 
 void TScope::NotePanelEvent(TIndicator& Panel, TPanelEvent Event) {
   switch (Event) {
@@ -365,62 +380,190 @@ void TScope::NoteChannelToggled(TIndicator& /*Panel*/, std::int32_t Channel) { e
 
 void TScope::CancelGestures() { FIndicator->CancelGesture(); }
 
-QSize TScopeList::sizeHint() const {
-  if (FIndicators == nullptr || FIndicators->Count() == 0) return TBufferedControl::sizeHint();
-  int Right = MinSide;
-  int Bottom = MinSide;
-  for (std::int32_t I = 0; I < FIndicators->Count(); ++I) {
-    // Panels are placed in bitmap pixels; hints are logical.
-    const TRect R = LogicalRect(FIndicators->Items(I)->BoundsRect());
-    Right = std::max({Right, R.Left, R.Right});
-    Bottom = std::max({Bottom, R.Top, R.Bottom});
-  }
-  return QSize(Right, Bottom);
+// TScope::SetBounds gives the panel its new bounds and redraws.
+void TScope::PixelRatioChanged(double /*Old*/) {
+  if (FIndicator) FIndicator->SetPixelRatio(PixelRatio());
 }
 
-void TScopeList::NotePanelEvent(TIndicator& Panel, TPanelEvent Event) {
-  switch (Event) {
-    case peAfterPan: emit afterPan(&Panel); break;
-    case peAfterScale: emit afterScale(&Panel); break;
-    case peFollowChanged: emit followChanged(&Panel, Panel.FollowsLiveEdge()); break;
-    case peTriggered: {
-      const TSweep S = BegunSweep(Panel);
-      emit triggered(&Panel, S.Trigger, S.Forced);
-      break;
+// ========================== stored forms: Qt values to property values
+
+namespace {
+
+constexpr std::string_view Prefix = "Indicator.";
+
+// The attributes a designer shows for each font, in the order they are
+// applied. Size is left out: it is another view of Height.
+constexpr std::string_view FontAttributes[] = {"Name", "Height", "Color", "Style", "Charset"};
+
+std::optional<TPropValue> FromVariant(const QVariant& Value) {
+  switch (Value.typeId()) {
+    case QMetaType::Bool: return Value.toBool();
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::LongLong: return std::int64_t{Value.toLongLong()};
+    case QMetaType::ULong:
+    case QMetaType::ULongLong: {
+      const qulonglong N = Value.toULongLong();
+      if (N > static_cast<qulonglong>(std::numeric_limits<std::int64_t>::max())) return std::nullopt;
+      return static_cast<std::int64_t>(N);
     }
-    case peArmed: emit armed(&Panel); break;
-    case peCursorsMoved: emit cursorsMoved(&Panel); break;
-    case peSweepShown: emit sweepShown(&Panel); break;
+    case QMetaType::Float:
+    case QMetaType::Double: return Value.toDouble();
+    case QMetaType::QString: return Value.toString().toStdString();
+    case QMetaType::QByteArray: return Value.toByteArray().toStdString();
+    case QMetaType::QColor: {
+      const auto Color = Value.value<QColor>();
+      if (!Color.isValid()) return std::nullopt;
+      return std::int64_t{FromQColor(Color)};
+    }
+    default: return std::nullopt;
   }
 }
 
-bool TScopeList::HasOverlays() const {
-  if (FIndicators == nullptr) return false;
-  for (std::int32_t I = 0; I < FIndicators->Count(); ++I) {
-    if (FIndicators->Items(I)->HasOverlay()) return true;
+// The designer's type for each value: colours as QColor, so its colour
+// editor opens on them.
+QVariant ToVariant(const TPropValue& Value, bool IsColor) {
+  if (const auto* I = std::get_if<std::int64_t>(&Value)) {
+    if (IsColor) return ToQColor(static_cast<TColor>(*I));
+    return QVariant(static_cast<int>(*I));
   }
-  return false;
+  if (const auto* D = std::get_if<double>(&Value)) return QVariant(*D);
+  if (const auto* B = std::get_if<bool>(&Value)) return QVariant(*B);
+  return QVariant(QString::fromStdString(std::get<std::string>(Value)));
 }
 
-void TScopeList::DrawOverlays(TCanvas& Canvas) {
-  if (FIndicators == nullptr) return;
-  for (std::int32_t I = 0; I < FIndicators->Count(); ++I) FIndicators->Items(I)->DrawOverlay(Canvas);
+// Entries edited through a designable Qt property of TScope instead: the
+// enumerations, of the fonts what a QFont holds, and the trigger and cursor
+// settings.
+struct TQtEdited {
+  std::string_view Entry;
+  const char* Property;
+};
+constexpr TQtEdited QtEdited[] = {
+    {"MouseMode", "mouseMode"},       {"Font.Name", "panelFont"},         {"Font.Size", "panelFont"},
+    {"Font.Height", "panelFont"},     {"Font.Style", "panelFont"},        {"GridFont.Name", "gridFont"},
+    {"GridFont.Size", "gridFont"},    {"GridFont.Height", "gridFont"},    {"GridFont.Style", "gridFont"},
+    {"GridLineStyle", "gridLineStyle"}, {"DrawType", "drawType"},         {"Orientation", "orientation"},
+    {"TimeAxis", "timeAxis"},
+    {"TriggerOn", "triggerOn"},       {"TriggerSource", "triggerSource"}, {"TriggerSlope", "triggerSlope"},
+    {"TriggerLevel", "triggerLevel"}, {"TriggerHysteresis", "triggerHysteresis"},
+    {"TriggerMode", "triggerMode"},   {"PreTrigger", "preTrigger"},       {"TriggerHoldoff", "triggerHoldoff"},
+    {"TriggerAutoTimeout", "triggerAutoTimeout"}, {"SweepWidth", "sweepWidth"},
+    {"TriggerColor", "triggerColor"}, {"MeasureCursors", "measureCursors"}, {"MeasureBox", "measureBox"},
+    {"MeasureColor", "measureColor"}, {"MeasureX1", "measureX1"},         {"MeasureX2", "measureX2"},
+    {"MeasureY1", "measureY1"},       {"MeasureY2", "measureY2"},
+};
+
+const char* QtPropertyOfEntry(std::string_view Name) {
+  for (const TQtEdited& E : QtEdited) {
+    if (E.Entry == Name) return E.Property;
+  }
+  return nullptr;
 }
 
-void TScopeList::NoteChannelToggled(TIndicator& Panel, std::int32_t Channel) { emit channelToggled(&Panel, Channel); }
+struct TPublished {
+  std::string Name;  // without the prefix
+  bool IsColor;
+};
 
-void TScopeList::addSample(TIndicator* Panel, double X, const QList<double>& Values) {
-  AddSample(ListedPanel(*FIndicators, Panel, "addSample"), X, Values);
-}
-void TScopeList::setChannelName(TIndicator* Panel, int Channel, const QString& Value) {
-  SetChannelName(ListedPanel(*FIndicators, Panel, "setChannelName"), Channel, Value);
-}
-void TScopeList::setChannelColor(TIndicator* Panel, int Channel, const QColor& Value) {
-  SetChannelColor(ListedPanel(*FIndicators, Panel, "setChannelColor"), Channel, Value);
+// Every editable published property in declaration order, fonts as their
+// attributes.
+const std::vector<TPublished>& PublishedProperties() {
+  static const std::vector<TPublished> List = [] {
+    std::vector<TPublished> Result;
+    for (const TIndicatorProperty& P : IndicatorProperties()) {
+      if (P.Kind == TPropKind::pkFont) {
+        for (std::string_view A : FontAttributes) {
+          std::string Name = std::string(P.Name) + "." + std::string(A);
+          if (QtPropertyOfEntry(Name) == nullptr) Result.push_back({std::move(Name), A == "Color"});
+        }
+      } else if (P.Set && QtPropertyOfEntry(P.Name) == nullptr) {
+        Result.push_back({std::string(P.Name), P.Kind == TPropKind::pkColor});
+      }
+    }
+    return Result;
+  }();
+  return List;
 }
 
-void TScopeList::CancelGestures() {
-  if (FCurrentIndicator != nullptr) FCurrentIndicator->CancelGesture();
+bool IsPublished(std::string_view Name) {
+  const auto& List = PublishedProperties();
+  return std::any_of(List.begin(), List.end(), [Name](const TPublished& P) { return P.Name == Name; });
+}
+
+}  // namespace
+
+// ============================================ stored forms: routing
+
+bool TScope::event(QEvent* Event) {
+  if (Event->type() == QEvent::DynamicPropertyChange && !FMirroring) {
+    const QByteArray Name = static_cast<QDynamicPropertyChangeEvent*>(Event)->propertyName();
+    Guarded("setProperty", [&] { RouteIndicatorProperty(Name); });
+  }
+  return TBufferedControl::event(Event);
+}
+
+void TScope::RouteIndicatorProperty(const QByteArray& Name) {
+  const std::string_view Full(Name.constData(), static_cast<std::size_t>(Name.size()));
+  if (!Full.starts_with(Prefix)) return;
+  const auto Value = FromVariant(property(Name.constData()));
+  const bool Taken = Value && SetIndicatorProperty(*FIndicator, Full.substr(Prefix.size()), *Value);
+  // A removed entry (an invalid value) is no mistake of the form.
+  if (!Taken && property(Name.constData()).isValid()) WarnNotTaken(Name);
+  const std::string_view Entry = Full.substr(Prefix.size());
+  if (!FPublished || (!Taken && !IsPublished(Entry) && QtPropertyOfEntry(Entry) == nullptr)) return;
+  // A setter may change others (a caption moves the top margin; "Font.Size"
+  // moves the height); a refused value must not stay on show as if the panel
+  // held it.
+  MirrorIndicatorProperties();
+  if (OnIndicatorRouted) OnIndicatorRouted(Name, Taken);
+}
+
+// A misspelt entry in a form would otherwise change nothing in silence.
+void TScope::WarnNotTaken(const QByteArray& Name) const {
+  const std::string_view Entry(Name.constData() + Prefix.size(), static_cast<std::size_t>(Name.size()) - Prefix.size());
+  const bool Known = FindIndicatorProperty(Entry) != nullptr || GetIndicatorProperty(*FIndicator, Entry).has_value();
+  if (!Known) {
+    qWarning("TScope \"%s\": unknown entry %s; it changes nothing", qUtf8Printable(objectName()), Name.constData());
+  } else {
+    qWarning("TScope \"%s\": %s refused the value \"%s\"; it changes nothing", qUtf8Printable(objectName()),
+             Name.constData(), qUtf8Printable(property(Name.constData()).toString()));
+  }
+}
+
+void TScope::PublishIndicatorProperties() {
+  FPublished = true;
+  MirrorIndicatorProperties();
+}
+
+const char* TScope::QtPropertyOf(const QByteArray& Entry) {
+  const std::string_view Full(Entry.constData(), static_cast<std::size_t>(Entry.size()));
+  if (!Full.starts_with(Prefix)) return nullptr;
+  return QtPropertyOfEntry(Full.substr(Prefix.size()));
+}
+
+void TScope::NoteQtPropertyChanged(const char* Property) {
+  if (!FPublished) return;
+  MirrorIndicatorProperties();
+  if (OnIndicatorRouted) OnIndicatorRouted(QByteArray(Property), true);
+}
+
+void TScope::MirrorIndicatorProperties() {
+  FMirroring = true;
+  for (const TPublished& P : PublishedProperties()) {
+    if (const auto Value = GetIndicatorProperty(*FIndicator, P.Name)) {
+      const QByteArray Name = QByteArray(Prefix.data(), static_cast<qsizetype>(Prefix.size())) +
+                              QByteArray::fromStdString(P.Name);
+      setProperty(Name.constData(), ToVariant(*Value, P.IsColor));
+    }
+  }
+  FMirroring = false;
 }
 
 }  // namespace quorvadel
