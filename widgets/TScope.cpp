@@ -6,8 +6,8 @@
 //
 // Contents
 //   1. Construction, feed, bounds, mouse
-//   2. Properties
-//   3. Trigger and cursors
+//   2. Properties (the rows of widgets/ScopeProperties.hpp)
+//   3. Channels
 //   4. Hints, signals, cancelling gestures, the pixel ratio
 //   5. Stored forms: Qt values to property values and back
 //   6. Stored forms: routing and publishing
@@ -24,10 +24,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "chart/Properties.hpp"
 #include "widgets/detail/Controls.hpp"
+#include "widgets/detail/ScopeRows.hpp"
 
 namespace quorvadel {
 
@@ -106,35 +108,6 @@ void TScope::Click() {
 
 // ============================================================ properties
 
-QString TScope::caption() const { return ToQString(FIndicator->Caption()); }
-void TScope::setCaption(const QString& Value) { SetCaption(*FIndicator, Value); }
-QString TScope::unitsX() const { return ToQString(FIndicator->UnitsX()); }
-void TScope::setUnitsX(const QString& Value) { SetUnitsX(*FIndicator, Value); }
-QString TScope::unitsY() const { return ToQString(FIndicator->UnitsY()); }
-void TScope::setUnitsY(const QString& Value) { SetUnitsY(*FIndicator, Value); }
-QColor TScope::panelBackground() const { return ToQColor(FIndicator->Background()); }
-void TScope::setPanelBackground(const QColor& Value) { SetBackground(*FIndicator, Value); }
-QColor TScope::graphicColor() const { return ToQColor(FIndicator->GraphicColor()); }
-void TScope::setGraphicColor(const QColor& Value) { SetGraphicColor(*FIndicator, Value); }
-int TScope::graphicWidth() const { return FIndicator->GraphicWidth(); }
-void TScope::setGraphicWidth(int Value) { FIndicator->FSetGraphicWidth(Value); }
-QColor TScope::markColor() const { return ToQColor(FIndicator->MarkColor()); }
-void TScope::setMarkColor(const QColor& Value) { SetMarkColor(*FIndicator, Value); }
-QColor TScope::axisColor() const { return ToQColor(FIndicator->AxisColor()); }
-void TScope::setAxisColor(const QColor& Value) { SetAxisColor(*FIndicator, Value); }
-QColor TScope::gridColor() const { return ToQColor(FIndicator->GridColor()); }
-void TScope::setGridColor(const QColor& Value) { SetGridColor(*FIndicator, Value); }
-QFont TScope::panelFont() const { return ToQFont(FIndicator->Font()); }
-void TScope::setPanelFont(const QFont& Value) {
-  SetFont(*FIndicator, Value.resolve(panelFont()));
-  NoteQtPropertyChanged("panelFont");
-}
-QFont TScope::gridFont() const { return ToQFont(FIndicator->GridFont()); }
-void TScope::setGridFont(const QFont& Value) {
-  SetGridFont(*FIndicator, Value.resolve(gridFont()));
-  NoteQtPropertyChanged("gridFont");
-}
-
 namespace {
 
 // The engine's enumerations and TScope's mirror of them must not drift.
@@ -157,65 +130,67 @@ bool InEnumeration(const TScope& Scope, const char* Property, TEnum Value) {
   return false;
 }
 
+// A panel's value in the Qt type of its property.
+template <class TQt, class TPanel>
+TQt QtValue(const TPanel& Value) {
+  if constexpr (std::is_same_v<TQt, QString>) {
+    return ToQString(Value);
+  } else if constexpr (std::is_same_v<TQt, QColor>) {
+    return ToQColor(Value);
+  } else if constexpr (std::is_same_v<TQt, QFont>) {
+    return ToQFont(Value);
+  } else {
+    // Numbers and switches as they are, the enumerations by ordinal.
+    return static_cast<TQt>(Value);
+  }
+}
+
+// Gives Value to the panel through Set in the panel's type (that of
+// Current, the panel's value); false when it is refused (an enumerator
+// outside the enumeration).
+template <class TQt, class TCurrent, class TSet>
+bool SetPanel(const TScope& Scope, const char* Property, [[maybe_unused]] const TCurrent& Current, TSet Set,
+              const TQt& Value) {
+  if constexpr (std::is_same_v<TQt, QString>) {
+    Set(FromQString(Value));
+  } else if constexpr (std::is_same_v<TQt, QColor>) {
+    Set(FromQColor(Value));
+  } else if constexpr (std::is_same_v<TQt, QFont>) {
+    // As QWidget::setFont: the attributes Value leaves unset keep the
+    // panel's, and so do the colour and character set, which a QFont lacks.
+    TFont Next;
+    Next.Assign(&Current);
+    AssignQFont(Next, Value.resolve(ToQFont(Next)));
+    Set(Next);
+  } else if constexpr (std::is_enum_v<TQt>) {
+    if (!InEnumeration(Scope, Property, Value)) return false;
+    Set(static_cast<TCurrent>(Value));
+  } else {
+    Set(Value);
+  }
+  return true;
+}
+
 }  // namespace
 
-TScope::MouseMode TScope::mouseMode() const { return static_cast<MouseMode>(FIndicator->MouseMode()); }
-void TScope::setMouseMode(MouseMode Value) {
-  if (!InEnumeration(*this, "mouseMode", Value)) return;
-  FIndicator->FSetMouseMode(static_cast<TMouseMode>(Value));
-  NoteQtPropertyChanged("mouseMode");
-}
-TScope::PenStyle TScope::gridLineStyle() const { return static_cast<PenStyle>(FIndicator->GridLineStyle()); }
-void TScope::setGridLineStyle(PenStyle Value) {
-  if (!InEnumeration(*this, "gridLineStyle", Value)) return;
-  FIndicator->FSetGridLineStyle(static_cast<TPenStyle>(Value));
-  NoteQtPropertyChanged("gridLineStyle");
-}
-TScope::DrawType TScope::drawType() const { return static_cast<DrawType>(FIndicator->DrawType()); }
-void TScope::setDrawType(DrawType Value) {
-  if (!InEnumeration(*this, "drawType", Value)) return;
-  FIndicator->FSetDrawType(static_cast<TDrawType>(Value));
-  NoteQtPropertyChanged("drawType");
-}
-TScope::Orientation TScope::orientation() const { return static_cast<Orientation>(FIndicator->Orientation()); }
-void TScope::setOrientation(Orientation Value) {
-  if (!InEnumeration(*this, "orientation", Value)) return;
-  FIndicator->FSetOrientation(static_cast<TDataOrientation>(Value));
-  NoteQtPropertyChanged("orientation");
-}
-TScope::TimeAxis TScope::timeAxis() const { return static_cast<TimeAxis>(FIndicator->TimeAxis()); }
-void TScope::setTimeAxis(TimeAxis Value) {
-  if (!InEnumeration(*this, "timeAxis", Value)) return;
-  FIndicator->FSetTimeAxis(static_cast<TTimeAxis>(Value));
-  NoteQtPropertyChanged("timeAxis");
-}
-bool TScope::fullGrid() const { return FIndicator->FullGrid(); }
-void TScope::setFullGrid(bool Value) { FIndicator->FSetFullGrid(Value); }
-bool TScope::labels() const { return FIndicator->Labels(); }
-void TScope::setLabels(bool Value) { FIndicator->FSetLabels(Value); }
-bool TScope::slide() const { return FIndicator->Slide(); }
-void TScope::setSlide(bool Value) { FIndicator->FSetSlide(Value); }
-bool TScope::autoScale() const { return FIndicator->AutoScale(); }
-void TScope::setAutoScale(bool Value) { FIndicator->FSetAutoScale(Value); }
-bool TScope::storeData() const { return FIndicator->StoreData(); }
-void TScope::setStoreData(bool Value) { FIndicator->SetStoreData(Value); }
-double TScope::worldLeft() const { return FIndicator->WorldLeft(); }
-void TScope::setWorldLeft(double Value) { FIndicator->FSetWorldLeft(Value); }
-double TScope::worldRight() const { return FIndicator->WorldRight(); }
-void TScope::setWorldRight(double Value) { FIndicator->FSetWorldRight(Value); }
-double TScope::worldBottom() const { return FIndicator->WorldBottom(); }
-void TScope::setWorldBottom(double Value) { FIndicator->FSetWorldBottom(Value); }
-double TScope::worldTop() const { return FIndicator->WorldTop(); }
-void TScope::setWorldTop(double Value) { FIndicator->FSetWorldTop(Value); }
-double TScope::shownLeft() const { return FIndicator->ShownLeft(); }
-double TScope::shownRight() const { return FIndicator->ShownRight(); }
-double TScope::shownBottom() const { return FIndicator->ShownBottom(); }
-double TScope::shownTop() const { return FIndicator->ShownTop(); }
-bool TScope::followsLiveEdge() const { return FIndicator->FollowsLiveEdge(); }
-int TScope::channelCount() const { return FIndicator->ChannelCount(); }
-void TScope::setChannelCount(int Value) { FIndicator->FSetChannelCount(Value); }
-bool TScope::legend() const { return FIndicator->Legend(); }
-void TScope::setLegend(bool Value) { FIndicator->FSetLegend(Value); }
+// Each row's getter and setter. A designable setter tells a form designer,
+// which shows the entries the setter may have moved besides (switching the
+// cursors on spreads them).
+#define QUORVADEL_SCOPE_DEFINE(Type, Name, Setter, Panel, PanelSetter, Designable, ...)       \
+  auto TScope::Name() const -> Type { return QtValue<Type>(FIndicator->Panel()); }            \
+  void TScope::Setter(TQtArgument<Type> Value) {                                              \
+    const auto Set = [this](const auto& PanelValue) { FIndicator->PanelSetter(PanelValue); }; \
+    if (!SetPanel(*this, #Name, FIndicator->Panel(), Set, Value)) return;                     \
+    if constexpr (Designable) NoteQtPropertyChanged(#Name);                                   \
+  }
+#define QUORVADEL_SCOPE_DEFINE_STATE(Type, Name, Panel, ...) \
+  auto TScope::Name() const -> Type { return FIndicator->Panel(); }
+QUORVADEL_SCOPE_PROPERTIES(QUORVADEL_SCOPE_DEFINE, QUORVADEL_SCOPE_DEFINE_STATE)
+#undef QUORVADEL_SCOPE_DEFINE
+#undef QUORVADEL_SCOPE_DEFINE_STATE
+
+// ============================================================== channels
+
 int TScope::addChannel(const QString& Name, const QColor& Color) { return AddChannel(*FIndicator, Name, Color); }
 QString TScope::channelName(int Channel) const { return ToQString(FIndicator->ChannelName(Channel)); }
 void TScope::setChannelName(int Channel, const QString& Value) { SetChannelName(*FIndicator, Channel, Value); }
@@ -224,103 +199,6 @@ void TScope::setChannelColor(int Channel, const QColor& Value) { SetChannelColor
 bool TScope::channelVisible(int Channel) const { return FIndicator->ChannelVisible(Channel); }
 void TScope::setChannelVisible(int Channel, bool Value) { FIndicator->SetChannelVisible(Channel, Value); }
 void TScope::addSample(double X, const QList<double>& Values) { AddSample(*FIndicator, X, Values); }
-
-// =================================================== trigger and cursors
-
-// Each designable setter tells a form designer, which shows the entries the
-// setter may have moved besides (switching the cursors on spreads them).
-bool TScope::triggerOn() const { return FIndicator->TriggerOn(); }
-void TScope::setTriggerOn(bool Value) {
-  FIndicator->FSetTriggerOn(Value);
-  NoteQtPropertyChanged("triggerOn");
-}
-int TScope::triggerSource() const { return FIndicator->TriggerSource(); }
-void TScope::setTriggerSource(int Value) {
-  FIndicator->FSetTriggerSource(Value);
-  NoteQtPropertyChanged("triggerSource");
-}
-TScope::TriggerSlope TScope::triggerSlope() const { return static_cast<TriggerSlope>(FIndicator->TriggerSlope()); }
-void TScope::setTriggerSlope(TriggerSlope Value) {
-  if (!InEnumeration(*this, "triggerSlope", Value)) return;
-  FIndicator->FSetTriggerSlope(static_cast<TTriggerSlope>(Value));
-  NoteQtPropertyChanged("triggerSlope");
-}
-double TScope::triggerLevel() const { return FIndicator->TriggerLevel(); }
-void TScope::setTriggerLevel(double Value) {
-  FIndicator->FSetTriggerLevel(Value);
-  NoteQtPropertyChanged("triggerLevel");
-}
-double TScope::triggerHysteresis() const { return FIndicator->TriggerHysteresis(); }
-void TScope::setTriggerHysteresis(double Value) {
-  FIndicator->FSetTriggerHysteresis(Value);
-  NoteQtPropertyChanged("triggerHysteresis");
-}
-TScope::TriggerMode TScope::triggerMode() const { return static_cast<TriggerMode>(FIndicator->TriggerMode()); }
-void TScope::setTriggerMode(TriggerMode Value) {
-  if (!InEnumeration(*this, "triggerMode", Value)) return;
-  FIndicator->FSetTriggerMode(static_cast<TTriggerMode>(Value));
-  NoteQtPropertyChanged("triggerMode");
-}
-double TScope::preTrigger() const { return FIndicator->PreTrigger(); }
-void TScope::setPreTrigger(double Value) {
-  FIndicator->FSetPreTrigger(Value);
-  NoteQtPropertyChanged("preTrigger");
-}
-double TScope::triggerHoldoff() const { return FIndicator->TriggerHoldoff(); }
-void TScope::setTriggerHoldoff(double Value) {
-  FIndicator->FSetTriggerHoldoff(Value);
-  NoteQtPropertyChanged("triggerHoldoff");
-}
-double TScope::triggerAutoTimeout() const { return FIndicator->TriggerAutoTimeout(); }
-void TScope::setTriggerAutoTimeout(double Value) {
-  FIndicator->FSetTriggerAutoTimeout(Value);
-  NoteQtPropertyChanged("triggerAutoTimeout");
-}
-double TScope::sweepWidth() const { return FIndicator->SweepWidth(); }
-void TScope::setSweepWidth(double Value) {
-  FIndicator->FSetSweepWidth(Value);
-  NoteQtPropertyChanged("sweepWidth");
-}
-QColor TScope::triggerColor() const { return ToQColor(FIndicator->TriggerColor()); }
-void TScope::setTriggerColor(const QColor& Value) {
-  FIndicator->FSetTriggerColor(FromQColor(Value));
-  NoteQtPropertyChanged("triggerColor");
-}
-bool TScope::measureCursors() const { return FIndicator->MeasureCursors(); }
-void TScope::setMeasureCursors(bool Value) {
-  FIndicator->FSetMeasureCursors(Value);
-  NoteQtPropertyChanged("measureCursors");
-}
-bool TScope::measureBox() const { return FIndicator->MeasureBox(); }
-void TScope::setMeasureBox(bool Value) {
-  FIndicator->FSetMeasureBox(Value);
-  NoteQtPropertyChanged("measureBox");
-}
-QColor TScope::measureColor() const { return ToQColor(FIndicator->MeasureColor()); }
-void TScope::setMeasureColor(const QColor& Value) {
-  FIndicator->FSetMeasureColor(FromQColor(Value));
-  NoteQtPropertyChanged("measureColor");
-}
-double TScope::measureX1() const { return FIndicator->MeasureX1(); }
-void TScope::setMeasureX1(double Value) {
-  FIndicator->FSetMeasureX1(Value);
-  NoteQtPropertyChanged("measureX1");
-}
-double TScope::measureX2() const { return FIndicator->MeasureX2(); }
-void TScope::setMeasureX2(double Value) {
-  FIndicator->FSetMeasureX2(Value);
-  NoteQtPropertyChanged("measureX2");
-}
-double TScope::measureY1() const { return FIndicator->MeasureY1(); }
-void TScope::setMeasureY1(double Value) {
-  FIndicator->FSetMeasureY1(Value);
-  NoteQtPropertyChanged("measureY1");
-}
-double TScope::measureY2() const { return FIndicator->MeasureY2(); }
-void TScope::setMeasureY2(double Value) {
-  FIndicator->FSetMeasureY2(Value);
-  NoteQtPropertyChanged("measureY2");
-}
 
 // ======================= hints, signals, gestures, the pixel ratio
 
@@ -438,31 +316,20 @@ QVariant ToVariant(const TPropValue& Value, bool IsColor) {
   return QVariant(QString::fromStdString(std::get<std::string>(Value)));
 }
 
-// Entries edited through a designable Qt property of TScope instead: the
-// enumerations, of the fonts what a QFont holds, and the trigger and cursor
-// settings.
-struct TQtEdited {
-  std::string_view Entry;
-  const char* Property;
-};
-constexpr TQtEdited QtEdited[] = {
-    {"MouseMode", "mouseMode"},       {"Font.Name", "panelFont"},         {"Font.Size", "panelFont"},
-    {"Font.Height", "panelFont"},     {"Font.Style", "panelFont"},        {"GridFont.Name", "gridFont"},
-    {"GridFont.Size", "gridFont"},    {"GridFont.Height", "gridFont"},    {"GridFont.Style", "gridFont"},
-    {"GridLineStyle", "gridLineStyle"}, {"DrawType", "drawType"},         {"Orientation", "orientation"},
-    {"TimeAxis", "timeAxis"},
-    {"TriggerOn", "triggerOn"},       {"TriggerSource", "triggerSource"}, {"TriggerSlope", "triggerSlope"},
-    {"TriggerLevel", "triggerLevel"}, {"TriggerHysteresis", "triggerHysteresis"},
-    {"TriggerMode", "triggerMode"},   {"PreTrigger", "preTrigger"},       {"TriggerHoldoff", "triggerHoldoff"},
-    {"TriggerAutoTimeout", "triggerAutoTimeout"}, {"SweepWidth", "sweepWidth"},
-    {"TriggerColor", "triggerColor"}, {"MeasureCursors", "measureCursors"}, {"MeasureBox", "measureBox"},
-    {"MeasureColor", "measureColor"}, {"MeasureX1", "measureX1"},         {"MeasureX2", "measureX2"},
-    {"MeasureY1", "measureY1"},       {"MeasureY2", "measureY2"},
-};
+// The entries edited through a designable Qt property instead (the
+// enumerations, the fonts, the trigger and cursor settings) are those of the
+// designable rows; of a font, what a QFont holds.
+constexpr std::string_view QFontAttributes[] = {"Name", "Size", "Height", "Style"};
 
 const char* QtPropertyOfEntry(std::string_view Name) {
-  for (const TQtEdited& E : QtEdited) {
-    if (E.Entry == Name) return E.Property;
+  for (const TScopeRow& Row : ScopeRows) {
+    if (!Row.Designable) continue;
+    if (!Row.Font && Name == Row.Entry) return Row.Property;
+    const bool OfFont = Row.Font && Name.size() > Row.Entry.size() && Name.starts_with(Row.Entry) &&
+                        Name[Row.Entry.size()] == '.';
+    if (OfFont && std::ranges::find(QFontAttributes, Name.substr(Row.Entry.size() + 1)) != std::end(QFontAttributes)) {
+      return Row.Property;
+    }
   }
   return nullptr;
 }

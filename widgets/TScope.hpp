@@ -18,7 +18,20 @@
 #include "chart/Scope.hpp"
 #include "platform/Canvas.hpp"
 #include "platform/Input.hpp"
+#include "widgets/ScopeProperties.hpp"
 #include "widgets/TBufferedControl.hpp"
+
+/// \name Made from each row of widgets/ScopeProperties.hpp
+/// TScope's Q_PROPERTY lines (moc expands them) and the accessors' declarations.
+///@{
+#define QUORVADEL_SCOPE_Q_PROPERTY(Type, Name, Setter, Panel, PanelSetter, Designable, ...) \
+  Q_PROPERTY(Type Name READ Name WRITE Setter DESIGNABLE Designable __VA_ARGS__)
+#define QUORVADEL_SCOPE_Q_STATE(Type, Name, Panel, ...) Q_PROPERTY(Type Name READ Name DESIGNABLE false __VA_ARGS__)
+#define QUORVADEL_SCOPE_ACCESSORS(Type, Name, Setter, ...) \
+  Type Name() const;                                       \
+  void Setter(TQtArgument<Type> Value);
+#define QUORVADEL_SCOPE_STATE_ACCESSOR(Type, Name, ...) Type Name() const;
+///@}
 
 namespace quorvadel {
 
@@ -37,65 +50,9 @@ class TScope : public TBufferedControl {
   /// panel's "Indicator.<Name>" entries (PublishIndicatorProperties).
   ///@{
 
-  // The common ones; form files and Designer keep using their
-  // "Indicator.<Name>" entries, so they are not designable.
-  Q_PROPERTY(QString caption READ caption WRITE setCaption DESIGNABLE false)
-  Q_PROPERTY(QString unitsX READ unitsX WRITE setUnitsX DESIGNABLE false)
-  Q_PROPERTY(QString unitsY READ unitsY WRITE setUnitsY DESIGNABLE false)
-  Q_PROPERTY(QColor panelBackground READ panelBackground WRITE setPanelBackground DESIGNABLE false)
-  Q_PROPERTY(QColor graphicColor READ graphicColor WRITE setGraphicColor DESIGNABLE false)
-  Q_PROPERTY(int graphicWidth READ graphicWidth WRITE setGraphicWidth DESIGNABLE false)
-  Q_PROPERTY(QColor markColor READ markColor WRITE setMarkColor DESIGNABLE false)
-  Q_PROPERTY(QColor axisColor READ axisColor WRITE setAxisColor DESIGNABLE false)
-  Q_PROPERTY(QColor gridColor READ gridColor WRITE setGridColor DESIGNABLE false)
-  // Designable: Designer offers the enumerations as drop-downs and the
-  // fonts with its font editor; the other "Indicator.<Name>" entries stay
-  // dynamic properties.
-  Q_PROPERTY(MouseMode mouseMode READ mouseMode WRITE setMouseMode)
-  Q_PROPERTY(QFont panelFont READ panelFont WRITE setPanelFont)
-  Q_PROPERTY(QFont gridFont READ gridFont WRITE setGridFont)
-  Q_PROPERTY(PenStyle gridLineStyle READ gridLineStyle WRITE setGridLineStyle)
-  Q_PROPERTY(DrawType drawType READ drawType WRITE setDrawType)
-  Q_PROPERTY(Orientation orientation READ orientation WRITE setOrientation)
-  Q_PROPERTY(TimeAxis timeAxis READ timeAxis WRITE setTimeAxis)
-  Q_PROPERTY(bool fullGrid READ fullGrid WRITE setFullGrid DESIGNABLE false)
-  Q_PROPERTY(bool labels READ labels WRITE setLabels DESIGNABLE false)
-  Q_PROPERTY(bool slide READ slide WRITE setSlide DESIGNABLE false)
-  Q_PROPERTY(bool autoScale READ autoScale WRITE setAutoScale DESIGNABLE false)
-  Q_PROPERTY(bool storeData READ storeData WRITE setStoreData DESIGNABLE false)
-  Q_PROPERTY(double worldLeft READ worldLeft WRITE setWorldLeft DESIGNABLE false)
-  Q_PROPERTY(double worldRight READ worldRight WRITE setWorldRight DESIGNABLE false)
-  Q_PROPERTY(double worldBottom READ worldBottom WRITE setWorldBottom DESIGNABLE false)
-  Q_PROPERTY(double worldTop READ worldTop WRITE setWorldTop DESIGNABLE false)
-  Q_PROPERTY(double shownLeft READ shownLeft DESIGNABLE false)
-  Q_PROPERTY(double shownRight READ shownRight DESIGNABLE false)
-  Q_PROPERTY(double shownBottom READ shownBottom DESIGNABLE false)
-  Q_PROPERTY(double shownTop READ shownTop DESIGNABLE false)
-  Q_PROPERTY(bool followsLiveEdge READ followsLiveEdge NOTIFY followChanged DESIGNABLE false)
-  Q_PROPERTY(int channelCount READ channelCount WRITE setChannelCount DESIGNABLE false)
-  Q_PROPERTY(bool legend READ legend WRITE setLegend DESIGNABLE false)
-  // The triggered display and the measurement cursors (the panel's
-  // TriggerOn ... MeasureY2, in its order), designable: Designer shows and
-  // stores them as these properties; forms holding their
-  // "Indicator.<Name>" entries still load.
-  Q_PROPERTY(bool triggerOn READ triggerOn WRITE setTriggerOn)
-  Q_PROPERTY(int triggerSource READ triggerSource WRITE setTriggerSource)
-  Q_PROPERTY(TriggerSlope triggerSlope READ triggerSlope WRITE setTriggerSlope)
-  Q_PROPERTY(double triggerLevel READ triggerLevel WRITE setTriggerLevel)
-  Q_PROPERTY(double triggerHysteresis READ triggerHysteresis WRITE setTriggerHysteresis)
-  Q_PROPERTY(TriggerMode triggerMode READ triggerMode WRITE setTriggerMode)
-  Q_PROPERTY(double preTrigger READ preTrigger WRITE setPreTrigger)
-  Q_PROPERTY(double triggerHoldoff READ triggerHoldoff WRITE setTriggerHoldoff)
-  Q_PROPERTY(double triggerAutoTimeout READ triggerAutoTimeout WRITE setTriggerAutoTimeout)
-  Q_PROPERTY(double sweepWidth READ sweepWidth WRITE setSweepWidth)
-  Q_PROPERTY(QColor triggerColor READ triggerColor WRITE setTriggerColor)
-  Q_PROPERTY(bool measureCursors READ measureCursors WRITE setMeasureCursors)
-  Q_PROPERTY(bool measureBox READ measureBox WRITE setMeasureBox)
-  Q_PROPERTY(QColor measureColor READ measureColor WRITE setMeasureColor)
-  Q_PROPERTY(double measureX1 READ measureX1 WRITE setMeasureX1 NOTIFY cursorsMoved)
-  Q_PROPERTY(double measureX2 READ measureX2 WRITE setMeasureX2 NOTIFY cursorsMoved)
-  Q_PROPERTY(double measureY1 READ measureY1 WRITE setMeasureY1 NOTIFY cursorsMoved)
-  Q_PROPERTY(double measureY2 READ measureY2 WRITE setMeasureY2 NOTIFY cursorsMoved)
+  // A Q_PROPERTY line a row of widgets/ScopeProperties.hpp, in its order.
+  // Forms that hold the "Indicator.<Name>" entries of designable ones load.
+  QUORVADEL_SCOPE_PROPERTIES(QUORVADEL_SCOPE_Q_PROPERTY, QUORVADEL_SCOPE_Q_STATE)
   ///@}
 
 public:
@@ -200,104 +157,46 @@ public:
   TNotifyEvent* ScopeOnAfterScale() override { return &OnAfterScale; }
   ///@}
 
-  // --- Qt layer: the panel's properties in Qt's types, each
-  //     through the panel's setter (FSetCaption, ...), and signals
+  // --- Qt layer: the panel's properties in Qt's types (the rows of
+  //     widgets/ScopeProperties.hpp), each through the panel's setter
+  //     (FSetCaption, ...), and signals
 
-  /// The panel's Caption, UnitsX and UnitsY as QString (UTF-8 in the panel).
+  /// The panel's Caption, UnitsX and UnitsY (UTF-8 in the panel), its
+  /// colours (panelBackground: its graphic area fill; the control's own fill
+  /// is Background) and the trace's width in pixels, each through the
+  /// panel's setter, which redraws when changed. Qt colours are opaque RGB;
+  /// the panel's system colours come back resolved.
   ///@{
-  QString caption() const;
-  void setCaption(const QString& Value);
-  QString unitsX() const;
-  void setUnitsX(const QString& Value);
-  QString unitsY() const;
-  void setUnitsY(const QString& Value);
+  QUORVADEL_SCOPE_LOOK(QUORVADEL_SCOPE_ACCESSORS)
   ///@}
-  /// The panel's graphic area fill (the control's own fill is Background).
-  ///@{
-  QColor panelBackground() const;
-  void setPanelBackground(const QColor& Value);
-  ///@}
-  /// The panel's colours and the trace's width (pixels) in Qt's types, through
-  /// its setters (each redraws when changed). Qt colours are opaque RGB; the
-  /// panel's system colours come back resolved.
-  ///@{
-  QColor graphicColor() const;
-  void setGraphicColor(const QColor& Value);
-  int graphicWidth() const;
-  void setGraphicWidth(int Value);
-  QColor markColor() const;
-  void setMarkColor(const QColor& Value);
-  QColor axisColor() const;
-  void setAxisColor(const QColor& Value);
-  QColor gridColor() const;
-  void setGridColor(const QColor& Value);
-  ///@}
-  /// The panel's Font (caption, units, marks) and its grid label font; the
+  /// The enumerated properties through the panel's setters: a value outside
+  /// the enumeration changes nothing and is reported with qWarning. The
+  /// panel's Font (caption, units, marks) and its grid label font: the
   /// widget's own QWidget::font is not used by the chart. As with
-  /// QWidget::setFont, only the attributes Value sets (QFont::resolveMask:
+  /// QWidget::setFont, only the attributes a QFont sets (QFont::resolveMask:
   /// family, size, bold, ...) change; the others keep the panel's. Colour
   /// and character set stay ("Indicator.Font.Color", ...).
   ///@{
-  QFont panelFont() const;
-  void setPanelFont(const QFont& Value);
-  QFont gridFont() const;
-  void setGridFont(const QFont& Value);
-  ///@}
-  /// The enumerated properties through the panel's setters. A value outside
-  /// the enumeration changes nothing and is reported with qWarning.
-  ///@{
-  MouseMode mouseMode() const;
-  void setMouseMode(MouseMode Value);
-  PenStyle gridLineStyle() const;
-  void setGridLineStyle(PenStyle Value);
-  DrawType drawType() const;
-  void setDrawType(DrawType Value);
-  Orientation orientation() const;
-  void setOrientation(Orientation Value);
-  TimeAxis timeAxis() const;
-  void setTimeAxis(TimeAxis Value);
+  QUORVADEL_SCOPE_CHOICES(QUORVADEL_SCOPE_ACCESSORS)
   ///@}
   /// The panel's switches (FullGrid, Labels, Slide, AutoScale, StoreData).
   ///@{
-  bool fullGrid() const;
-  void setFullGrid(bool Value);
-  bool labels() const;
-  void setLabels(bool Value);
-  bool slide() const;
-  void setSlide(bool Value);
-  bool autoScale() const;
-  void setAutoScale(bool Value);
-  bool storeData() const;
-  void setStoreData(bool Value);
+  QUORVADEL_SCOPE_SWITCHES(QUORVADEL_SCOPE_ACCESSORS)
   ///@}
   /// The panel's stored window edges (WorldLeft, ...), in world units; a
   /// setter raises afterScale and redraws.
   ///@{
-  double worldLeft() const;
-  void setWorldLeft(double Value);
-  double worldRight() const;
-  void setWorldRight(double Value);
-  double worldBottom() const;
-  void setWorldBottom(double Value);
-  double worldTop() const;
-  void setWorldTop(double Value);
+  QUORVADEL_SCOPE_WINDOW(QUORVADEL_SCOPE_ACCESSORS)
   ///@}
-  /// The window shown (TIndicator::ShownLeft, ...).
+  /// The window shown (TIndicator::ShownLeft, ...), and the panel's
+  /// FollowsLiveEdge; followChanged tells when that changes.
   ///@{
-  double shownLeft() const;
-  double shownRight() const;
-  double shownBottom() const;
-  double shownTop() const;
+  QUORVADEL_SCOPE_SHOWN(QUORVADEL_SCOPE_STATE_ACCESSOR)
   ///@}
-  /// The panel's FollowsLiveEdge; followChanged tells when it changes.
-  bool followsLiveEdge() const;
   /// The panel's channels (TIndicator::ChannelCount, Legend, the channel
   /// setters); a bad channel index raises Exception as the panel's do.
   ///@{
-  int channelCount() const;
-  void setChannelCount(int Value);
-  bool legend() const;
-  void setLegend(bool Value);
+  QUORVADEL_SCOPE_CHANNELS(QUORVADEL_SCOPE_ACCESSORS)
   int addChannel(const QString& Name, const QColor& Color);
   QString channelName(int Channel) const;
   void setChannelName(int Channel, const QString& Value);
@@ -312,42 +211,9 @@ public:
   /// (FSetTriggerOn, ...), with their rules: values the panel ignores (NaN,
   /// a negative width) leave it as it was; an enumerator outside the
   /// enumeration changes nothing and is reported with qWarning.
-  bool triggerOn() const;
-  void setTriggerOn(bool Value);
-  int triggerSource() const;
-  void setTriggerSource(int Value);
-  TriggerSlope triggerSlope() const;
-  void setTriggerSlope(TriggerSlope Value);
-  double triggerLevel() const;
-  void setTriggerLevel(double Value);
-  double triggerHysteresis() const;
-  void setTriggerHysteresis(double Value);
-  TriggerMode triggerMode() const;
-  void setTriggerMode(TriggerMode Value);
-  double preTrigger() const;
-  void setPreTrigger(double Value);
-  double triggerHoldoff() const;
-  void setTriggerHoldoff(double Value);
-  double triggerAutoTimeout() const;
-  void setTriggerAutoTimeout(double Value);
-  double sweepWidth() const;
-  void setSweepWidth(double Value);
-  QColor triggerColor() const;
-  void setTriggerColor(const QColor& Value);
-  bool measureCursors() const;
-  void setMeasureCursors(bool Value);
-  bool measureBox() const;
-  void setMeasureBox(bool Value);
-  QColor measureColor() const;
-  void setMeasureColor(const QColor& Value);
-  double measureX1() const;
-  void setMeasureX1(double Value);
-  double measureX2() const;
-  void setMeasureX2(double Value);
-  double measureY1() const;
-  void setMeasureY1(double Value);
-  double measureY2() const;
-  void setMeasureY2(double Value);
+  ///@{
+  QUORVADEL_SCOPE_TRIGGER(QUORVADEL_SCOPE_ACCESSORS)
+  ///@}
 
   /// Room for the panel's margins and frame around a graphic area of at
   /// least 16 x 16 (minimum) or 320 x 200 (preferred), never below 50 x 50.
@@ -430,3 +296,8 @@ private:
 };
 
 }  // namespace quorvadel
+
+#undef QUORVADEL_SCOPE_Q_PROPERTY
+#undef QUORVADEL_SCOPE_Q_STATE
+#undef QUORVADEL_SCOPE_ACCESSORS
+#undef QUORVADEL_SCOPE_STATE_ACCESSOR
