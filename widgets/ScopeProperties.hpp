@@ -2,7 +2,11 @@
 /// TScope's Qt properties, one row each, in the order Qt lists them. The
 /// Q_PROPERTY lines and the accessors of widgets/TScope.hpp, their
 /// definitions and the entries Designer edits through a designable property
-/// instead of an "Indicator.<Name>" entry are all made from these rows.
+/// instead of an "Indicator.<Name>" entry are all made from these rows. The
+/// build then compares TScope's Qt properties with the panel's property
+/// table (chart/Properties.hpp) and fails on a table entry without its Qt
+/// property, a Qt property without its entry, or a type that does not fit
+/// (tools/check_scope_properties).
 ///
 /// A row of a published property of the panel:
 ///

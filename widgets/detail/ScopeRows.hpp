@@ -1,6 +1,8 @@
 // The rows of widgets/ScopeProperties.hpp as data: the panel's entry each Qt
 // property of TScope shows, and whether Designer edits it. TScope.cpp finds
-// the entries edited through a designable property here.
+// the entries edited through a designable property here; the build's
+// property check (detail/PropertyCheck.hpp) pairs the Qt properties with the
+// panel's property table here.
 #pragma once
 
 #include <string_view>
