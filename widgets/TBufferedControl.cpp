@@ -1,35 +1,39 @@
-// TBufferedControl and TScope: the off-screen bitmap shown by the paint
-// handler, the update lock, Qt's mouse events turned into the engine's, and
-// the single-panel scope.
+// TBufferedControl: the off-screen bitmap shown by the paint handler, the
+// update lock, Qt's mouse events turned into the engine's, the device pixel
+// ratio, the layout hints and the exception boundary of the Qt handlers.
 //
 // Contents
-//   1. Qt mouse events to the engine's buttons and shift state
-//   2. TBufferedControl: construction, bounds, paint, lock, cursor
-//   3. TBufferedControl: mouse
-//   4. TScope
-#include "widgets/ScopeControls.hpp"
+//   1. Qt mouse events to the engine's, the bitmap as a QImage, exceptions
+//      as texts
+//   2. Construction, bounds, paint, lock, cursor, Background
+//   3. Mouse
+//   4. High-DPI: ratio, conversions, screen changes
+//   5. Hints, exception boundary, saveToPNG
+#include "widgets/TBufferedControl.hpp"
 
+#include <QEvent>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QRegion>
 #include <QResizeEvent>
+#include <QtGlobal>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <exception>
 
 #include "chart/PixelRatio.hpp"
+#include "widgets/detail/Controls.hpp"
 #include "widgets/detail/QtCursor.hpp"
 
 namespace quorvadel {
 
-// ============================================== Qt mouse events to ours
+// ========================= Qt mouse events, the bitmap, exception texts
 
 namespace {
-
-// The control's smallest width and height.
-constexpr int MinSide = 50;
 
 bool ToMouseButton(Qt::MouseButton Button, TMouseButton& Result) {
   switch (Button) {
@@ -63,9 +67,19 @@ QImage ImageOver(const TBitmap& Bitmap) {
                 static_cast<qsizetype>(Bitmap.Width()) * 4, QImage::Format_RGB32);
 }
 
+QString ExceptionText(const std::exception_ptr& Error) {
+  try {
+    std::rethrow_exception(Error);
+  } catch (const std::exception& E) {
+    return QString::fromUtf8(E.what());
+  } catch (...) {
+    return QStringLiteral("unknown exception");
+  }
+}
+
 }  // namespace
 
-// ================================== TBufferedControl: bounds, paint, lock
+// ================================== construction, bounds, paint, lock
 
 TBufferedControl::TBufferedControl(QWidget* Parent) : QWidget(Parent) {
   // The paint covers the whole client area from the bitmap: no erase first.
@@ -143,7 +157,7 @@ void TBufferedControl::paintEvent(QPaintEvent* Event) {
   QPainter Painter(this);
   Painter.setCompositionMode(QPainter::CompositionMode_Source);
   // Painted in bitmap pixels, one to one onto the device's: Qt does not
-  // enlarge the bitmap (HighDpi.cpp).
+  // enlarge the bitmap (PixelRatio).
   if (FPixelRatio != 1) Painter.scale(1 / FPixelRatio, 1 / FPixelRatio);
   // Only the area Qt asks for: after a feed step that is the changed area.
   const QRect Area = BitmapArea(Event->rect());
@@ -268,7 +282,13 @@ void TBufferedControl::SetCursor(TCursor Value) {
   }
 }
 
-// ============================================== TBufferedControl: mouse
+QColor TBufferedControl::background() const { return ToQColor(Background()); }
+
+void TBufferedControl::setBackground(const QColor& Value) {
+  if (Value.isValid()) FSetBackground(FromQColor(Value));
+}
+
+// ================================================================= mouse
 
 void TBufferedControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   if (OnMouseDown) OnMouseDown(this, Button, Shift, X, Y);
@@ -332,77 +352,96 @@ void TBufferedControl::mouseReleaseEvent(QMouseEvent* Event) {
   });
 }
 
-// ================================================================ TScope
+// ================================= high-DPI: ratio, conversions, screens
 
-TScope::TScope(QWidget* Parent) : TBufferedControl(Parent) {
-  FIndicator = std::make_unique<TIndicator>(Rect(0, 0, Bitmap().Width(), Bitmap().Height()), clBlue, clBlack, clRed);
-  FIndicator->SetPixelRatio(PixelRatio());
-  FIndicator->SetOwner(this, &BitmapCanvas(), &ScreenCanvas());
-  FIndicator->SetWorldWidth(DPoint(-10, 10));
-  FIndicator->SetWorldHeight(DPoint(-1, 1));
-  FDrainTimer = new QTimer(this);
-  FDrainTimer->setInterval(FrameMilliseconds);
-  // A coarse timer may run 5% slow: a frame in twenty would go without a drain.
-  FDrainTimer->setTimerType(Qt::PreciseTimer);
-  connect(FDrainTimer, &QTimer::timeout, this, [this] {
-    Guarded("feed", [this] { FFeedQueues.DrainInto(*FIndicator, DrainBudget); });
-    ShowFeedStep();
-    if (FFeedQueues.Count() == 0) FDrainTimer->stop();
+double TBufferedControl::ScreenPixelRatio() const { return UsablePixelRatio(devicePixelRatioF()); }
+
+TPoint TBufferedControl::BitmapPoint(int X, int Y) const {
+  return TPoint{DevicePosition(X, FPixelRatio), DevicePosition(Y, FPixelRatio)};
+}
+
+TRect TBufferedControl::LogicalRect(const TRect& R) const {
+  return TRect{LogicalPosition(R.Left, FPixelRatio), LogicalPosition(R.Top, FPixelRatio),
+               LogicalPosition(R.Right, FPixelRatio), LogicalPosition(R.Bottom, FPixelRatio)};
+}
+
+// Outward, so that a window area is painted whole from the bitmap.
+QRect TBufferedControl::BitmapArea(const QRect& Logical) const {
+  if (FPixelRatio == 1) return Logical;
+  const int Left = static_cast<int>(std::floor(Logical.x() * FPixelRatio));
+  const int Top = static_cast<int>(std::floor(Logical.y() * FPixelRatio));
+  const int Right = static_cast<int>(std::ceil((Logical.x() + Logical.width()) * FPixelRatio));
+  const int Bottom = static_cast<int>(std::ceil((Logical.y() + Logical.height()) * FPixelRatio));
+  return QRect(Left, Top, Right - Left, Bottom - Top);
+}
+
+// Outward again: every window pixel a changed bitmap pixel shows in.
+QRect TBufferedControl::WindowArea(const TRect& R) const {
+  if (FPixelRatio == 1) return QRect(R.Left, R.Top, R.Width(), R.Height());
+  const int Left = static_cast<int>(std::floor(R.Left / FPixelRatio));
+  const int Top = static_cast<int>(std::floor(R.Top / FPixelRatio));
+  const int Right = static_cast<int>(std::ceil(R.Right / FPixelRatio));
+  const int Bottom = static_cast<int>(std::ceil(R.Bottom / FPixelRatio));
+  return QRect(Left, Top, Right - Left, Bottom - Top);
+}
+
+// ================================================ following the screen
+
+void TBufferedControl::FollowPixelRatio() {
+  if (ScreenPixelRatio() == FAskedRatio) return;
+  // SetBounds takes the new ratio; the chart controls redraw after it.
+  SetBounds(Left(), Top(), Width(), Height());
+}
+
+// A window shown on, or moved to, a screen of another ratio. (Qt 6.4 has
+// no event of its own for a ratio change.)
+bool TBufferedControl::event(QEvent* Event) {
+  const QEvent::Type Type = Event->type();
+  if (Type == QEvent::ScreenChangeInternal || Type == QEvent::Show) {
+    Guarded("screen change", [this] { FollowPixelRatio(); });
+  }
+  return QWidget::event(Event);
+}
+
+// ===================================== hints, exception boundary, PNG
+
+QSize TBufferedControl::minimumSizeHint() const { return QSize(MinSide, MinSide); }
+
+QSize TBufferedControl::sizeHint() const { return QSize(100, 100); }
+
+void TBufferedControl::NoteSizeHint() {
+  const QSize Hint = sizeHint();
+  if (Hint == FLastSizeHint) return;
+  FLastSizeHint = Hint;
+  updateGeometry();
+}
+
+void TBufferedControl::HandlerFailed(const char* Where) noexcept {
+  // Reporting must not throw either: a receiver of errorOccurred may.
+  try {
+    const QString Message = ExceptionText(std::current_exception());
+    qWarning("%s: %s", Where, qUtf8Printable(Message));
+    try {
+      CancelGestures();
+    } catch (...) {
+      qWarning("%s: cancelling the gesture failed as well", Where);
+    }
+    emit errorOccurred(Message);
+  } catch (...) {
+    qWarning("%s: an exception while reporting an exception", Where);
+  }
+}
+
+bool TBufferedControl::saveToPNG(const QString& FileName) {
+  return Guarded("saveToPNG", [&] {
+    if (!HasOverlays()) {
+      FBitmap.SaveToPNG(FromQString(FileName));
+      return;
+    }
+    TBitmap Shown;
+    Picture(Shown);
+    Shown.SaveToPNG(FromQString(FileName));
   });
-}
-
-void TScope::AddFeedQueue(TFeedQueue& Queue, std::int32_t Channel) {
-  FFeedQueues.Add(Queue, Channel);
-  if (!FDrainTimer->isActive()) FDrainTimer->start();
-}
-
-void TScope::RemoveFeedQueue(TFeedQueue& Queue) {
-  if (FFeedQueues.Remove(Queue)) FDroppedGone += Queue.Dropped();
-}
-
-// The panel goes before the bitmap its canvases draw on.
-TScope::~TScope() { FIndicator.reset(); }
-
-void TScope::SetBounds(int Left, int Top, int Width, int Height) {
-  TBufferedControl::SetBounds(Left, Top, Width, Height);
-  if (FIndicator) FIndicator->SetBounds(Rect(0, 0, Bitmap().Width(), Bitmap().Height()));
-  if (Ready() && !FUpdating) Draw();
-}
-
-void TScope::Draw() {
-  TBufferedControl::Draw();
-  Render([this] { FIndicator->Draw(); });
-  // A caption or margin change comes with a redraw.
-  NoteSizeHint();
-}
-
-// Presses on the margins, caption and labels stay with the host. The host
-// sees logical positions, the panel bitmap pixels.
-void TScope::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  TBufferedControl::MouseDown(Button, Shift, X, Y);
-  const TPoint P = BitmapPoint(X, Y);
-  if (!FIndicator->PtInGraphicRect(P)) return;
-  PrepareScreen();
-  FIndicator->MouseDown(Button, Shift, P.X, P.Y);
-}
-
-void TScope::MouseMove(TShiftState Shift, int X, int Y) {
-  TBufferedControl::MouseMove(Shift, X, Y);
-  if (FIndicator->PressedInside()) PrepareScreen();
-  const TPoint P = BitmapPoint(X, Y);
-  FIndicator->MouseMove(Shift, P.X, P.Y);
-}
-
-void TScope::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  TBufferedControl::MouseUp(Button, Shift, X, Y);
-  if (FIndicator->PressedInside()) PrepareScreen();
-  const TPoint P = BitmapPoint(X, Y);
-  FIndicator->MouseUp(Button, Shift, P.X, P.Y);
-}
-
-void TScope::Click() {
-  TBufferedControl::Click();
-  FIndicator->Click();
 }
 
 }  // namespace quorvadel

@@ -1,88 +1,41 @@
-// TIndicatorList and TScopeList: several panels in one buffered control,
-// drawn in list order, the mouse going to the panel under the pointer.
+// TScopeList: several panels in one buffered control, drawn in list order,
+// the mouse going to the panel under the pointer, each panel's feed from
+// other threads, and the panels' events as signals.
+//
+// Contents
+//   1. Construction, panels leaving
+//   2. Feeding by threads
+//   3. Bounds, draw, mouse
+//   4. Hints, signals, channels, cancelling gestures
+//   5. The panels at the pixel ratio
+#include "widgets/TScopeList.hpp"
+
+#include <QTimer>
+
 #include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include <QTimer>
-
 #include "chart/PixelRatio.hpp"
-#include "widgets/ScopeControls.hpp"
-#include "platform/Collections.hpp"
+#include "platform/Exceptions.hpp"
+#include "widgets/detail/Controls.hpp"
 
 namespace quorvadel {
 
-// ==================================================== TIndicatorList
+namespace {
 
-TIndicatorList::TIndicatorList(TBufferedControl* Scope) : FScope(Scope), FBitmapCanvas(&Scope->BitmapCanvas()) {}
-
-TIndicatorList::~TIndicatorList() { FreeAll(); }
-
-TIndicator* TIndicatorList::AddIndicator(std::unique_ptr<TIndicator> Indicator) {
-  if (!Indicator) throw EListError("TIndicatorList.AddIndicator: no indicator");
-  TIndicator* Added = Indicator.get();
-  FItems.push_back(std::move(Indicator));
-  if (FScope->PixelRatio() != 1 || Added->PixelRatio() != 1) {
-    Added->SetPixelRatio(FScope->PixelRatio());
-    Added->SetBounds(ScaledRect(Added->BoundsRect(), FScope->PixelRatio()));
-  }
-  Added->SetOwner(FScope, FBitmapCanvas, &FScope->ScreenCanvas());
-  return Added;
+// Panel, when it is one of List's; Exception otherwise ("TScopeList.<Where>").
+TIndicator& ListedPanel(TIndicatorList& List, TIndicator* Panel, const char* Where) {
+  if (Panel == nullptr || List.IndexOf(Panel) < 0)
+    throw Exception(std::string("TScopeList.") + Where + ": the panel is not in the list");
+  return *Panel;
 }
 
-// The list is empty before the first panel goes, so nothing reaches a
-// freed panel through it meanwhile.
-void TIndicatorList::FreeAll() {
-  std::vector<std::unique_ptr<TIndicator>> Leaving = std::move(FItems);
-  FItems.clear();
-  for (auto& Item : Leaving) {
-    if (FOnLeave) FOnLeave(Item.get());
-    Item.reset();
-  }
-}
+}  // namespace
 
-// The panels draw on their own bitmap canvas, which is the control's.
-void TIndicatorList::Draw(TCanvas& /*Canvas*/) {
-  for (auto& Item : FItems) Item->Draw();
-}
-
-void TIndicatorList::CheckIndex(std::int32_t Index) const {
-  if (Index < 0 || Index >= Count()) throw EListError("List index out of bounds (" + std::to_string(Index) + ")");
-}
-
-TIndicator* TIndicatorList::Items(std::int32_t Index) const {
-  CheckIndex(Index);
-  return FItems[static_cast<std::size_t>(Index)].get();
-}
-
-std::int32_t TIndicatorList::IndexOf(const TIndicator* Indicator) const {
-  for (std::size_t I = 0; I < FItems.size(); ++I) {
-    if (FItems[I].get() == Indicator) return static_cast<std::int32_t>(I);
-  }
-  return -1;
-}
-
-std::unique_ptr<TIndicator> TIndicatorList::Delete(std::int32_t Index) {
-  CheckIndex(Index);
-  const auto It = FItems.begin() + Index;
-  if (FOnLeave) FOnLeave(It->get());
-  std::unique_ptr<TIndicator> Removed = std::move(*It);
-  FItems.erase(It);
-  // The caller now owns a panel without a control: it must not reach back
-  // into this one, which may be gone before the panel is.
-  Removed->SetOwner(nullptr, nullptr, nullptr);
-  return Removed;
-}
-
-void TIndicatorList::Exchange(std::int32_t Index1, std::int32_t Index2) {
-  CheckIndex(Index1);
-  CheckIndex(Index2);
-  std::swap(FItems[static_cast<std::size_t>(Index1)], FItems[static_cast<std::size_t>(Index2)]);
-}
-
-// ======================================================== TScopeList
+// ======================================= construction, panels leaving
 
 TScopeList::TScopeList(QWidget* Parent) : TBufferedControl(Parent), FIndicators(std::make_unique<TIndicatorList>(this)) {
   FIndicators->FOnLeave = [this](TIndicator* Indicator) { IndicatorLeaving(Indicator); };
@@ -118,7 +71,7 @@ void TScopeList::IndicatorLeaving(TIndicator* Indicator) {
   }
 }
 
-// =========================================== TScopeList: feeding by threads
+// =================================================== feeding by threads
 
 void TScopeList::AddFeedQueue(TIndicator& Panel, TFeedQueue& Queue, std::int32_t Channel) {
   if (FIndicators->IndexOf(&Panel) < 0) throw Exception("TScopeList.AddFeedQueue: the panel is not in the list");
@@ -164,6 +117,8 @@ void TScopeList::DrainFeeds() {
   std::erase_if(FFeeds, [](const TPanelFeed& F) { return F.Panel == nullptr; });
   if (!Any) FDrainTimer->stop();
 }
+
+// ================================================ bounds, draw, mouse
 
 void TScopeList::SetBounds(int Left, int Top, int Width, int Height) {
   TBufferedControl::SetBounds(Left, Top, Width, Height);
@@ -235,6 +190,91 @@ void TScopeList::MouseUp(TMouseButton Button, TShiftState Shift, int LogicalX, i
 void TScopeList::Click() {
   TBufferedControl::Click();
   if (FClickIndicator != nullptr) FClickIndicator->Click();
+}
+
+
+// ============================ hints, signals, channels, gestures
+
+QSize TScopeList::sizeHint() const {
+  if (FIndicators == nullptr || FIndicators->Count() == 0) return TBufferedControl::sizeHint();
+  int Right = MinSide;
+  int Bottom = MinSide;
+  for (std::int32_t I = 0; I < FIndicators->Count(); ++I) {
+    // Panels are placed in bitmap pixels; hints are logical.
+    const TRect R = LogicalRect(FIndicators->Items(I)->BoundsRect());
+    Right = std::max({Right, R.Left, R.Right});
+    Bottom = std::max({Bottom, R.Top, R.Bottom});
+  }
+  return QSize(Right, Bottom);
+}
+
+void TScopeList::NotePanelEvent(TIndicator& Panel, TPanelEvent Event) {
+  switch (Event) {
+    case peAfterPan: emit afterPan(&Panel); break;
+    case peAfterScale: emit afterScale(&Panel); break;
+    case peFollowChanged: emit followChanged(&Panel, Panel.FollowsLiveEdge()); break;
+    case peTriggered: {
+      const TSweep S = BegunSweep(Panel);
+      emit triggered(&Panel, S.Trigger, S.Forced);
+      break;
+    }
+    case peArmed: emit armed(&Panel); break;
+    case peCursorsMoved: emit cursorsMoved(&Panel); break;
+    case peSweepShown: emit sweepShown(&Panel); break;
+  }
+}
+
+bool TScopeList::HasOverlays() const {
+  if (FIndicators == nullptr) return false;
+  for (std::int32_t I = 0; I < FIndicators->Count(); ++I) {
+    if (FIndicators->Items(I)->HasOverlay()) return true;
+  }
+  return false;
+}
+
+void TScopeList::DrawOverlays(TCanvas& Canvas) {
+  if (FIndicators == nullptr) return;
+  for (std::int32_t I = 0; I < FIndicators->Count(); ++I) FIndicators->Items(I)->DrawOverlay(Canvas);
+}
+
+void TScopeList::NoteChannelToggled(TIndicator& Panel, std::int32_t Channel) { emit channelToggled(&Panel, Channel); }
+
+void TScopeList::addSample(TIndicator* Panel, double X, const QList<double>& Values) {
+  AddSample(ListedPanel(*FIndicators, Panel, "addSample"), X, Values);
+}
+void TScopeList::setChannelName(TIndicator* Panel, int Channel, const QString& Value) {
+  SetChannelName(ListedPanel(*FIndicators, Panel, "setChannelName"), Channel, Value);
+}
+void TScopeList::setChannelColor(TIndicator* Panel, int Channel, const QColor& Value) {
+  SetChannelColor(ListedPanel(*FIndicators, Panel, "setChannelColor"), Channel, Value);
+}
+
+void TScopeList::CancelGestures() {
+  if (FCurrentIndicator != nullptr) FCurrentIndicator->CancelGesture();
+}
+
+// ========================================= the panels at the ratio
+
+// Each panel keeps its place in logical pixels: its bounds are read back at
+// the old ratio and scaled to the new one (exact for ratios of 1 or more,
+// whose scaled lengths round back to themselves).
+void TScopeList::PixelRatioChanged(double Old) {
+  if (!FIndicators) return;
+  for (std::int32_t I = 0; I < FIndicators->Count(); ++I) {
+    TIndicator* Panel = FIndicators->Items(I);
+    const TRect B = Panel->BoundsRect();
+    const TRect Logical{LogicalPosition(B.Left, Old), LogicalPosition(B.Top, Old), LogicalPosition(B.Right, Old),
+                        LogicalPosition(B.Bottom, Old)};
+    Panel->SetPixelRatio(PixelRatio());
+    Panel->SetBounds(ScaledRect(Logical, PixelRatio()));
+  }
+}
+
+void TScopeList::PlacePanel(TIndicator& Panel, const TRect& R) {
+  if (FIndicators->IndexOf(&Panel) < 0) throw Exception("TScopeList.PlacePanel: the panel is not in the list");
+  Panel.SetPixelRatio(PixelRatio());
+  Panel.SetBounds(ScaledRect(R, PixelRatio()));
+  if (Ready() && !FUpdating) Draw();
 }
 
 }  // namespace quorvadel
