@@ -174,12 +174,12 @@ void TBufferedControl::paintEvent(QPaintEvent* Event) {
   QRegion Rest(Area);
   ForEachHeldArea([&](const THeldArea& Held) {
     const QRect Whole(Held.Area.Left, Held.Area.Top, Held.Area.Width(), Held.Area.Height());
-    const QRect Part = Whole.intersected(Area);
-    if (Part.isEmpty()) return;
+    const QRect Piece = Whole.intersected(Area);
+    if (Piece.isEmpty()) return;
     const QImage Layer(reinterpret_cast<const uchar*>(Held.Pixels), Whole.width(), Whole.height(),
                        static_cast<qsizetype>(Held.Stride) * 4, QImage::Format_RGB32);
-    Painter.drawImage(Part.topLeft(), Layer, Part.translated(-Whole.topLeft()));
-    Rest -= Part;
+    Painter.drawImage(Piece.topLeft(), Layer, Piece.translated(-Whole.topLeft()));
+    Rest -= Piece;
   });
   const QImage Image = ImageOver(FBitmap);
   for (const QRect& R : Rest) Painter.drawImage(R.topLeft(), Image, R);
@@ -192,15 +192,15 @@ void TBufferedControl::PaintComposed(QPainter& Painter, const QRect& Area) {
   if (FComposed.Width() != FBitmap.Width() || FComposed.Height() != FBitmap.Height()) {
     FComposed.SetSize(FBitmap.Width(), FBitmap.Height());
   }
-  const QRect Part = Area.intersected(QRect(0, 0, FBitmap.Width(), FBitmap.Height()));
-  if (Part.isEmpty()) return;
-  for (int Y = Part.top(); Y <= Part.bottom(); ++Y) {
-    std::memcpy(FComposed.ScanLine(Y) + Part.left(), FBitmap.ScanLine(Y) + Part.left(),
-                static_cast<std::size_t>(Part.width()) * 4);
+  const QRect Piece = Area.intersected(QRect(0, 0, FBitmap.Width(), FBitmap.Height()));
+  if (Piece.isEmpty()) return;
+  for (int Y = Piece.top(); Y <= Piece.bottom(); ++Y) {
+    std::memcpy(FComposed.ScanLine(Y) + Piece.left(), FBitmap.ScanLine(Y) + Piece.left(),
+                static_cast<std::size_t>(Piece.width()) * 4);
   }
   DrawOverlays(FComposed.Canvas());
   FComposed.TakeChanged();
-  Painter.drawImage(Part.topLeft(), ImageOver(FComposed), Part);
+  Painter.drawImage(Piece.topLeft(), ImageOver(FComposed), Piece);
 }
 
 void TBufferedControl::Picture(TBitmap& Into) {
