@@ -137,7 +137,7 @@ void TIndicator::FeedPoint(std::int32_t Channel, const TDPoint& P, detail::TDraw
   const TDrawType Type = Ch.DrawType;
   if (Ch.FirstPoint) {
     Ch.FirstPoint = false;
-  } else if (Ch.Deferred && FBitmapCanvas != nullptr && Shown && Type == dtLines && FLegendLayout == nullptr &&
+  } else if (Ch.Deferred && FBitmapCanvas != nullptr && Shown && Type == dtLines && !FState->Legend.Drawn() &&
              Mode == detail::TDrawMode::Paint) {
     // In a batch: drawn with the others when something else comes; read
     // from the store (and its summary) when the segments are its last.
@@ -170,13 +170,13 @@ void TIndicator::FeedPoint(std::int32_t Channel, const TDPoint& P, detail::TDraw
         } else {
           DrawLineOn(T, B, A);
         }
-        if (FLegendLayout) RestoreLegend(*T.Canvas, SpanOf(A, B, T.PenWidth));
+        if (FState->Legend.Drawn()) FState->Legend.Restore(*T.Canvas, SpanOf(A, B, T.PenWidth));
       }
     } else if (IsFinite(P)) {
       DrawPointOn(*T.Canvas, P, Color);
-      if (FLegendLayout) {
+      if (FState->Legend.Drawn()) {
         const TPoint A = WorldToScreen(P);
-        RestoreLegend(*T.Canvas, SpanOf(A, A, 1));
+        FState->Legend.Restore(*T.Canvas, SpanOf(A, A, 1));
       }
     }
   }
@@ -200,7 +200,7 @@ std::size_t TIndicator::PaintSkippedLead(std::int32_t Channel, std::size_t Count
   const detail::TAxis Axis = FOrientation == doLeftToRight ? detail::AxisX : detail::AxisY;
   const std::int64_t Length = SlideLength();
   const double Scale = FView.Scale[Axis];
-  if (Count < 2 || Length <= 0 || !FSlide || FTriggerOn || FLegendLayout != nullptr || ChannelCount() == 0 ||
+  if (Count < 2 || Length <= 0 || !FSlide || FTriggerOn || FState->Legend.Drawn() || ChannelCount() == 0 ||
       !UsableScale(Scale))
     return 0;
   // A batch that covers a few columns cannot scroll the area out (a slide
@@ -535,7 +535,7 @@ void TIndicator::Scroll(std::int32_t Pixels, detail::TDrawMode Mode) {
     }
   }
   // The legend moved with the picture: it goes back where it belongs.
-  if (Paint && FLegendLayout) RestoreLegend(OnLayer.Canvas(), FView.Graphic);
+  if (Paint) FState->Legend.Restore(OnLayer.Canvas(), FView.Graphic);
 }
 
 // ==================================================== AddMark, ClearMarks

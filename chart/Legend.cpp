@@ -4,7 +4,7 @@
 //
 // Contents
 //   1. LayoutLegend
-//   2. FSetLegend, DrawLegend, RestoreLegend
+//   2. FSetLegend, the item: drawing it, putting its pixels back
 //   3. Mouse: LegendEntryAt and the hooks Mouse.cpp calls
 #include "chart/detail/PanelState.hpp"
 #include "chart/detail/Legend.hpp"
@@ -59,8 +59,7 @@ void TIndicator::FSetLegend(bool Value) {
   if (Value == FLegend) return;
   FLegend = Value;
   if (!FLegend) {
-    FLegendLayout.reset();
-    FLegendImage.reset();
+    FState->Legend.Forget();
     FGesture.LegendPress = -1;
   }
   UpdateOwnerView();
@@ -76,65 +75,71 @@ TRect ScrolledArea(const TRect& B, std::int32_t ML, std::int32_t MT, std::int32_
 
 }  // namespace
 
-TRect TIndicator::LegendRect() const { return FLegendLayout ? FLegendLayout->Box : TRect{}; }
+TRect TIndicator::LegendRect() const { return FState->Legend.Box(); }
 
-void TIndicator::DrawLegend() {
-  FLegendLayout.reset();
-  FLegendImage.reset();
-  if (FBitmapCanvas == nullptr) return;
-  TCanvas& C = *FBitmapCanvas;
-  AssignScaledFont(C, *FGridFont);
+void detail::TLegendItem::Forget() const {
+  FLayout.reset();
+  FImage.reset();
+}
+
+void detail::TLegendItem::Draw(TIndicator& Panel, TCanvas& C) const {
+  if (!Panel.FLegend) return;
+  Forget();
+  const TView& View = Panel.FView;
+  Panel.AssignScaledFont(C, *Panel.FGridFont);
   std::vector<std::int32_t> Widths;
   std::int32_t Height = 0;
-  for (std::int32_t K = 0; K < ChannelCount(); ++K) {
-    Widths.push_back(C.TextWidth(ChannelAt(K).Name));
-    Height = std::max(Height, C.TextHeight(ChannelAt(K).Name.empty() ? std::string("X") : ChannelAt(K).Name));
+  for (std::int32_t K = 0; K < Panel.ChannelCount(); ++K) {
+    Widths.push_back(C.TextWidth(Panel.ChannelAt(K).Name));
+    Height = std::max(Height, C.TextHeight(Panel.ChannelAt(K).Name.empty() ? std::string("X") : Panel.ChannelAt(K).Name));
   }
-  const TRect Area = ScrolledArea(FView.Bounds, FView.MarginStart[0], FView.MarginStart[1], FView.MarginEnd[0], FView.MarginEnd[1]);
-  auto Layout = std::make_unique<detail::TLegendLayout>(detail::LayoutLegend(Area, FOrientation, Widths, Height));
+  const TRect Area = ScrolledArea(View.Bounds, View.MarginStart[0], View.MarginStart[1], View.MarginEnd[0], View.MarginEnd[1]);
+  auto Layout = std::make_unique<detail::TLegendLayout>(detail::LayoutLegend(Area, Panel.FOrientation, Widths, Height));
   if (Layout->Entries.empty()) return;
 
   const TRect& Box = Layout->Box;
   C.Pen().Style = psSolid;
   C.Pen().Mode = pmCopy;
   C.Pen().Width = 1;
-  C.Pen().Color = FGridColor;
+  C.Pen().Color = Panel.FGridColor;
   C.Brush().Style = bsSolid;
-  C.Brush().Color = FBackground;
+  C.Brush().Color = Panel.FBackground;
   C.Rectangle(Box);
   for (std::size_t K = 0; K < Layout->Entries.size(); ++K) {
     const detail::TLegendEntry& E = Layout->Entries[K];
     const auto Channel = static_cast<std::int32_t>(K);
-    const bool Shown = ChannelVisible(Channel);
+    const bool Shown = Panel.ChannelVisible(Channel);
     // A hidden channel keeps its swatch's outline and a dimmed name.
-    C.Pen().Color = ChannelColor(Channel);
-    C.Brush().Color = Shown ? ChannelColor(Channel) : FBackground;
+    C.Pen().Color = Panel.ChannelColor(Channel);
+    C.Brush().Color = Shown ? Panel.ChannelColor(Channel) : Panel.FBackground;
     C.Rectangle(E.Swatch);
     C.Brush().Style = bsClear;
-    if (!Shown) C.Font().SetColor(FGridColor);
-    C.TextRect(Rect(E.Text.X, E.Row.Top, E.Row.Right, E.Row.Bottom), E.Text.X, E.Text.Y, ChannelAt(Channel).Name);
-    if (!Shown) C.Font().SetColor(FGridFont->Color());
+    if (!Shown) C.Font().SetColor(Panel.FGridColor);
+    C.TextRect(Rect(E.Text.X, E.Row.Top, E.Row.Right, E.Row.Bottom), E.Text.X, E.Text.Y, Panel.ChannelAt(Channel).Name);
+    if (!Shown) C.Font().SetColor(Panel.FGridFont->Color());
     C.Brush().Style = bsSolid;
   }
   C.Brush().Style = bsClear;
   // What the feed puts back after drawing under the box.
-  FLegendImage = std::make_unique<TBitmap>(Box.Right - Box.Left, Box.Bottom - Box.Top);
-  FLegendImage->Canvas().BitBlt(0, 0, Box.Right - Box.Left, Box.Bottom - Box.Top, C, Box.Left, Box.Top);
-  FLegendLayout = std::move(Layout);
+  FImage = std::make_unique<TBitmap>(Box.Right - Box.Left, Box.Bottom - Box.Top);
+  FImage->Canvas().BitBlt(0, 0, Box.Right - Box.Left, Box.Bottom - Box.Top, C, Box.Left, Box.Top);
+  FLayout = std::move(Layout);
 }
 
-void TIndicator::RestoreLegend(TCanvas& On, const TRect& Dirty) {
-  if (!FLegendLayout || !FLegendImage) return;
-  const TRect& Box = FLegendLayout->Box;
+void detail::TLegendItem::Restore(TCanvas& On, const TRect& Dirty) const {
+  if (!FLayout || !FImage) return;
+  const TRect& Box = FLayout->Box;
   if (!RectsMeet(Box, Dirty)) return;
-  On.BitBlt(Box.Left, Box.Top, Box.Right - Box.Left, Box.Bottom - Box.Top, FLegendImage->Canvas(), 0, 0);
+  On.BitBlt(Box.Left, Box.Top, Box.Right - Box.Left, Box.Bottom - Box.Top, FImage->Canvas(), 0, 0);
 }
 
 // ================================================================ mouse
 
-std::int32_t TIndicator::LegendEntryAt(int X, int Y) const {
-  if (!FLegend || !FLegendLayout) return -1;
-  const auto& Entries = FLegendLayout->Entries;
+std::int32_t TIndicator::LegendEntryAt(int X, int Y) const { return FLegend ? FState->Legend.EntryAt(X, Y) : -1; }
+
+std::int32_t detail::TLegendItem::EntryAt(int X, int Y) const {
+  if (!FLayout) return -1;
+  const auto& Entries = FLayout->Entries;
   for (std::size_t K = 0; K < Entries.size(); ++K) {
     const TRect& R = Entries[K].Row;
     if (X >= R.Left && X < R.Right && Y >= R.Top && Y < R.Bottom) return static_cast<std::int32_t>(K);

@@ -152,7 +152,6 @@ void TIndicator::Draw() {
   }
   DrawChannels();
   detail::DrawItems(FState->OverTraces(), *this, *FBitmapCanvas);
-  if (FLegend) DrawLegend();
   if (FScope != nullptr && FScope->FFreshFill) {
     std::vector<TRect>& Drawn = FScope->FDrawnSinceFill;
     Drawn.push_back(FView.Bounds);

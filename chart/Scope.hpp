@@ -51,6 +51,7 @@ class TPlinesItem;
 class TGridItem;
 class TCursorsItem;
 class TBandItem;
+class TLegendItem;
 struct TDrawTarget;
 enum class TDrawMode : std::uint8_t;
 struct TGesture;
@@ -58,7 +59,6 @@ struct TFeedRules;
 class TScrollLayer;
 class TStaticLayers;
 struct TChannel;
-struct TLegendLayout;
 class TWaitingSweeps;
 }
 class TIndicator;
@@ -1291,17 +1291,10 @@ private:
   /// Assign's part: the channels' count, names, pens and visibility.
   void AssignChannels(const TIndicator& Source);
 
-  /// (Legend.cpp) The legend: where its box and entries were last drawn
-  /// (empty when not drawn), the pixels it left there (put back after a
-  /// slide or a new segment drew under it); the entry a press started on is
-  /// the gesture's.
+  /// (Legend.cpp) Whether the legend is on; the item (detail/Legend.hpp)
+  /// keeps where it was drawn and its pixels, the gesture the entry a press
+  /// started on.
   bool FLegend = false;
-  std::unique_ptr<detail::TLegendLayout> FLegendLayout;
-  std::unique_ptr<TBitmap> FLegendImage;
-  void DrawLegend();
-  /// Puts the legend's pixels back when Dirty (bitmap coordinates) meets its
-  /// box.
-  void RestoreLegend(TCanvas& On, const TRect& Dirty);
   /// The legend entry under (X, Y), or -1.
   std::int32_t LegendEntryAt(int X, int Y) const;
   /// Mouse hooks: true when the legend took the event.
@@ -1318,6 +1311,7 @@ private:
   friend class detail::TGridItem;
   friend class detail::TCursorsItem;
   friend class detail::TBandItem;
+  friend class detail::TLegendItem;
 
   /// Tests read the press state and set the store limit through it.
   friend struct TIndicatorTestAccess;

@@ -1,14 +1,19 @@
-// Where a panel's legend goes: a box in the corner of the graphic area away
-// from the leading edge (the data enters on the right, left to right, and at
-// the top, top to bottom), one row per channel with a colour swatch and the
-// name. Pure layout, tested without a bitmap (Legend.cpp draws it).
+// The legend of a panel's channels as an item over the traces: where it
+// goes (a box in the corner of the graphic area away from the leading edge:
+// the data enters on the right, left to right, and at the top, top to
+// bottom; one row per channel with a colour swatch and the name; pure
+// layout, tested without a bitmap), and where the last Draw put it with the
+// pixels it left there, which the feed puts back after drawing under it.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
 #include "chart/Scope.hpp"
+#include "chart/detail/PanelItem.hpp"
+#include "platform/Bitmap.hpp"
 
 namespace quorvadel::detail {
 
@@ -36,5 +41,26 @@ inline constexpr std::int32_t LegendPad = 3;
 // even one row, or not the swatch and the padding, fit.
 TLegendLayout LayoutLegend(const TRect& Area, TDataOrientation Orientation,
                            std::span<const std::int32_t> TextWidths, std::int32_t TextHeight);
+
+class TLegendItem final : public TPanelItem {
+public:
+  /// Lays the legend out and draws it when the panel's Legend is on, and
+  /// keeps its pixels (mutable: what the last Draw left).
+  void Draw(TIndicator& Panel, TCanvas& Canvas) const override;
+  /// Whether the last Draw put a legend in the picture, and where.
+  bool Drawn() const { return FLayout != nullptr; }
+  TRect Box() const { return FLayout ? FLayout->Box : TRect{}; }
+  /// Forgets the legend drawn (it is switched off).
+  void Forget() const;
+  /// Puts the legend's pixels back onto On when Dirty (bitmap coordinates)
+  /// meets its box.
+  void Restore(TCanvas& On, const TRect& Dirty) const;
+  /// The entry under (X, Y), or -1.
+  std::int32_t EntryAt(int X, int Y) const;
+
+private:
+  mutable std::unique_ptr<TLegendLayout> FLayout;
+  mutable std::unique_ptr<TBitmap> FImage;
+};
 
 }  // namespace quorvadel::detail

@@ -10,6 +10,7 @@
 #include "chart/detail/Gesture.hpp"
 #include "chart/detail/LiveEdge.hpp"
 #include "chart/detail/GridItem.hpp"
+#include "chart/detail/Legend.hpp"
 #include "chart/detail/Marks.hpp"
 #include "chart/detail/PlinesItem.hpp"
 #include "chart/detail/TriggerMarkers.hpp"
@@ -25,11 +26,12 @@ struct TPanelState {
   TPlinesItem Plines;
   TTriggerMarkers TriggerMarkers;
   TGridItem Grid;
+  TLegendItem Legend;
 
   /// The items a Draw draws under the traces (with the frame and caption:
   /// the kept static picture) and over them, in order.
   std::array<const TPanelItem*, 2> UnderTraces() const { return {&Grid, &Marks}; }
-  std::array<const TPanelItem*, 2> OverTraces() const { return {&Plines, &TriggerMarkers}; }
+  std::array<const TPanelItem*, 3> OverTraces() const { return {&Plines, &TriggerMarkers, &Legend}; }
   /// The overlay's items, drawn over a copy of the picture.
   TCursorsItem Cursors;
   TBandItem Band;
