@@ -54,7 +54,7 @@ void RenderOwnerBitmap(TIndicatorOwner& Owner, TBitmap& Bitmap, TColor Backgroun
   Owner.SettlePanels();
   TCanvas& Canvas = Bitmap.Canvas();
   detail::TStaticLayers* Static = nullptr;
-  if (Owner.FKeepsStaticLayers && Owner.FStaticRender == nullptr) {
+  if (Owner.FFastPaths.StaticPicture && Owner.FStaticRender == nullptr) {
     if (!Owner.FStaticLayers) Owner.FStaticLayers = std::make_unique<detail::TStaticLayers>();
     Static = Owner.FStaticLayers.get();
   }
@@ -96,11 +96,6 @@ void RenderOwnerBitmap(TIndicatorOwner& Owner, TBitmap& Bitmap, TColor Backgroun
 
 TIndicatorOwner::TIndicatorOwner() = default;
 TIndicatorOwner::~TIndicatorOwner() = default;
-
-void TIndicatorOwner::SetKeepsStaticLayers(bool Value) {
-  FKeepsStaticLayers = Value;
-  if (!Value && FStaticRender == nullptr) FStaticLayers.reset();
-}
 
 void TIndicatorOwner::StaticLayersStart(const TCanvas& Canvas, const TRect& Bounds) {
   if (FStaticRender != nullptr) FStaticRender->StartPanel(Canvas, Bounds);

@@ -4,7 +4,7 @@
 // areas over its bitmap and settles them back before anything else uses it.
 //
 // Contents
-//   1. The owner's side: SetHoldsScrollAreas, SettlePanels, ForEachHeldArea
+//   1. The owner's side: SettlePanels, ForEachHeldArea (the switch: FastPaths.cpp)
 //   2. The panel's side: HoldScroll, ReleaseScroll, HeldArea, TScrollDrawing
 #include <algorithm>
 #include <cstdint>
@@ -18,11 +18,6 @@
 namespace quorvadel {
 
 // =========================================================== the owner
-
-void TIndicatorOwner::SetHoldsScrollAreas(bool Value) {
-  if (!Value) SettlePanels();
-  FHoldsScrollAreas = Value;
-}
 
 void TIndicatorOwner::SettlePanels() {
   // Settling takes the panel off the list.
@@ -44,7 +39,7 @@ bool TIndicator::HoldScroll(const TRect& Area, bool Vertical) {
     if (FScroll->Area() == Area && FScroll->Vertical() == Vertical) return true;
     ReleaseScroll(true);  // the margins or the orientation changed
   }
-  if (FScope == nullptr || !FScope->FHoldsScrollAreas || FBitmapCanvas == nullptr) return false;
+  if (FScope == nullptr || !FScope->FFastPaths.ScrollLayer || FBitmapCanvas == nullptr) return false;
   const TBitmap& Main = FBitmapCanvas->Bitmap();
   // A canvas drawing with an origin of its own, or an area partly off the
   // bitmap, keeps the copying slide.
@@ -81,6 +76,7 @@ TIndicator::TScrollDrawing::TScrollDrawing(TIndicator& Panel, bool Font)
   // The layer's canvas goes on from the state the owner's canvas has.
   Layer.Pen() = Main.Pen();
   Layer.Brush() = Main.Brush();
+  Layer.SetPaths(Main.Paths());
   Layer.MoveTo(Main.PenPos().X, Main.PenPos().Y);
   Panel.FScrollMain = &Main;
   Panel.FBitmapCanvas = &Layer;
