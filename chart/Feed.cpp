@@ -342,7 +342,7 @@ std::size_t TIndicator::PaintSkippedLead(std::size_t Count, TGet Get) const {
 template <class TGet>
 void TIndicator::FeedBatch(std::size_t Count, TGet Get) {
   if (FStoreData || FTriggerOn) ReserveStore(Count);
-  const std::size_t Skipped = PaintSkippedLead(Count, Get);
+  const std::size_t Skipped = FastPaths().SkippedLead ? PaintSkippedLead(Count, Get) : 0;
   FPaintSkippedPoints += Skipped;
   {
     const detail::TFeedingCall Batch(FTriggerFeeding);
@@ -415,6 +415,8 @@ void TIndicator::DeferSegments(std::int32_t Channel, bool On) {
   if (Channel >= ChannelCount()) return;
   detail::TChannel& Ch = ChannelAt(Channel);
   if (On) {
+    // Off, every segment is drawn as it comes, as AddPoint draws it.
+    if (!FastPaths().DeferredSegments) return;
     if (!Ch.Deferred) Ch.Deferred = std::make_unique<TPline>(2);
     Ch.Deferred->SetCount(0);
     Ch.DeferredInStore = 0;
@@ -482,7 +484,7 @@ void TIndicator::DrawPendingSegments(std::int32_t Channel, const TPline& Line, s
   };
   // Short runs (a slide every point or two) gain nothing from the
   // reduction and would pay for the last segment twice.
-  if (Last - First >= ReducedRunVertices && detail::PenAllowsReduction(C.Pen())) {
+  if (Last - First >= ReducedRunVertices && detail::PenAllowsReduction(C.Pen()) && FastPaths().ReducedLines) {
     // The pixels of every segment, each column of many settled by its
     // extremes (from the store's summary where it has one); then the pen as
     // the one-by-one feed leaves it, where the last segment DrawLine drew

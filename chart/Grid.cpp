@@ -165,6 +165,7 @@ void TIndicator::DrawGrid(const TRect& Rect, bool FullWidth, bool FullHeight) {
   // runs and labels all lie inside the graphic area, so only the pen
   // moves, as they would leave it.
   const bool Dry = FPaintSkipped && FFullGrid && Runs;
+  const bool Plain = !FastPaths().GridRuns;
   ForEachGridValue(StartX, FGridStepX, W1[0], W2[0], NoRounding, [&](double X) {
     const TPoint P = WorldToScreen(DPoint(X, 0));
     if (P.X == O.X) return;  // the axis goes there
@@ -172,7 +173,7 @@ void TIndicator::DrawGrid(const TRect& Rect, bool FullWidth, bool FullHeight) {
       if (Dry) {
         C.MoveTo(P.X, SaturateInt32(RB));
       } else if (Runs) {
-        detail::DrawColumnRun(C, P.X, SaturateInt32(RT + 1), SaturateInt32(RB));
+        detail::DrawColumnRun(C, P.X, SaturateInt32(RT + 1), SaturateInt32(RB), Plain);
       } else {
         Line(P.X, RT + 1, P.X, RB);
       }
@@ -186,10 +187,13 @@ void TIndicator::DrawGrid(const TRect& Rect, bool FullWidth, bool FullHeight) {
   // them ready.
   const detail::TGridRowsKey RowsKey{StartY, FGridStepY, W2[1], W1[1], FOriginY, FScaleY,
                                      std::int64_t{FBoundsRect.Top} + FMARGIN_TOP + 1};
-  const std::vector<std::int32_t>& Rows = GRows.For(RowsKey, [&](std::vector<std::int32_t>& Out) {
+  const auto MapRows = [&](std::vector<std::int32_t>& Out) {
     ForEachGridValue(StartY, FGridStepY, W2[1], W1[1], NoRounding,
                      [&](double Y) { Out.push_back(WorldToScreen(DPoint(0, Y)).Y); });
-  });
+  };
+  std::vector<std::int32_t> Mapped;
+  if (Plain) MapRows(Mapped);
+  const std::vector<std::int32_t>& Rows = Plain ? Mapped : GRows.For(RowsKey, MapRows);
   if (Dry) {
     for (auto Y = Rows.rbegin(); Y != Rows.rend(); ++Y) {
       if (*Y == O.Y) continue;
@@ -197,7 +201,7 @@ void TIndicator::DrawGrid(const TRect& Rect, bool FullWidth, bool FullHeight) {
       break;
     }
   } else if (FFullGrid && Runs) {
-    detail::DrawRowRuns(C, SaturateInt32(RR - 1), SaturateInt32(RL), Rows, O.Y);
+    detail::DrawRowRuns(C, SaturateInt32(RR - 1), SaturateInt32(RL), Rows, O.Y, Plain);
   } else {
     for (const std::int32_t Y : Rows) {
       if (Y == O.Y) continue;
@@ -219,7 +223,7 @@ void TIndicator::DrawGrid(const TRect& Rect, bool FullWidth, bool FullHeight) {
     if (Dry && AxisRuns) {
       C.MoveTo(O.X, SaturateInt32(RB));
     } else if (AxisRuns) {
-      detail::DrawColumnRun(C, O.X, SaturateInt32(RT + 1), SaturateInt32(RB));
+      detail::DrawColumnRun(C, O.X, SaturateInt32(RT + 1), SaturateInt32(RB), Plain);
     } else {
       Line(O.X, RT + 1, O.X, RB);
     }
@@ -230,7 +234,7 @@ void TIndicator::DrawGrid(const TRect& Rect, bool FullWidth, bool FullHeight) {
     } else if (AxisRuns) {
       const std::int32_t Row = O.Y;
       detail::DrawRowRuns(C, SaturateInt32(RL + 1), SaturateInt32(RR), std::span<const std::int32_t>(&Row, 1),
-                          std::numeric_limits<std::int64_t>::min());
+                          std::numeric_limits<std::int64_t>::min(), Plain);
     } else {
       Line(RL + 1, O.Y, RR, O.Y);
     }

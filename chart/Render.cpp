@@ -303,7 +303,7 @@ void TIndicator::DrawPline(TPline* Pline, TColor Color, std::int32_t Width, TDra
   };
   // Points [First, End): every point (the reference), or each pixel once.
   auto Points = [&](std::int32_t First, std::int32_t End) {
-    if (!Reference && FPixelRatio == 1) {
+    if (!Reference && FPixelRatio == 1 && FastPaths().ReducedPoints) {
       detail::DrawPointsReduced(*this, L, First, End, Color);
       return;
     }
@@ -318,7 +318,7 @@ void TIndicator::DrawPline(TPline* Pline, TColor Color, std::int32_t Width, TDra
   // pixel too, without harm; only the segment test looks at finiteness, so
   // the loop has no extra branch.)
   auto Segments = [&](std::int32_t First, std::int32_t Last) {
-    if (!Reference && detail::PenAllowsReduction(C.Pen())) {
+    if (!Reference && detail::PenAllowsReduction(C.Pen()) && FastPaths().ReducedLines) {
       detail::DrawChainReduced(*this, L, First, Last, Index, Runs);
       return;
     }

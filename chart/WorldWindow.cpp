@@ -133,10 +133,15 @@ void TIndicator::UpdateProps() {
 TPoint TIndicator::WorldToScreen(const TDPoint& P) const {
   const std::int64_t Gl = std::int64_t{FBoundsRect.Left} + FMARGIN_LEFT + 1;
   const std::int64_t Gt = std::int64_t{FBoundsRect.Top} + FMARGIN_TOP + 1;
-  return TPoint{ClampPixel(Gl, RoundHalfEven((P[0] - FOriginX) * FScaleX)),
-                // Same as minus round((y - OriginY) * ScaleY): halves to even is
-                // symmetric, and negating the rounded minimum would overflow.
-                ClampPixel(Gt, RoundHalfEven((FOriginY - P[1]) * FScaleY))};
+  const auto Map = [&](auto Round) {
+    return TPoint{ClampPixel(Gl, Round((P[0] - FOriginX) * FScaleX)),
+                  // Same as minus round((y - OriginY) * ScaleY): halves to even is
+                  // symmetric, and negating the rounded minimum would overflow.
+                  ClampPixel(Gt, Round((FOriginY - P[1]) * FScaleY))};
+  };
+  // The plain rounding only where the owner asks for it (TFastPaths::Rounding).
+  if (FastPaths().Rounding) return Map([](double V) { return RoundHalfEven(V); });
+  return Map([](double V) { return detail::RoundHalfEvenPlain(V); });
 }
 
 // With no pixels per unit (an empty graphic area) every pixel maps to the
