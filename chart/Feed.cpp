@@ -16,6 +16,7 @@
 #include <cstring>
 #include <limits>
 #include <new>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -620,6 +621,14 @@ void TIndicator::SlideScreen(std::int32_t Pixels) {
     }
   }
   TScrollDrawing OnLayer(*this, true);
+  // Copying where a layer could hold the area, the strip's drawing is
+  // kept to the area as on the layer.
+  std::optional<detail::TOutsideArea> Outside;
+  const auto KeepToArea = [&] {
+    const TRect Area = Rect(SaturateInt32(X), SaturateInt32(Y), SaturateInt32(X + Columns), SaturateInt32(Y + Rows));
+    if (Paint && !Held && FScope != nullptr && !FastPaths().ScrollLayer && detail::Holdable(FBitmapCanvas, Area))
+      Outside.emplace(FBitmapCanvas->Bitmap(), Area, Px(8) + FGraphicWidth);
+  };
 
   if (LeftToRight) {
     if (Paint) {
@@ -642,6 +651,7 @@ void TIndicator::SlideScreen(std::int32_t Pixels) {
     if (Paint) {
       // Two columns wider than the strip, but never over the left frame.
       const std::int64_t Left = std::max(X + Columns - W - 2, X - 1);
+      KeepToArea();
       DrawGrid(Rect(SaturateInt32(Left), B.Top, SaturateInt32(X + Columns), B.Bottom), false, true);
     }
   } else {
@@ -664,6 +674,7 @@ void TIndicator::SlideScreen(std::int32_t Pixels) {
     if (Paint) {
       // Two rows deeper than the strip, but never over the bottom frame.
       const std::int64_t Bottom = std::min(Y - 1 + W + 2, Y + Rows);
+      KeepToArea();
       DrawGrid(Rect(B.Left, SaturateInt32(Y - 1), B.Right, SaturateInt32(Bottom)), true, false);
     }
   }

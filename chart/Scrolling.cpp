@@ -39,14 +39,8 @@ bool TIndicator::HoldScroll(const TRect& Area, bool Vertical) {
     if (FScroll->Area() == Area && FScroll->Vertical() == Vertical) return true;
     ReleaseScroll(true);  // the margins or the orientation changed
   }
-  if (FScope == nullptr || !FScope->FFastPaths.ScrollLayer || FBitmapCanvas == nullptr) return false;
+  if (FScope == nullptr || !FScope->FFastPaths.ScrollLayer || !detail::Holdable(FBitmapCanvas, Area)) return false;
   const TBitmap& Main = FBitmapCanvas->Bitmap();
-  // A canvas drawing with an origin of its own, or an area partly off the
-  // bitmap, keeps the copying slide.
-  const TPoint O = FBitmapCanvas->Origin();
-  if (O.X != 0 || O.Y != 0 || Area.Empty() || Area.Left < 0 || Area.Top < 0 || Area.Right > Main.Width() ||
-      Area.Bottom > Main.Height())
-    return false;
   if (!FScroll) FScroll = std::make_unique<detail::TScrollLayer>();
   FScroll->Start(Main, Area, Vertical);
   FScrollHeld = true;
