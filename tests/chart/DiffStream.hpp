@@ -13,6 +13,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "chart/FastPaths.hpp"
@@ -478,38 +479,40 @@ inline std::string Apply(TDiffScope& Scope, const TCommand& C, bool Candidate, T
         Scope.SetBounds(C.I[0], C.I[1]);
         break;
       case TOp::Slide:
-        I.FSetSlide(C.I[0] != 0);
-        break;
       case TOp::AutoScale:
-        I.FSetAutoScale(C.I[0] != 0);
+      case TOp::FullGrid:
+      case TOp::Labels:
+      case TOp::StoreData:
+      case TOp::Legend:
+      case TOp::MeasureCursors: {
+        // The switches, one setter each.
+        using TSetter = void (TIndicator::*)(bool);
+        static const std::pair<TOp, TSetter> Setters[] = {
+            {TOp::Slide, &TIndicator::FSetSlide},       {TOp::AutoScale, &TIndicator::FSetAutoScale},
+            {TOp::FullGrid, &TIndicator::FSetFullGrid}, {TOp::Labels, &TIndicator::FSetLabels},
+            {TOp::StoreData, &TIndicator::SetStoreData}, {TOp::Legend, &TIndicator::FSetLegend},
+            {TOp::MeasureCursors, &TIndicator::FSetMeasureCursors}};
+        for (const auto& [Op, Set] : Setters)
+          if (Op == C.Op) (I.*Set)(C.I[0] != 0);
         break;
+      }
       case TOp::DrawType:
         I.FSetDrawType(C.I[0] != 0 ? dtPoints : dtLines);
-        break;
-      case TOp::GraphicWidth:
-        I.FSetGraphicWidth(C.I[0]);
-        break;
-      case TOp::FullGrid:
-        I.FSetFullGrid(C.I[0] != 0);
-        break;
-      case TOp::Labels:
-        I.FSetLabels(C.I[0] != 0);
         break;
       case TOp::Orientation:
         I.FSetOrientation(C.I[0] != 0 ? doTopToBottom : doLeftToRight);
         break;
-      case TOp::StoreData:
-        I.SetStoreData(C.I[0] != 0);
-        break;
+      case TOp::GraphicWidth:
       case TOp::HistoryLimit:
-        I.FSetHistoryLimit(C.I[0]);
+      case TOp::ChannelCount: {
+        using TSetter = void (TIndicator::*)(std::int32_t);
+        static const std::pair<TOp, TSetter> Setters[] = {{TOp::GraphicWidth, &TIndicator::FSetGraphicWidth},
+                                                          {TOp::HistoryLimit, &TIndicator::FSetHistoryLimit},
+                                                          {TOp::ChannelCount, &TIndicator::FSetChannelCount}};
+        for (const auto& [Op, Set] : Setters)
+          if (Op == C.Op) (I.*Set)(C.I[0]);
         break;
-      case TOp::Legend:
-        I.FSetLegend(C.I[0] != 0);
-        break;
-      case TOp::ChannelCount:
-        I.FSetChannelCount(C.I[0]);
-        break;
+      }
       case TOp::ChannelVisible:
         if (C.I[0] < I.ChannelCount()) I.SetChannelVisible(C.I[0], C.I[1] != 0);
         break;
@@ -521,9 +524,6 @@ inline std::string Apply(TDiffScope& Scope, const TCommand& C, bool Candidate, T
         I.FSetTriggerSlope(static_cast<TTriggerSlope>(C.I[2]));
         I.FSetTriggerLevel(C.D[0]);
         I.FSetTriggerOn(C.I[0] != 0);
-        break;
-      case TOp::MeasureCursors:
-        I.FSetMeasureCursors(C.I[0] != 0);
         break;
       case TOp::Draw:
         Scope.Draw();
