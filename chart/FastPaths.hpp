@@ -18,7 +18,9 @@ struct TFastPaths {
   /// (Scrolling.cpp): a scroll costs the new strip instead of a copy of the
   /// area. Stops paying when the area is small or the feed rarely slides.
   /// Owners that cannot paint a held area have it off (a bare
-  /// TIndicatorOwner). bench_live's "Slide+Refresh vs area copy".
+  /// TIndicatorOwner). Off, the slide copies within the bitmap and, where a
+  /// layer could hold the area, keeps the strip's drawing to the area as a
+  /// layer does. bench_live's "Slide+Refresh vs area copy".
   bool ScrollLayer = true;
   /// The owner's Draw keeps the picture under the data and, when it would
   /// come out the same, puts back only what the data covered

@@ -560,8 +560,8 @@ inline std::vector<std::uint32_t> Shown(TDiffScope& Scope) {
   return Pixels;
 }
 
-// Everything compared after a command; Difference names the first part
-// that differs.
+// Everything compared after a command; Difference says what differs
+// first.
 struct TSnapshot {
   std::int32_t Width = 0, Height = 0;
   std::vector<std::uint32_t> Pixels;

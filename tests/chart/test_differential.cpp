@@ -25,8 +25,8 @@ namespace {
 
 constexpr int Shards = 12;
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-// The sanitizers run every path about twenty times slower: a tenth of the
-// streams keeps their run within its share of CI.
+// The sanitizers' build runs a stream about fifteen times slower: a tenth
+// of the streams keeps its run within its share of CI.
 constexpr std::uint64_t DefaultStreams = 1'200;
 #else
 constexpr std::uint64_t DefaultStreams = 12'000;
@@ -86,11 +86,6 @@ struct TOutcome {
 // What kind of difference: its text up to the first number or bracket.
 std::string KindOf(const std::string& What) { return What.substr(0, What.find_first_of("(:0123456789")); }
 
-// The flags that decide the changed area, not only the pixels: a held
-// area notes the area alone where the copying slide notes a row more,
-// and the kept picture notes only what it puts back. The changed area is
-// compared with a panel with every path on but those of them the
-// candidate has off.
 std::uint32_t FlagBit(const std::string& Name) {
   const auto Flags = FastPathFlags();
   for (std::size_t K = 0; K < Flags.size(); ++K)
@@ -98,6 +93,12 @@ std::uint32_t FlagBit(const std::string& Name) {
   return 0;
 }
 
+// The flags that decide the changed area, not only the pixels: a held
+// area notes the area alone where the copying slide notes a row more, the
+// kept picture notes only what it puts back, the reduced chain its
+// columns. The changed area is compared with a panel with every path on
+// but those of them the candidate has off (QUORVADEL_DIFF_AREAFLAGS=<mask>
+// replaces them, to see what a flag does to the changed area).
 std::uint32_t AreaFlags() {
   std::uint32_t Mask = 0;
   const auto Flags = FastPathFlags();
