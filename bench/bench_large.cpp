@@ -5,8 +5,8 @@
 // Contents
 //   1. Seeded data, scopes, the ratio table
 //   2. Baselines: memcpy of the stored points, one fill of the bitmap
-//   3. Full Draws of 10k .. 10 million visible points, and of a walk past the
-//      window's top and bottom
+//   3. Full Draws of 10k .. 10 million visible points, as points, and of a
+//      walk past the window's top and bottom
 //   4. A pan frame over 100 million stored points
 //   5. 10 million stored, 1,000 visible; the same after one backward x
 //   6. The feed with and without the index's upkeep
@@ -116,6 +116,7 @@ const quorvadel::bench::TRatio kRatios[] = {
     {"Draw 1M, extra polyline", "BM_Draw_1M_Visible_Extra_Pline", "BM_Draw_10k_Visible", 0},
     {"Draw 10M reaching top, bottom", "BM_Draw_10M_Visible_Clipped", "BM_Draw_10M_Visible_Inside", 1.5},
     {"Draw 1M, every segment", "BM_Draw_1M_Visible_Reference", "BM_Draw_1M_Visible", 0},
+    {"Draw 1M points, every point", "BM_Draw_1M_Points_EveryPoint", "BM_Draw_1M_Points", 0},
 };
 
 // Bytes of the index and of the points, from the 100M pan.
@@ -174,6 +175,26 @@ void BM_Draw_1M_Visible(benchmark::State& State) { DrawVisible(State, 1'000'000)
 void BM_Draw_10M_Visible(benchmark::State& State) { DrawVisible(State, 10'000'000); }
 void BM_Draw_1M_Visible_Reference(benchmark::State& State) { DrawVisible(State, 1'000'000, true); }
 void BM_Draw_10k_Visible_Fresh(benchmark::State& State) { DrawVisible(State, 10'000, false, true); }
+
+// The million points as points: each pixel written once, or (the
+// ReducedPoints fast path off) DrawPoint for every one.
+void DrawPoints(benchmark::State& State, bool Reduced) {
+  constexpr std::int32_t N = 1'000'000;
+  TOffscreenScope S;
+  TFastPaths Paths = S.FastPaths();
+  Paths.ReducedPoints = Reduced;
+  S.SetFastPaths(Paths);
+  Prepare(S, 0, N);
+  S.Indicator().FSetDrawType(dtPoints);
+  Store(S.Indicator(), N);
+  S.Draw();
+  const std::int64_t Expected = CountTrace(S.Bitmap());
+  for (auto _ : State) S.Draw();
+  Check(State, Expected > kAreaWidth && CountTrace(S.Bitmap()) == Expected, "the points are not drawn");
+  State.SetItemsProcessed(State.iterations() * N);
+}
+void BM_Draw_1M_Points(benchmark::State& State) { DrawPoints(State, true); }
+void BM_Draw_1M_Points_EveryPoint(benchmark::State& State) { DrawPoints(State, false); }
 
 // 10 million points of a walk that reaches past the top and bottom of the
 // window (Scale 1.25), against the same walk kept 1% inside (0.99).
@@ -348,6 +369,8 @@ BENCHMARK(BM_Draw_10M_Visible)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Draw_10M_Visible_Clipped)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Draw_10M_Visible_Inside)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Draw_1M_Visible_Reference)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Draw_1M_Points)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Draw_1M_Points_EveryPoint)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Draw_1M_Visible_Extra_Pline)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Pan_100M_Stored_10M_Visible)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Draw_10M_Stored_1k_Visible)->Unit(benchmark::kMicrosecond);

@@ -26,13 +26,13 @@ void TCursorsItem::Draw(TIndicator& Panel, TCanvas& C) const {
   C.Pen().Mode = pmCopy;
   C.Pen().Width = Panel.Px(1);
   for (int I = 0; I < 2; ++I) {
-    const std::int32_t X = View.WorldToScreen(DPoint(Panel.FMeasure[I], View.Origin[1])).X;
+    const std::int32_t X = Panel.WorldToScreen(DPoint(Panel.FMeasure[I], View.Origin[1])).X;
     if (X < G.Left || X >= G.Right) continue;
     C.MoveTo(X, G.Top);
     C.LineTo(X, G.Bottom);
   }
   for (int I = 2; I < 4; ++I) {
-    const std::int32_t Y = View.WorldToScreen(DPoint(View.Origin[0], Panel.FMeasure[I])).Y;
+    const std::int32_t Y = Panel.WorldToScreen(DPoint(View.Origin[0], Panel.FMeasure[I])).Y;
     if (Y < G.Top || Y >= G.Bottom) continue;
     C.MoveTo(G.Left, Y);
     C.LineTo(G.Right, Y);

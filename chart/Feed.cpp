@@ -16,6 +16,7 @@
 #include <cstring>
 #include <limits>
 #include <new>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -229,7 +230,7 @@ detail::TFeedRules TIndicator::FeedRules() const {
 template <class TGet>
 void TIndicator::FeedBatch(std::int32_t Channel, std::size_t Count, TGet Get) {
   if (FStoreData || FTriggerOn) ReserveChannelStore(Channel, Count);
-  const std::size_t Skipped = PaintSkippedLead(Channel, Count, Get);
+  const std::size_t Skipped = FastPaths().SkippedLead ? PaintSkippedLead(Channel, Count, Get) : 0;
   FPaintSkippedPoints += Skipped;
   {
     const detail::TFeedingCall Batch(FTriggerFeeding);
@@ -298,6 +299,8 @@ void TIndicator::DeferSegments(std::int32_t Channel, bool On) {
   if (Channel >= ChannelCount()) return;
   detail::TChannel& Ch = ChannelAt(Channel);
   if (On) {
+    // Off, every segment is drawn as it comes, as AddPoint draws it.
+    if (!FastPaths().DeferredSegments) return;
     if (!Ch.Deferred) Ch.Deferred = std::make_unique<TPline>(2);
     Ch.Deferred->SetCount(0);
     Ch.DeferredInStore = 0;
@@ -364,7 +367,7 @@ void TIndicator::DrawPendingSegments(std::int32_t Channel, const TPline& Line, s
   };
   // Short runs (a slide every point or two) gain nothing from the
   // reduction and would pay for the last segment twice.
-  if (Last - First >= ReducedRunVertices && detail::PenAllowsReduction(C.Pen())) {
+  if (Last - First >= ReducedRunVertices && detail::PenAllowsReduction(C.Pen()) && FastPaths().ReducedLines) {
     // The pixels of every segment, each column of many settled by its
     // extremes (from the store's summary where it has one); then the pen as
     // the one-by-one feed leaves it, where the last segment DrawLine drew
@@ -487,6 +490,14 @@ void TIndicator::Scroll(std::int32_t Pixels, detail::TDrawMode Mode) {
     }
   }
   TScrollDrawing OnLayer(*this, true);
+  // Copying where a layer could hold the area, the strip's drawing is
+  // kept to the area as on the layer.
+  std::optional<detail::TOutsideArea> Outside;
+  const auto KeepToArea = [&] {
+    const TRect Area = Rect(SaturateInt32(X), SaturateInt32(Y), SaturateInt32(X + Columns), SaturateInt32(Y + Rows));
+    if (Paint && !Held && FScope != nullptr && !FastPaths().ScrollLayer && detail::Holdable(FBitmapCanvas, Area))
+      Outside.emplace(FBitmapCanvas->Bitmap(), Area, Px(8) + Px(ChannelAt(0).Width));
+  };
 
   if (LeftToRight) {
     if (Paint) {
@@ -509,6 +520,7 @@ void TIndicator::Scroll(std::int32_t Pixels, detail::TDrawMode Mode) {
     if (Paint) {
       // Two columns wider than the strip, but never over the left frame.
       const std::int64_t Left = std::max(X + Columns - W - 2, X - 1);
+      KeepToArea();
       DrawGridOn(OnLayer.Canvas(), Rect(SaturateInt32(Left), B.Top, SaturateInt32(X + Columns), B.Bottom), false, true, Mode);
     }
   } else {
@@ -531,6 +543,7 @@ void TIndicator::Scroll(std::int32_t Pixels, detail::TDrawMode Mode) {
     if (Paint) {
       // Two rows deeper than the strip, but never over the bottom frame.
       const std::int64_t Bottom = std::min(Y - 1 + W + 2, Y + Rows);
+      KeepToArea();
       DrawGridOn(OnLayer.Canvas(), Rect(B.Left, SaturateInt32(Y - 1), B.Right, SaturateInt32(Bottom)), true, false, Mode);
     }
   }

@@ -169,6 +169,7 @@ void TIndicator::DrawGridOn(TCanvas& C, const TRect& Rect, bool FullWidth, bool 
   // runs and labels all lie inside the graphic area, so only the pen
   // moves, as they would leave it.
   const bool Dry = Mode == detail::TDrawMode::Skip && FFullGrid && Runs;
+  const bool Plain = !FastPaths().GridRuns;
   ForEachGridValue(StartX, FView.GridStep[0], W1[0], W2[0], NoRounding, [&](double X) {
     const TPoint P = WorldToScreen(DPoint(X, 0));
     if (P.X == O.X) return;  // the axis goes there
@@ -176,7 +177,7 @@ void TIndicator::DrawGridOn(TCanvas& C, const TRect& Rect, bool FullWidth, bool 
       if (Dry) {
         C.MoveTo(P.X, SaturateInt32(RB));
       } else if (Runs) {
-        detail::DrawColumnRun(C, P.X, SaturateInt32(RT + 1), SaturateInt32(RB));
+        detail::DrawColumnRun(C, P.X, SaturateInt32(RT + 1), SaturateInt32(RB), Plain);
       } else {
         Line(P.X, RT + 1, P.X, RB);
       }
@@ -190,10 +191,13 @@ void TIndicator::DrawGridOn(TCanvas& C, const TRect& Rect, bool FullWidth, bool 
   // them ready.
   const detail::TGridRowsKey RowsKey{StartY, FView.GridStep[1], W2[1], W1[1], FView.Origin[1], FView.Scale[1],
                                      std::int64_t{FView.Bounds.Top} + FView.MarginStart[1] + 1};
-  const std::vector<std::int32_t>& Rows = GRows.For(RowsKey, [&](std::vector<std::int32_t>& Out) {
+  const auto MapRows = [&](std::vector<std::int32_t>& Out) {
     ForEachGridValue(StartY, FView.GridStep[1], W2[1], W1[1], NoRounding,
                      [&](double Y) { Out.push_back(WorldToScreen(DPoint(0, Y)).Y); });
-  });
+  };
+  std::vector<std::int32_t> Mapped;
+  if (Plain) MapRows(Mapped);
+  const std::vector<std::int32_t>& Rows = Plain ? Mapped : GRows.For(RowsKey, MapRows);
   if (Dry) {
     for (auto Y = Rows.rbegin(); Y != Rows.rend(); ++Y) {
       if (*Y == O.Y) continue;
@@ -201,7 +205,7 @@ void TIndicator::DrawGridOn(TCanvas& C, const TRect& Rect, bool FullWidth, bool 
       break;
     }
   } else if (FFullGrid && Runs) {
-    detail::DrawRowRuns(C, SaturateInt32(RR - 1), SaturateInt32(RL), Rows, O.Y);
+    detail::DrawRowRuns(C, SaturateInt32(RR - 1), SaturateInt32(RL), Rows, O.Y, Plain);
   } else {
     for (const std::int32_t Y : Rows) {
       if (Y == O.Y) continue;
@@ -223,7 +227,7 @@ void TIndicator::DrawGridOn(TCanvas& C, const TRect& Rect, bool FullWidth, bool 
     if (Dry && AxisRuns) {
       C.MoveTo(O.X, SaturateInt32(RB));
     } else if (AxisRuns) {
-      detail::DrawColumnRun(C, O.X, SaturateInt32(RT + 1), SaturateInt32(RB));
+      detail::DrawColumnRun(C, O.X, SaturateInt32(RT + 1), SaturateInt32(RB), Plain);
     } else {
       Line(O.X, RT + 1, O.X, RB);
     }
@@ -234,7 +238,7 @@ void TIndicator::DrawGridOn(TCanvas& C, const TRect& Rect, bool FullWidth, bool 
     } else if (AxisRuns) {
       const std::int32_t Row = O.Y;
       detail::DrawRowRuns(C, SaturateInt32(RL + 1), SaturateInt32(RR), std::span<const std::int32_t>(&Row, 1),
-                          std::numeric_limits<std::int64_t>::min());
+                          std::numeric_limits<std::int64_t>::min(), Plain);
     } else {
       Line(RL + 1, O.Y, RR, O.Y);
     }

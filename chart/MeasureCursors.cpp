@@ -128,6 +128,7 @@ void ComposePicture(const TBitmap& Bitmap, TBitmap& Into, const std::function<vo
 }
 
 void TOffscreenScope::Picture(TBitmap& Into) {
+  Into.Canvas().SetPaths(FastPaths().Canvas());
   ComposePicture(Bitmap(), Into, [this](TCanvas& C) {
     if (FIndicator) FIndicator->DrawOverlay(C);
   });

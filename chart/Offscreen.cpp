@@ -17,7 +17,9 @@ constexpr std::int32_t MinSide = 50;
 // panel with blue data on black and red axes, then the default window.
 TOffscreenScope::TOffscreenScope() {
   SetBounds(100, 100);
-  FHoldsScrollAreas = true;
+  SetHoldsScrollAreas(true);
+  ShareFastPaths(FBitmap.Canvas());
+  ShareFastPaths(FScreenCanvas);
   FReady = true;
   FIndicator = std::make_unique<TIndicator>(Rect(0, 0, Width(), Height()), clBlue, clBlack, clRed);
   FIndicator->SetOwner(this, &FBitmap.Canvas(), &FScreenCanvas);

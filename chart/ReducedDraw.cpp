@@ -77,6 +77,9 @@ namespace {
 
 // ====================================================== the chain
 
+// Round maps a pixel offset: the one-instruction rounding or its plain
+// form (TFastPaths::Rounding), chosen once per drawing rather than per vertex.
+template <std::int64_t (*Round)(double)>
 class TChain {
 public:
   TChain(const TIndicator& Panel, const TDrawTarget& Target, const TPline& Pline)
@@ -97,8 +100,8 @@ public:
     FScaleY = Panel.ScaleY();
   }
 
-  std::int32_t ColumnOf(double X) const { return ClampPixel(FGl, RoundHalfEven((X - FOriginX) * FScaleX)); }
-  std::int32_t RowOf(double Y) const { return ClampPixel(FGt, RoundHalfEven((FOriginY - Y) * FScaleY)); }
+  std::int32_t ColumnOf(double X) const { return ClampPixel(FGl, Round((X - FOriginX) * FScaleX)); }
+  std::int32_t RowOf(double Y) const { return ClampPixel(FGt, Round((FOriginY - Y) * FScaleY)); }
   // The coordinate across the data axis of a world value on that axis.
   std::int32_t MinorOfWorld(double V) const { return FRows ? ColumnOf(V) : RowOf(V); }
   bool Finite(std::int32_t I) const { return IsFinite(FPline.GetReference(I)); }
@@ -464,7 +467,8 @@ private:
 
 // ==================================================== vertex by vertex
 
-void ByVertex(const TChain& C, std::int32_t First, std::int32_t Last) {
+template <class TC>
+void ByVertex(const TC& C, std::int32_t First, std::int32_t Last) {
   std::int32_t I = First;
   while (I <= Last && !C.Finite(I)) ++I;
   if (I > Last) return;
@@ -522,7 +526,8 @@ void ByVertex(const TChain& C, std::int32_t First, std::int32_t Last) {
 
 // Exact for a sparse chain (a few vertices a column, nothing to reduce):
 // the segments with both ends in the box go to the canvas together.
-void Batched(const TChain& C, std::int32_t First, std::int32_t Last) {
+template <class TC>
+void Batched(const TC& C, std::int32_t First, std::int32_t Last) {
   TCanvas& Canvas = C.Canvas();
   constexpr std::size_t Batch = 256;
   TPoint Points[Batch];
@@ -568,7 +573,8 @@ void Batched(const TChain& C, std::int32_t First, std::int32_t Last) {
 // [First, Last] ascends along the data axis, so the vertices of one column
 // are consecutive: each run's end is found by galloping, its extremes read
 // from the summary. Runs holding a gap go vertex by vertex.
-void BySummary(const TChain& C, const TStoreIndex& Index, const TPline& Pline, bool Rows, std::int32_t First,
+template <class TC>
+void BySummary(const TC& C, const TStoreIndex& Index, const TPline& Pline, bool Rows, std::int32_t First,
                std::int32_t Last) {
   // Different(K): vertex K is a gap or off column Col. Over finite vertices
   // of ascending data it holds from some index on.
@@ -661,7 +667,8 @@ constexpr std::int64_t SummaryDensity = 16;
 constexpr std::int64_t SparseDensity = 2;
 
 // The columns [First, Last] spans, from its ends (for ascending data).
-std::int64_t Span(const TChain& C, std::int32_t First, std::int32_t Last) {
+template <class TC>
+std::int64_t Span(const TC& C, std::int32_t First, std::int32_t Last) {
   std::int32_t A = First, B = Last;
   while (A < B && !C.Finite(A)) ++A;
   while (B > A && !C.Finite(B)) --B;
@@ -669,13 +676,15 @@ std::int64_t Span(const TChain& C, std::int32_t First, std::int32_t Last) {
 }
 
 // Whether [First, Last] has enough vertices per column for the summary.
-bool Dense(const TChain& C, std::int32_t First, std::int32_t Last) {
+template <class TC>
+bool Dense(const TC& C, std::int32_t First, std::int32_t Last) {
   const std::int64_t Count = std::int64_t{Last} - First + 1;
   return Count >= 4 * SummaryDensity && Count > SummaryDensity * Span(C, First, Last);
 }
 
 // A stretch without the summary: every segment when sparse, else by vertex.
-void Unsummarised(const TChain& C, std::int32_t First, std::int32_t Last) {
+template <class TC>
+void Unsummarised(const TC& C, std::int32_t First, std::int32_t Last) {
   if (std::int64_t{Last} - First + 1 < SparseDensity * Span(C, First, Last)) {
     Batched(C, First, Last);
   } else {
@@ -683,12 +692,9 @@ void Unsummarised(const TChain& C, std::int32_t First, std::int32_t Last) {
   }
 }
 
-}  // namespace
-
-void DrawChainReduced(const TIndicator& Panel, const TDrawTarget& Target, const TPline& Pline, std::int32_t First,
-                      std::int32_t Last, const TStoreIndex* Index, const TRuns& Runs) {
-  if (Target.Canvas == nullptr || First >= Last) return;
-  const TChain C(Panel, Target, Pline);
+template <class TC>
+void DrawChain(const TC& C, const TIndicator& Panel, const TPline& Pline, std::int32_t First, std::int32_t Last,
+               const TStoreIndex* Index, const TRuns& Runs) {
   if (Index == nullptr || !Runs.Known || Last >= Index->Count()) {
     Unsummarised(C, First, Last);
     return;
@@ -713,6 +719,18 @@ void DrawChainReduced(const TIndicator& Panel, const TDrawTarget& Target, const 
   }
 }
 
+}  // namespace
+
+void DrawChainReduced(const TIndicator& Panel, const TDrawTarget& Target, const TPline& Pline, std::int32_t First,
+                      std::int32_t Last, const TStoreIndex* Index, const TRuns& Runs) {
+  if (Target.Canvas == nullptr || First >= Last) return;
+  if (Panel.FastPaths().Rounding) {
+    DrawChain(TChain<RoundHalfEven>(Panel, Target, Pline), Panel, Pline, First, Last, Index, Runs);
+  } else {
+    DrawChain(TChain<RoundHalfEvenPlain>(Panel, Target, Pline), Panel, Pline, First, Last, Index, Runs);
+  }
+}
+
 void DrawPointsReduced(const TIndicator& Panel, TCanvas& Into, const TPline& Pline, std::int32_t First,
                        std::int32_t End, TColor Color) {
   TCanvas* Canvas = &Into;
@@ -728,13 +746,23 @@ void DrawPointsReduced(const TIndicator& Panel, TCanvas& Into, const TPline& Pli
   if (L >= R || T >= B) return;
   const std::int64_t W = R - L;
   std::vector<std::uint64_t> Seen(static_cast<std::size_t>((W * (B - T) + 63) / 64));
-  for (std::int32_t I = First; I < End; ++I) {
-    const double* V = Pline.GetReference(I);
-    if (!IsFinite(V)) continue;
-    const TPoint P = Panel.WorldToScreen(DPoint(V[0], V[1]));
-    if (P.X < L || P.X >= R || P.Y < T || P.Y >= B) continue;
-    const auto Bit = static_cast<std::size_t>((P.Y - T) * W + (P.X - L));
-    Seen[Bit / 64] |= std::uint64_t{1} << (Bit % 64);
+  // WorldToScreen's mapping, its rounding chosen once.
+  const auto Mark = [&](const auto& Chain) {
+    for (std::int32_t I = First; I < End; ++I) {
+      if (!IsFinite(Pline.GetReference(I))) continue;
+      const TPoint P = Chain.Map(I);
+      if (P.X < L || P.X >= R || P.Y < T || P.Y >= B) continue;
+      const auto Bit = static_cast<std::size_t>((P.Y - T) * W + (P.X - L));
+      Seen[Bit / 64] |= std::uint64_t{1} << (Bit % 64);
+    }
+  };
+  // Only the mapping of the chain is used: no line is drawn.
+  TDrawTarget Points;
+  Points.Canvas = &Into;
+  if (Panel.FastPaths().Rounding) {
+    Mark(TChain<RoundHalfEven>(Panel, Points, Pline));
+  } else {
+    Mark(TChain<RoundHalfEvenPlain>(Panel, Points, Pline));
   }
   for (std::size_t Word = 0; Word < Seen.size(); ++Word) {
     for (std::uint64_t Bits = Seen[Word]; Bits != 0; Bits &= Bits - 1) {

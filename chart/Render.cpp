@@ -50,7 +50,7 @@ void RenderOwnerBitmap(TIndicatorOwner& Owner, TBitmap& Bitmap, TColor Backgroun
   Owner.SettlePanels();
   TCanvas& Canvas = Bitmap.Canvas();
   detail::TStaticLayers* Static = nullptr;
-  if (Owner.FKeepsStaticLayers && Owner.FStaticRender == nullptr) {
+  if (Owner.FFastPaths.StaticPicture && Owner.FStaticRender == nullptr) {
     if (!Owner.FStaticLayers) Owner.FStaticLayers = std::make_unique<detail::TStaticLayers>();
     Static = Owner.FStaticLayers.get();
   }
@@ -92,11 +92,6 @@ void RenderOwnerBitmap(TIndicatorOwner& Owner, TBitmap& Bitmap, TColor Backgroun
 
 TIndicatorOwner::TIndicatorOwner() = default;
 TIndicatorOwner::~TIndicatorOwner() = default;
-
-void TIndicatorOwner::SetKeepsStaticLayers(bool Value) {
-  FKeepsStaticLayers = Value;
-  if (!Value && FStaticRender == nullptr) FStaticLayers.reset();
-}
 
 void TIndicatorOwner::StaticLayersStart(const TCanvas& Canvas, const TRect& Bounds) {
   if (FStaticRender != nullptr) FStaticRender->StartPanel(Canvas, Bounds);
@@ -271,7 +266,7 @@ void TIndicator::DrawPlineOn(const detail::TDrawTarget& T, TPline* Pline, TColor
   };
   // Points [First, End): every point (the reference), or each pixel once.
   auto Points = [&](std::int32_t First, std::int32_t End) {
-    if (!Reference && FPixelRatio == 1) {
+    if (!Reference && FPixelRatio == 1 && FastPaths().ReducedPoints) {
       detail::DrawPointsReduced(*this, C, L, First, End, Color);
       return;
     }
@@ -286,7 +281,7 @@ void TIndicator::DrawPlineOn(const detail::TDrawTarget& T, TPline* Pline, TColor
   // pixel too, without harm; only the segment test looks at finiteness, so
   // the loop has no extra branch.)
   auto Segments = [&](std::int32_t First, std::int32_t Last) {
-    if (!Reference && detail::PenAllowsReduction(C.Pen())) {
+    if (!Reference && detail::PenAllowsReduction(C.Pen()) && FastPaths().ReducedLines) {
       detail::DrawChainReduced(*this, T, L, First, Last, Index, Runs);
       return;
     }

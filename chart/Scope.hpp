@@ -33,6 +33,7 @@
 #include "platform/Input.hpp"
 #include "platform/Persistent.hpp"
 #include "platform/StringList.hpp"
+#include "chart/FastPaths.hpp"
 #include "chart/PixelRatio.hpp"
 #include "chart/Readout.hpp"
 #include "chart/TimeAxis.hpp"
@@ -199,9 +200,11 @@ public:
   // before anything else reads or draws on it. Off, every slide copies the
   // area within the bitmap. Both give the same pixels.
   /// Whether sliding panels may hold their graphic areas apart (see above);
-  /// switching it off settles every held area into the bitmap.
+  /// switching it off settles every held area into the bitmap. The
+  /// ScrollLayer flag of FastPaths; off for an owner until it says it paints
+  /// held areas.
   ///@{
-  bool HoldsScrollAreas() const { return FHoldsScrollAreas; }
+  bool HoldsScrollAreas() const { return FFastPaths.ScrollLayer; }
   void SetHoldsScrollAreas(bool Value);
   ///@}
   /// Copies every held graphic area back into the bitmap; the next slide
@@ -226,8 +229,9 @@ public:
   /// the same pixels. On by default; it holds a copy of the bitmap. Owners
   /// of several panels keep each panel's picture while their rectangles do
   /// not overlap and each panel's layers stay inside its own. Off frees it.
+  /// The StaticPicture flag of FastPaths.
   ///@{
-  bool KeepsStaticLayers() const { return FKeepsStaticLayers; }
+  bool KeepsStaticLayers() const { return FFastPaths.StaticPicture; }
   void SetKeepsStaticLayers(bool Value);
   ///@}
   /// Told by a panel's Draw, through Canvas, before its frame, caption,
@@ -240,17 +244,36 @@ public:
   /// The kept picture, if any (tests, benchmarks).
   const detail::TStaticLayers* StaticLayers() const { return FStaticLayers.get(); }
 
+  // --- the fast paths (chart/FastPaths.hpp, FastPaths.cpp)
+  /// Which fast paths the owner's panels take; off, each takes its plain
+  /// form with the same pixels, events, data and changed areas. Switching
+  /// ScrollLayer off settles the held areas, StaticPicture off frees the
+  /// kept picture (as SetHoldsScrollAreas, SetKeepsStaticLayers do), and the
+  /// canvas-level flags reach every canvas given to ShareFastPaths.
+  ///@{
+  const TFastPaths& FastPaths() const { return FFastPaths; }
+  void SetFastPaths(const TFastPaths& Paths);
+  ///@}
+  /// Canvas (one the owner's panels draw on, which must outlive the owner
+  /// or never be drawn on after it) follows the canvas-level flags from now
+  /// on.
+  void ShareFastPaths(TCanvas& Canvas);
+
 protected:
   /// What Cursor returns; SetCursor's store.
   TCursor FCursor = crDefault;
-  /// What HoldsScrollAreas returns.
-  bool FHoldsScrollAreas = false;
 
 private:
   friend class TIndicator;
   friend void RenderOwnerBitmap(TIndicatorOwner&, TBitmap&, TColor, const std::function<void()>&);
   std::vector<TIndicator*> FHeldPanels;
-  bool FKeepsStaticLayers = true;
+  // A bare owner cannot paint held areas.
+  TFastPaths FFastPaths = [] {
+    TFastPaths P;
+    P.ScrollLayer = false;
+    return P;
+  }();
+  std::vector<TCanvas*> FPathCanvases;
   std::unique_ptr<detail::TStaticLayers> FStaticLayers;
   // While the owner's Draw runs with the kept picture.
   detail::TStaticLayers* FStaticRender = nullptr;
@@ -356,6 +379,8 @@ public:
   void SetOwner(TIndicatorOwner* Scope, TCanvas* BitmapCanvas, TCanvas* ScreenCanvas);
   /// The owner given by SetOwner; null before.
   TIndicatorOwner* Owner() const { return FScope; }
+  /// The owner's fast paths, all on without an owner (chart/FastPaths.hpp).
+  const TFastPaths& FastPaths() const { return FScope != nullptr ? FScope->FastPaths() : AllFastPaths; }
   /// Has the owner redraw (TIndicatorOwner::UpdateView); nothing without an owner.
   void UpdateOwnerView();
   /// The owned fonts' change hook: redraws through the owner.

@@ -4,7 +4,7 @@
 // areas over its bitmap and settles them back before anything else uses it.
 //
 // Contents
-//   1. The owner's side: SetHoldsScrollAreas, SettlePanels, ForEachHeldArea
+//   1. The owner's side: SettlePanels, ForEachHeldArea (the switch: FastPaths.cpp)
 //   2. The panel's side: HoldScroll, ReleaseScroll, HeldArea, TScrollDrawing
 #include <algorithm>
 #include <cstdint>
@@ -18,11 +18,6 @@
 namespace quorvadel {
 
 // =========================================================== the owner
-
-void TIndicatorOwner::SetHoldsScrollAreas(bool Value) {
-  if (!Value) SettlePanels();
-  FHoldsScrollAreas = Value;
-}
 
 void TIndicatorOwner::SettlePanels() {
   // Settling takes the panel off the list.
@@ -44,14 +39,8 @@ bool TIndicator::HoldScroll(const TRect& Area, bool Vertical) {
     if (FScroll->Area() == Area && FScroll->Vertical() == Vertical) return true;
     ReleaseScroll(true);  // the margins or the orientation changed
   }
-  if (FScope == nullptr || !FScope->FHoldsScrollAreas || FBitmapCanvas == nullptr) return false;
+  if (FScope == nullptr || !FScope->FFastPaths.ScrollLayer || !detail::Holdable(FBitmapCanvas, Area)) return false;
   const TBitmap& Main = FBitmapCanvas->Bitmap();
-  // A canvas drawing with an origin of its own, or an area partly off the
-  // bitmap, keeps the copying slide.
-  const TPoint O = FBitmapCanvas->Origin();
-  if (O.X != 0 || O.Y != 0 || Area.Empty() || Area.Left < 0 || Area.Top < 0 || Area.Right > Main.Width() ||
-      Area.Bottom > Main.Height())
-    return false;
   if (!FScroll) FScroll = std::make_unique<detail::TScrollLayer>();
   FScroll->Start(Main, Area, Vertical);
   FScrollHeld = true;
@@ -81,6 +70,7 @@ TIndicator::TScrollDrawing::TScrollDrawing(TIndicator& Panel, bool Font)
   // The layer's canvas goes on from the state the owner's canvas has.
   Layer.Pen() = Main.Pen();
   Layer.Brush() = Main.Brush();
+  Layer.SetPaths(Main.Paths());
   Layer.MoveTo(Main.PenPos().X, Main.PenPos().Y);
   Panel.FScrollDrawing = true;
 }

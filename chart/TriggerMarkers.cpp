@@ -42,18 +42,18 @@ void TTriggerMarkers::Draw(TIndicator& Panel, TCanvas& C) const {
   const double Level = Panel.FTrigger.Level();
   const bool LeftToRight = Panel.FOrientation == doLeftToRight;
   if (LeftToRight) {
-    Row(View.WorldToScreen(DPoint(View.Origin[0], Level)).Y);
+    Row(Panel.WorldToScreen(DPoint(View.Origin[0], Level)).Y);
   } else {
-    Column(View.WorldToScreen(DPoint(Level, View.Origin[1])).X);
+    Column(Panel.WorldToScreen(DPoint(Level, View.Origin[1])).X);
   }
   if (!Panel.FShownSweep) return;
   // The instant lies in the window by construction; a pre-trigger of 1 puts
   // it on the far edge, drawn on the last pixel inside.
   const double T = Panel.FShownSweep->Trigger;
   if (LeftToRight) {
-    Column(std::clamp(View.WorldToScreen(DPoint(T, 0)).X, G.Left, G.Right - 1));
+    Column(std::clamp(Panel.WorldToScreen(DPoint(T, 0)).X, G.Left, G.Right - 1));
   } else {
-    Row(std::clamp(View.WorldToScreen(DPoint(0, T)).Y, G.Top, G.Bottom - 1));
+    Row(std::clamp(Panel.WorldToScreen(DPoint(0, T)).Y, G.Top, G.Bottom - 1));
   }
 }
 

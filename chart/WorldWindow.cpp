@@ -36,7 +36,11 @@ constexpr std::int32_t TimeLabelSpacing = 100;
 
 void TIndicator::SetBounds(const TRect& R) {
   SettleScroll();
+  const TRect Area = FView.Graphic;
   FView.Layout(R);
+  // The legend's kept pixels belong where it was drawn: a feed before the
+  // next Draw (a locked owner) must not put them back into another area.
+  if (FView.Graphic != Area) FState->Legend.Forget();
   FView.GridStep[0] = detail::GridStep(FView.Extent[0], FView.Scale[0], Px(100), Px(40));
   if (FTimeAxis != taNone) {
     // Time labels are wider than most numbers: at most one per
@@ -56,7 +60,11 @@ void TIndicator::UpdateProps() {
 
 // ================================================================ mapping
 
-TPoint TIndicator::WorldToScreen(const TDPoint& P) const { return FView.WorldToScreen(P); }
+TPoint TIndicator::WorldToScreen(const TDPoint& P) const {
+  // The plain rounding only where the owner asks for it (TFastPaths::Rounding).
+  if (FastPaths().Rounding) return FView.WorldToScreen(P);
+  return FView.WorldToScreenWith<detail::RoundHalfEvenPlain>(P);
+}
 TDPoint TIndicator::ScreenToWorld(const TPoint& P) const { return FView.ScreenToWorld(P); }
 TPoint TIndicator::ScopeToIndicator(const TPoint& P) const { return FView.ScopeToIndicator(P); }
 TPoint TIndicator::IndicatorToScope(const TPoint& P) const { return FView.IndicatorToScope(P); }

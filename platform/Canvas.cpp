@@ -530,7 +530,7 @@ void TCanvas::LineTo(std::int32_t X, std::int32_t Y) {
   FBitmap.NoteDrawn(std::min(X0, X1) - Reach, std::min(Y0, Y1) - Reach, std::max(X0, X1) + Reach + 1,
                     std::max(Y0, Y1) + Reach + 1);
   if (FPen.Width <= 1 && (FPen.Style == psSolid || FPen.Style == psInsideFrame) && FPen.Mode == pmCopy &&
-      FPen.Color >= 0 && ShortCopyLine(SurfaceOf(FBitmap), X0, Y0, X1, Y1, PixelOf(FPen.Color)))
+      FPen.Color >= 0 && FPaths.ShortLines && ShortCopyLine(SurfaceOf(FBitmap), X0, Y0, X1, Y1, PixelOf(FPen.Color)))
     return;
   PenLineTo(SurfaceOf(FBitmap), FPen, FBrush, X0, Y0, X1, Y1);
 }
@@ -543,6 +543,7 @@ void TCanvas::PolylineTo(std::span<const TPoint> Points) {
   }
   const TSurface S = SurfaceOf(FBitmap);
   const std::uint32_t Value = PixelOf(FPen.Color);
+  const bool Short = FPaths.ShortLines;
   // Groups of segments within a small box inside the bitmap: the group's
   // box is noted (as LineTo would, one pixel of reach around each segment)
   // before its pixels are drawn, so that a hook sees each area before it
@@ -574,7 +575,7 @@ void TCanvas::PolylineTo(std::span<const TPoint> Points) {
     FBitmap.NoteDrawn(L - 1, T - 1, R + 2, B + 2);
     for (; K < End; ++K) {
       const std::int64_t X1 = std::int64_t{Points[K].X} + FOrigin.X, Y1 = std::int64_t{Points[K].Y} + FOrigin.Y;
-      if (!ShortCopyLine(S, X0, Y0, X1, Y1, Value)) PenLineTo(S, FPen, FBrush, X0, Y0, X1, Y1);
+      if (!Short || !ShortCopyLine(S, X0, Y0, X1, Y1, Value)) PenLineTo(S, FPen, FBrush, X0, Y0, X1, Y1);
       X0 = X1;
       Y0 = Y1;
     }

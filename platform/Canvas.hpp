@@ -34,6 +34,17 @@ struct TBrush {
   TBrushStyle Style = bsSolid;
 };
 
+/// Which of the canvas's fast paths run (an owner sets them from its
+/// TFastPaths, chart/FastPaths.hpp); off, each takes its plain form, with
+/// the same pixels and changed areas. Read once per call.
+struct TCanvasPaths {
+  /// LineTo's (and PolylineTo's) branch-free path for short solid lines.
+  bool ShortLines = true;
+  /// Text blends glyph coverage four pixels at a time.
+  bool GlyphBlend = true;
+  bool operator==(const TCanvasPaths&) const = default;
+};
+
 /// Draws on a bitmap it does not own; the bitmap must outlive it. Drawing
 /// notes the changed area on the bitmap.
 class TCanvas {
@@ -64,6 +75,12 @@ public:
   /// that picture's coordinates. (0, 0) by default.
   void SetOrigin(TPoint Origin) { FOrigin = Origin; }
   TPoint Origin() const { return FOrigin; }
+
+  /// The fast paths this canvas takes (all by default).
+  ///@{
+  void SetPaths(const TCanvasPaths& Paths) { FPaths = Paths; }
+  const TCanvasPaths& Paths() const { return FPaths; }
+  ///@}
 
   /// Sets the pen position; draws nothing.
   void MoveTo(std::int32_t X, std::int32_t Y);
@@ -143,6 +160,7 @@ private:
   TPoint FOrigin;
   TCanvasSink* FSink = nullptr;
   TCanvasRecorder FRecorder;
+  TCanvasPaths FPaths;
 };
 
 }  // namespace quorvadel

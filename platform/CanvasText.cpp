@@ -54,7 +54,7 @@ TRect TCanvas::TextOut(std::int32_t X, std::int32_t Y, std::string_view Text) {
     Fill(FBitmap, ClipToBitmap(FBitmap, PX, PY, PX + W, PY + H), FBrush.Color);
     FBitmap.NoteChanged(PX, PY, PX + W, PY + H);
   }
-  const TRect Ink = RenderText(FBitmap, FFont, PX, PY, Text, BitmapRect(FBitmap));
+  const TRect Ink = RenderText(FBitmap, FFont, PX, PY, Text, BitmapRect(FBitmap), FPaths.GlyphBlend);
   FBitmap.NoteChanged(Ink.Left, Ink.Top, Ink.Right, Ink.Bottom);
   FPenPos = End;
   if (FSink != nullptr) FSink->Ink(ToLogical(Ink));
@@ -74,7 +74,7 @@ TRect TCanvas::TextRect(const TRect& R, std::int32_t X, std::int32_t Y, std::str
     FBitmap.NoteChanged(C.Left, C.Top, C.Right, C.Bottom);
   }
   const TRect Ink =
-      RenderText(FBitmap, FFont, std::int64_t{X} + FOrigin.X, std::int64_t{Y} + FOrigin.Y, Text, C);
+      RenderText(FBitmap, FFont, std::int64_t{X} + FOrigin.X, std::int64_t{Y} + FOrigin.Y, Text, C, FPaths.GlyphBlend);
   FBitmap.NoteChanged(Ink.Left, Ink.Top, Ink.Right, Ink.Bottom);
   if (FSink != nullptr) FSink->Ink(ToLogical(Ink));
   return ToLogical(Ink);

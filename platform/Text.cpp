@@ -806,7 +806,7 @@ std::int32_t MeasureText(const TFont& Font, std::string_view Text) {
 }
 
 TRect RenderText(TBitmap& Bitmap, const TFont& Font, std::int64_t X, std::int64_t Y, std::string_view Text,
-                 const TRect& Clip) {
+                 const TRect& Clip, bool FourAtATime) {
   TRect Ink;
   TRect C;
   C.Left = std::max<std::int32_t>(Clip.Left, 0);
@@ -874,7 +874,11 @@ TRect RenderText(TBitmap& Bitmap, const TFont& Font, std::int64_t X, std::int64_
         InkBottom = PY + 1;
         const std::uint8_t* Src = G.Coverage.data() + Row * static_cast<std::size_t>(G.Width) + From;
         std::uint32_t* Dst = Bitmap.ScanLine(static_cast<std::int32_t>(PY)) + (GX + From);
-        BlendRow(Dst, Src, To - From, Color);
+        if (FourAtATime) {
+          BlendRow(Dst, Src, To - From, Color);
+        } else {
+          detail::BlendRowPlain(Dst, Src, To - From, Color);
+        }
       }
       if (InkTop >= 0) Touch(Ink, GX + InkFrom, InkTop, GX + InkTo, InkBottom);
     }

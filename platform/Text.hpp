@@ -66,8 +66,10 @@ std::int32_t MeasureText(const TFont& Font, std::string_view Text);
 /// as lines), touching only pixels inside Clip and inside the bitmap. Glyph
 /// pixels are blended by their coverage; no background is drawn. Returns the
 /// smallest rectangle holding every pixel it touched (empty when none).
+/// FourAtATime false blends one pixel at a time, with the same pixels (the
+/// plain form, TCanvasPaths::GlyphBlend).
 TRect RenderText(TBitmap& Bitmap, const TFont& Font, std::int64_t X, std::int64_t Y, std::string_view Text,
-                 const TRect& Clip);
+                 const TRect& Clip, bool FourAtATime = true);
 
 /// Decodes one code point of UTF-8 at Pos (< Text.size()) and advances Pos.
 /// A byte that cannot start or continue a well-formed sequence gives U+FFFD

@@ -96,7 +96,10 @@ TBufferedControl::TBufferedControl(QWidget* Parent) : QWidget(Parent) {
   FSincePaint.start();
   FBitmap.OnChanged = [this] { ScheduleFrame(); };
   // The paint takes a sliding panel's graphic area from its layer.
-  FHoldsScrollAreas = true;
+  SetHoldsScrollAreas(true);
+  ShareFastPaths(FBitmap.Canvas());
+  ShareFastPaths(FScreen.Canvas());
+  ShareFastPaths(FComposed.Canvas());
   // A derived control has nothing to lay out yet, so the base sizing is all
   // there is to do.
   TBufferedControl::SetBounds(Left(), Top(), 100, 100);

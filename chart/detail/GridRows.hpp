@@ -9,6 +9,7 @@
 // Contents
 //   1. TGridRowsKey, TGridRows: the rows, computed again only when an input changed
 //   2. PlainRunPen, DrawRowRuns, DrawColumnRun: the lines of a plain 1-pixel pen
+//   3. DrawRunPlain: the same without the fast path
 #pragma once
 
 #include <algorithm>
@@ -132,6 +133,53 @@ inline void DrawColumnRun(TCanvas& C, std::int32_t X, std::int32_t From, std::in
     for (std::int64_t Row = First; Row < Last; ++Row, P += Stride) *P = Pixel;
   }
   C.MoveTo(X, To);
+}
+
+// ============================================ the plain form
+
+// The lines above without their fast path (TFastPaths::GridRuns off): the
+// same pixels one SetPixel at a time, each noted on its own, so that the
+// changed area is the same too (a LineTo notes a pixel of reach around).
+// The pixels [From, To) (or (To, From]) of column or row At, within the
+// bitmap; the pen left at the end.
+inline void DrawRunPlain(TCanvas& C, bool Column, std::int32_t At, std::int32_t From, std::int32_t To) {
+  const TPoint O = C.Origin();
+  const std::int64_t Size = Column ? C.Bitmap().Height() : C.Bitmap().Width();
+  const std::int64_t Shift = Column ? O.Y : O.X;
+  const std::int64_t First = std::max<std::int64_t>(From <= To ? std::int64_t{From} : std::int64_t{To} + 1, -Shift);
+  const std::int64_t Last = std::min<std::int64_t>(From <= To ? std::int64_t{To} : std::int64_t{From} + 1, Size - Shift);
+  const TColor Color = C.Pen().Color;
+  for (std::int64_t K = First; K < Last; ++K) {
+    const auto P = static_cast<std::int32_t>(K);
+    if (Column) {
+      C.SetPixel(At, P, Color);
+    } else {
+      C.SetPixel(P, At, Color);
+    }
+  }
+  if (Column) {
+    C.MoveTo(At, To);
+  } else {
+    C.MoveTo(To, At);
+  }
+}
+
+// DrawRowRuns and DrawColumnRun, or their plain form.
+inline void DrawRowRuns(TCanvas& C, std::int32_t From, std::int32_t To, std::span<const std::int32_t> Rows,
+                        std::int64_t Skip, bool Plain) {
+  if (!Plain) {
+    DrawRowRuns(C, From, To, Rows, Skip);
+    return;
+  }
+  for (const std::int32_t Y : Rows)
+    if (Y != Skip) DrawRunPlain(C, false, Y, From, To);
+}
+inline void DrawColumnRun(TCanvas& C, std::int32_t X, std::int32_t From, std::int32_t To, bool Plain) {
+  if (Plain) {
+    DrawRunPlain(C, true, X, From, To);
+  } else {
+    DrawColumnRun(C, X, From, To);
+  }
 }
 
 }  // namespace quorvadel::detail

@@ -127,7 +127,8 @@ inline TEdgeMove DecideEdge(const TView& View, TLiveEdge& Live, const TFeedRules
     } else if (Start.AfterGap) {
       M.Kind = TEdgeMove::Slide;
       M.Distance = P[A] - Edge;
-      M.NudgeFirst = A == AxisY && Start.First;
+      // An infinite first point is a gap: it brings the window nowhere.
+      M.NudgeFirst = A == AxisY && Start.First && std::isfinite(P[A]);
     }
     Live.EdgeAfterGap = !Start.First && !std::isfinite(L) && std::isfinite(P[A]);
   } else if (std::isfinite(L) || (Start.First && std::isfinite(P[A]))) {
@@ -213,8 +214,8 @@ std::vector<std::int64_t> ForecastScrolls(TView View, TLiveEdge Live, const TFor
       if (N > 0) {
         Scroll = std::min<std::int64_t>(static_cast<std::int64_t>(N), R.Length);
         ScrollOrigin(View, Axis, N);
-        NudgeFirstPoint(View, M, P);
       }
+      NudgeFirstPoint(View, M, P);
     }
     if (Start.Leads) Advance(Live, R.Channel, P);
     if (Follows(View, Live, R.Feed) != Live.Following) break;

@@ -13,12 +13,24 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 #include "platform/Bitmap.hpp"
 #include "platform/Canvas.hpp"
 #include "platform/Graphics.hpp"
 
 namespace quorvadel::detail {
+
+// Whether Area of Canvas's bitmap can be held: a canvas drawing with an
+// origin of its own, or an area partly off the bitmap, keeps the copying
+// slide.
+inline bool Holdable(TCanvas* Canvas, const TRect& Area) {
+  if (Canvas == nullptr) return false;
+  const TBitmap& Main = Canvas->Bitmap();
+  const TPoint O = Canvas->Origin();
+  return O.X == 0 && O.Y == 0 && !Area.Empty() && Area.Left >= 0 && Area.Top >= 0 && Area.Right <= Main.Width() &&
+         Area.Bottom <= Main.Height();
+}
 
 class TScrollLayer {
 public:
@@ -227,6 +239,49 @@ private:
   // RepairAhead.
   std::array<std::array<std::int64_t, 4>, 64> FStrays{};
   std::size_t FStrayCount = 0;
+};
+
+// The copying slide as the held layer draws its strip, where the owner
+// could hold the area but has TFastPaths::ScrollLayer off: the layer holds
+// the area alone, so what the strip's grid paints outside it (an axis tick
+// crossing the frame) never shows.
+// Saves the pixels within Reach around Area and puts back those outside
+// Area when it goes.
+class TOutsideArea {
+public:
+  TOutsideArea(TBitmap& Bitmap, const TRect& Area, std::int64_t Reach) : FBitmap(Bitmap), FArea(Area) {
+    FLeft = std::max<std::int64_t>(std::int64_t{Area.Left} - Reach, 0);
+    FTop = std::max<std::int64_t>(std::int64_t{Area.Top} - Reach, 0);
+    FRight = std::min<std::int64_t>(std::int64_t{Area.Right} + Reach, Bitmap.Width());
+    FBottom = std::min<std::int64_t>(std::int64_t{Area.Bottom} + Reach, Bitmap.Height());
+    if (FLeft >= FRight || FTop >= FBottom) return;
+    const auto W = static_cast<std::size_t>(FRight - FLeft);
+    FPixels.resize(W * static_cast<std::size_t>(FBottom - FTop));
+    for (std::int64_t Y = FTop; Y < FBottom; ++Y)
+      std::memcpy(&FPixels[static_cast<std::size_t>(Y - FTop) * W], Bitmap.ScanLine(static_cast<std::int32_t>(Y)) + FLeft,
+                  W * 4);
+  }
+  TOutsideArea(const TOutsideArea&) = delete;
+  TOutsideArea& operator=(const TOutsideArea&) = delete;
+  ~TOutsideArea() {
+    if (FPixels.empty()) return;
+    const auto W = static_cast<std::size_t>(FRight - FLeft);
+    for (std::int64_t Y = FTop; Y < FBottom; ++Y) {
+      const std::uint32_t* From = &FPixels[static_cast<std::size_t>(Y - FTop) * W];
+      std::uint32_t* To = FBitmap.ScanLine(static_cast<std::int32_t>(Y)) + FLeft;
+      const bool Rows = Y >= FArea.Top && Y < FArea.Bottom;
+      for (std::int64_t X = FLeft; X < FRight; ++X) {
+        if (Rows && X >= FArea.Left && X < FArea.Right) continue;
+        To[X - FLeft] = From[X - FLeft];
+      }
+    }
+  }
+
+private:
+  TBitmap& FBitmap;
+  TRect FArea;
+  std::int64_t FLeft = 0, FTop = 0, FRight = 0, FBottom = 0;
+  std::vector<std::uint32_t> FPixels;
 };
 
 }  // namespace quorvadel::detail

@@ -66,10 +66,16 @@ public:
   }
   /// World units to a bitmap pixel along A (rounded half to even; far
   /// pixels are clamped).
+  template <std::int64_t (*Round)(double) = RoundHalfEven>
   std::int32_t ToPixel(TAxis A, double V) const {
-    return ClampPixel(Start(A), RoundHalfEven(FromOrigin(A, V) * Scale[A]));
+    return ClampPixel(Start(A), Round(FromOrigin(A, V) * Scale[A]));
   }
-  TPoint WorldToScreen(const TDPoint& P) const { return TPoint{ToPixel(AxisX, P[0]), ToPixel(AxisY, P[1])}; }
+  TPoint WorldToScreen(const TDPoint& P) const { return WorldToScreenWith<RoundHalfEven>(P); }
+  /// With another rounding of the same results (the plain form).
+  template <std::int64_t (*Round)(double)>
+  TPoint WorldToScreenWith(const TDPoint& P) const {
+    return TPoint{ToPixel<Round>(AxisX, P[0]), ToPixel<Round>(AxisY, P[1])};
+  }
   /// A bitmap pixel to world units along A; with no pixels per unit (an
   /// empty graphic area) every pixel maps to the origin.
   double ToWorld(TAxis A, std::int32_t Pixel) const;

@@ -158,3 +158,35 @@ TEST(FeedForecast, SkipsThePointsTheRestScrollsOut) {
 
 }  // namespace
 }  // namespace quorvadel
+
+namespace quorvadel {
+namespace {
+
+// An infinite data coordinate is a gap: as the first point it moves no
+// window (top to bottom it once took the window to the top of the double
+// range, where no finite point was ever seen again), and the first finite
+// point after it is brought into view.
+TEST(FeedStep, AnInfiniteFirstPointMovesNoWindow) {
+  for (const TDataOrientation O : {doLeftToRight, doTopToBottom}) {
+    for (const double Gap : {Inf, -Inf, NaN}) {
+      SCOPED_TRACE(std::string(O == doLeftToRight ? "ltr " : "ttb ") + std::to_string(Gap));
+      TPanel Fed(O, false);
+      const double Before = Fed.Origin(O);
+      Fed.I.AddPoint(At(O, Gap, 0));
+      EXPECT_EQ(Fed.Origin(O), Before);
+      const double Edge = O == doLeftToRight ? 7 : 4;
+      Fed.I.AddPoint(At(O, Edge + 0.5, 0));
+      EXPECT_TRUE(Fed.I.FollowsLiveEdge());
+      if (O == doLeftToRight) {
+        EXPECT_LE(Edge + 0.5, Fed.I.ShownRight());
+        EXPECT_GE(Edge + 0.5, Fed.I.ShownLeft());
+      } else {
+        EXPECT_LT(Edge + 0.5, Fed.I.ShownTop());
+        EXPECT_GE(Edge + 0.5, Fed.I.ShownBottom());
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace quorvadel
