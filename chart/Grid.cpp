@@ -115,214 +115,248 @@ void TIndicator::DrawGrid(const TRect& Rect, bool FullWidth, bool FullHeight) {
   DrawGridOn(*FBitmapCanvas, Rect, FullWidth, FullHeight, detail::TDrawMode::Paint);
 }
 
-void TIndicator::DrawGridOn(TCanvas& C, const TRect& Rect, bool FullWidth, bool FullHeight, detail::TDrawMode Mode) {
-  // Working rectangle: the flagged sides are the indicator's own borders.
-  std::int64_t RL = Rect.Left, RT = Rect.Top, RR = Rect.Right, RB = Rect.Bottom;
-  if (FullWidth) {
-    RL += std::int64_t{FView.MarginStart[0]} + 1;
-    RR -= std::int64_t{FView.MarginEnd[0]} + 1;
+// One DrawGrid: the working rectangle and what it shows of the axes, the
+// first grid values and the pen's rules, then each part in order.
+struct TIndicator::TGridPass {
+  TIndicator& Panel;
+  TCanvas& C;
+  bool FullWidth, FullHeight;
+  detail::TDrawMode Mode;
+  std::int64_t RL = 0, RT = 0, RR = 0, RB = 0;
+  TPoint O;
+  bool HAxisShown = false, VAxisShown = false, LeftToRight = true;
+  TDPoint W1{}, W2{};
+  double StartX = 0, StartY = 0;
+  bool Runs = false, Dry = false, Plain = false;
+
+  TGridPass(TIndicator& Of, TCanvas& Canvas, const TRect& Rect, bool Width, bool Height, detail::TDrawMode M)
+      : Panel(Of), C(Canvas), FullWidth(Width), FullHeight(Height), Mode(M) {
+    // Working rectangle: the flagged sides are the indicator's own borders.
+    RL = Rect.Left;
+    RT = Rect.Top;
+    RR = Rect.Right;
+    RB = Rect.Bottom;
+    if (FullWidth) {
+      RL += std::int64_t{Panel.FView.MarginStart[0]} + 1;
+      RR -= std::int64_t{Panel.FView.MarginEnd[0]} + 1;
+    }
+    if (FullHeight) {
+      RT += std::int64_t{Panel.FView.MarginStart[1]} + 1;
+      RB -= std::int64_t{Panel.FView.MarginEnd[1]} + 1;
+    }
+
+    C.Pen().Style = psSolid;
+    C.Pen().Mode = pmCopy;
+    // Lengths in the picture are logical pixels: Px gives bitmap pixels.
+    C.Pen().Width = Panel.Px(1);
+    C.Brush().Style = bsClear;
+    Panel.AssignScaledFont(C, *Panel.FGridFont);
+
+    O = Panel.WorldToScreen(DPoint(0, 0));
+    HAxisShown = RT < O.Y && O.Y < RB;
+    VAxisShown = RL < O.X && O.X < RR;
+
+    W1 = Panel.ScreenToWorld(Point(SaturateInt32(RL + 1), SaturateInt32(RT + 1)));
+    W2 = Panel.ScreenToWorld(Point(SaturateInt32(RR - 1), SaturateInt32(RB - 1)));
+    // Time grid lines fall on whole steps of the clock (of elapsed time).
+    StartX = Panel.FTimeAxis == taNone
+                              ? std::trunc(W1[0] / Panel.FView.GridStep[0]) * Panel.FView.GridStep[0]
+                              : TimeGridStart(W1[0], Panel.FView.GridStep[0], Panel.FTimeAxis == taTimeOfDay ? Panel.FTimeStart : 0);
+    StartY = std::trunc(W2[1] / Panel.FView.GridStep[1]) * Panel.FView.GridStep[1];
+    LeftToRight = Panel.FOrientation == doLeftToRight;
+
+    // --- grid lines or ticks
+    if (Panel.FFullGrid) {
+      C.Pen().Color = Panel.FGridColor;
+      // A scrolled picture would break a dash pattern at every strip seam.
+      C.Pen().Style = Panel.FSlide ? psSolid : Panel.FGridLineStyle;
+      // A styled pattern is defined per pixel: such lines stay one pixel wide.
+      if (C.Pen().Style != psSolid) C.Pen().Width = 1;
+    } else {
+      C.Pen().Color = Panel.FAxisColor;
+    }
+    // Straight lines of a plain pen as runs of pixels (the same pixels).
+    Runs = detail::PlainRunPen(C.Pen());
+    // A strip whose pixels its batch scrolls out again: the full grid's
+    // runs and labels all lie inside the graphic area, so only the pen
+    // moves, as they would leave it.
+    Dry = Mode == detail::TDrawMode::Skip && Panel.FFullGrid && Runs;
+    Plain = !Panel.FastPaths().GridRuns;
   }
-  if (FullHeight) {
-    RT += std::int64_t{FView.MarginStart[1]} + 1;
-    RB -= std::int64_t{FView.MarginEnd[1]} + 1;
-  }
 
-  C.Pen().Style = psSolid;
-  C.Pen().Mode = pmCopy;
-  // Lengths in the picture are logical pixels: Px gives bitmap pixels.
-  C.Pen().Width = Px(1);
-  C.Brush().Style = bsClear;
-  AssignScaledFont(C, *FGridFont);
-
-  const TPoint O = WorldToScreen(DPoint(0, 0));
-  const bool HAxisShown = RT < O.Y && O.Y < RB;
-  const bool VAxisShown = RL < O.X && O.X < RR;
-
-  const TDPoint W1 = ScreenToWorld(Point(SaturateInt32(RL + 1), SaturateInt32(RT + 1)));
-  const TDPoint W2 = ScreenToWorld(Point(SaturateInt32(RR - 1), SaturateInt32(RB - 1)));
-  // Time grid lines fall on whole steps of the clock (of elapsed time).
-  const double StartX = FTimeAxis == taNone
-                            ? std::trunc(W1[0] / FView.GridStep[0]) * FView.GridStep[0]
-                            : TimeGridStart(W1[0], FView.GridStep[0], FTimeAxis == taTimeOfDay ? FTimeStart : 0);
-  const double StartY = std::trunc(W2[1] / FView.GridStep[1]) * FView.GridStep[1];
-  const bool LeftToRight = FOrientation == doLeftToRight;
-
-  auto Line = [&C](std::int64_t X1, std::int64_t Y1, std::int64_t X2, std::int64_t Y2) {
+  void Line(std::int64_t X1, std::int64_t Y1, std::int64_t X2, std::int64_t Y2) const {
     C.MoveTo(SaturateInt32(X1), SaturateInt32(Y1));
     C.LineTo(SaturateInt32(X2), SaturateInt32(Y2));
-  };
-
-  // --- grid lines or ticks
-  if (FFullGrid) {
-    C.Pen().Color = FGridColor;
-    // A scrolled picture would break a dash pattern at every strip seam.
-    C.Pen().Style = FSlide ? psSolid : FGridLineStyle;
-    // A styled pattern is defined per pixel: such lines stay one pixel wide.
-    if (C.Pen().Style != psSolid) C.Pen().Width = 1;
-  } else {
-    C.Pen().Color = FAxisColor;
   }
 
-  // Straight lines of a plain pen as runs of pixels (the same pixels).
-  const bool Runs = detail::PlainRunPen(C.Pen());
-  // A strip whose pixels its batch scrolls out again: the full grid's
-  // runs and labels all lie inside the graphic area, so only the pen
-  // moves, as they would leave it.
-  const bool Dry = Mode == detail::TDrawMode::Skip && FFullGrid && Runs;
-  const bool Plain = !FastPaths().GridRuns;
-  ForEachGridValue(StartX, FView.GridStep[0], W1[0], W2[0], NoRounding, [&](double X) {
-    const TPoint P = WorldToScreen(DPoint(X, 0));
-    if (P.X == O.X) return;  // the axis goes there
-    if (FFullGrid) {
-      if (Dry) {
-        C.MoveTo(P.X, SaturateInt32(RB));
-      } else if (Runs) {
-        detail::DrawColumnRun(C, P.X, SaturateInt32(RT + 1), SaturateInt32(RB), Plain);
+  // The grid lines (or ticks) along x.
+  void Columns() const {
+    ForEachGridValue(StartX, Panel.FView.GridStep[0], W1[0], W2[0], NoRounding, [&](double X) {
+      const TPoint P = Panel.WorldToScreen(DPoint(X, 0));
+      if (P.X == O.X) return;  // the axis goes there
+      if (Panel.FFullGrid) {
+        if (Dry) {
+          C.MoveTo(P.X, SaturateInt32(RB));
+        } else if (Runs) {
+          detail::DrawColumnRun(C, P.X, SaturateInt32(RT + 1), SaturateInt32(RB), Plain);
+        } else {
+          Line(P.X, RT + 1, P.X, RB);
+        }
+        return;
+      }
+      if (FullHeight && !LeftToRight) Line(P.X, RT - Panel.Px(2), P.X, RT - Panel.Px(4));
+      if (HAxisShown) Line(P.X, std::int64_t{O.Y} - Panel.Px(2), P.X, std::int64_t{O.Y} + Panel.Px(3));
+    });
+  }
+
+  // The rows along y.
+  void Rows() const {
+    // The rows depend on the vertical mapping alone: a slide's strips find
+    // them ready.
+    const detail::TGridRowsKey RowsKey{StartY, Panel.FView.GridStep[1], W2[1], W1[1], Panel.FView.Origin[1], Panel.FView.Scale[1],
+                                       std::int64_t{Panel.FView.Bounds.Top} + Panel.FView.MarginStart[1] + 1};
+    const auto MapRows = [&](std::vector<std::int32_t>& Out) {
+      ForEachGridValue(StartY, Panel.FView.GridStep[1], W2[1], W1[1], NoRounding,
+                       [&](double Y) { Out.push_back(Panel.WorldToScreen(DPoint(0, Y)).Y); });
+    };
+    std::vector<std::int32_t> Mapped;
+    if (Plain) MapRows(Mapped);
+    const std::vector<std::int32_t>& Rows = Plain ? Mapped : GRows.For(RowsKey, MapRows);
+    if (Dry) {
+      for (auto Y = Rows.rbegin(); Y != Rows.rend(); ++Y) {
+        if (*Y == O.Y) continue;
+        C.MoveTo(SaturateInt32(RL), *Y);
+        break;
+      }
+    } else if (Panel.FFullGrid && Runs) {
+      detail::DrawRowRuns(C, SaturateInt32(RR - 1), SaturateInt32(RL), Rows, O.Y, Plain);
+    } else {
+      for (const std::int32_t Y : Rows) {
+        if (Y == O.Y) continue;
+        if (Panel.FFullGrid) {
+          Line(RR - 1, Y, RL, Y);
+          continue;
+        }
+        if (FullWidth && LeftToRight) Line(RL - Panel.Px(2), Y, RL - Panel.Px(4), Y);
+        if (VAxisShown) Line(std::int64_t{O.X} - Panel.Px(2), Y, std::int64_t{O.X} + Panel.Px(3), Y);
+      }
+    }
+  }
+
+  // The axes through the world origin.
+  void Axes() const {
+    C.Pen().Color = Panel.FAxisColor;
+    C.Pen().Style = psSolid;
+    C.Pen().Width = Panel.Px(1);
+    const bool AxisRuns = detail::PlainRunPen(C.Pen());
+    if (VAxisShown) {
+      if (Dry && AxisRuns) {
+        C.MoveTo(O.X, SaturateInt32(RB));
+      } else if (AxisRuns) {
+        detail::DrawColumnRun(C, O.X, SaturateInt32(RT + 1), SaturateInt32(RB), Plain);
       } else {
-        Line(P.X, RT + 1, P.X, RB);
+        Line(O.X, RT + 1, O.X, RB);
       }
-      return;
     }
-    if (FullHeight && !LeftToRight) Line(P.X, RT - Px(2), P.X, RT - Px(4));
-    if (HAxisShown) Line(P.X, std::int64_t{O.Y} - Px(2), P.X, std::int64_t{O.Y} + Px(3));
-  });
-
-  // The rows depend on the vertical mapping alone: a slide's strips find
-  // them ready.
-  const detail::TGridRowsKey RowsKey{StartY, FView.GridStep[1], W2[1], W1[1], FView.Origin[1], FView.Scale[1],
-                                     std::int64_t{FView.Bounds.Top} + FView.MarginStart[1] + 1};
-  const auto MapRows = [&](std::vector<std::int32_t>& Out) {
-    ForEachGridValue(StartY, FView.GridStep[1], W2[1], W1[1], NoRounding,
-                     [&](double Y) { Out.push_back(WorldToScreen(DPoint(0, Y)).Y); });
-  };
-  std::vector<std::int32_t> Mapped;
-  if (Plain) MapRows(Mapped);
-  const std::vector<std::int32_t>& Rows = Plain ? Mapped : GRows.For(RowsKey, MapRows);
-  if (Dry) {
-    for (auto Y = Rows.rbegin(); Y != Rows.rend(); ++Y) {
-      if (*Y == O.Y) continue;
-      C.MoveTo(SaturateInt32(RL), *Y);
-      break;
-    }
-  } else if (FFullGrid && Runs) {
-    detail::DrawRowRuns(C, SaturateInt32(RR - 1), SaturateInt32(RL), Rows, O.Y, Plain);
-  } else {
-    for (const std::int32_t Y : Rows) {
-      if (Y == O.Y) continue;
-      if (FFullGrid) {
-        Line(RR - 1, Y, RL, Y);
-        continue;
+    if (HAxisShown) {
+      if (Dry && AxisRuns) {
+        C.MoveTo(SaturateInt32(RR), O.Y);
+      } else if (AxisRuns) {
+        const std::int32_t Row = O.Y;
+        detail::DrawRowRuns(C, SaturateInt32(RL + 1), SaturateInt32(RR), std::span<const std::int32_t>(&Row, 1),
+                            std::numeric_limits<std::int64_t>::min(), Plain);
+      } else {
+        Line(RL + 1, O.Y, RR, O.Y);
       }
-      if (FullWidth && LeftToRight) Line(RL - Px(2), Y, RL - Px(4), Y);
-      if (VAxisShown) Line(std::int64_t{O.X} - Px(2), Y, std::int64_t{O.X} + Px(3), Y);
     }
   }
 
-  // --- axes through the world origin
-  C.Pen().Color = FAxisColor;
-  C.Pen().Style = psSolid;
-  C.Pen().Width = Px(1);
-  const bool AxisRuns = detail::PlainRunPen(C.Pen());
-  if (VAxisShown) {
-    if (Dry && AxisRuns) {
-      C.MoveTo(O.X, SaturateInt32(RB));
-    } else if (AxisRuns) {
-      detail::DrawColumnRun(C, O.X, SaturateInt32(RT + 1), SaturateInt32(RB), Plain);
-    } else {
-      Line(O.X, RT + 1, O.X, RB);
-    }
-  }
-  if (HAxisShown) {
-    if (Dry && AxisRuns) {
-      C.MoveTo(SaturateInt32(RR), O.Y);
-    } else if (AxisRuns) {
-      const std::int32_t Row = O.Y;
-      detail::DrawRowRuns(C, SaturateInt32(RL + 1), SaturateInt32(RR), std::span<const std::int32_t>(&Row, 1),
-                          std::numeric_limits<std::int64_t>::min(), Plain);
-    } else {
-      Line(RL + 1, O.Y, RR, O.Y);
-    }
-  }
+  void Labels() const {
+    const TRect& G = Panel.FView.Graphic;
+    // Along a shown axis without full grid or sliding, labels sit beside the
+    // axis, where 0 would collide with the other axis's labels.
+    const bool BesideAxis = !Panel.FFullGrid && !Panel.FSlide;
 
-  if (!FLabels || Dry) return;
+    // One label: its text, measured, placed by Place (which may set
+    // another clip, or return false for no label), then drawn clipped.
+    struct TPlace {
+      const TRect* Clip;
+      std::int64_t Left, Top;
+    };
+    auto Label = [&](const std::string& T, auto Place) {
+      TPlace At{&G, 0, 0};
+      if (!Place(std::int64_t{C.TextWidth(T)}, std::int64_t{C.TextHeight(T)}, At)) return;
+      Panel.NoteTextInk(C.TextRect(*At.Clip, SaturateInt32(At.Left), SaturateInt32(At.Top), T));
+    };
+    // A label centred on its line stays whole inside its clip.
+    auto CentredX = [](std::int64_t At, std::int64_t TW, const TRect& Clip) {
+      return CentredLabelStart(At, TW, Clip.Left, Clip.Right);
+    };
+    auto CentredY = [](std::int64_t At, std::int64_t TH, const TRect& Clip) {
+      return CentredLabelStart(At, TH, Clip.Top, Clip.Bottom);
+    };
 
-  // --- labels
-  const TRect& G = FView.Graphic;
-  // Along a shown axis without full grid or sliding, labels sit beside the
-  // axis, where 0 would collide with the other axis's labels.
-  const bool BesideAxis = !FFullGrid && !FSlide;
-
-  // One label: its text, measured, placed by Place (which may set
-  // another clip, or return false for no label), then drawn clipped.
-  struct TPlace {
-    const TRect* Clip;
-    std::int64_t Left, Top;
-  };
-  auto Label = [&](const std::string& T, auto Place) {
-    TPlace At{&G, 0, 0};
-    if (!Place(std::int64_t{C.TextWidth(T)}, std::int64_t{C.TextHeight(T)}, At)) return;
-    NoteTextInk(C.TextRect(*At.Clip, SaturateInt32(At.Left), SaturateInt32(At.Top), T));
-  };
-  // A label centred on its line stays whole inside its clip.
-  auto CentredX = [](std::int64_t At, std::int64_t TW, const TRect& Clip) {
-    return CentredLabelStart(At, TW, Clip.Left, Clip.Right);
-  };
-  auto CentredY = [](std::int64_t At, std::int64_t TH, const TRect& Clip) {
-    return CentredLabelStart(At, TH, Clip.Top, Clip.Bottom);
-  };
-
-  if (FullHeight) {
-    ForEachGridValue(StartX, FView.GridStep[0], W1[0], W2[0], LabelRounding, [&](double X) {
-      const TPoint P = WorldToScreen(DPoint(X, 0));
-      const std::string Text =
-          FTimeAxis == taNone ? GridLabelText(X, FUnitsX) : TimeLabelText(X, FView.GridStep[0], FTimeAxis, FTimeStart);
-      Label(Text, [&](std::int64_t TW, std::int64_t TH, TPlace& At) {
-        if (LeftToRight) {
-          // Right-aligned left of the line when sliding (new labels appear
-          // at the right edge; old ones leave with the picture) and for 0
-          // (clear of the vertical axis).
-          At.Left = (FSlide || X == 0.0) ? P.X - TW - Px(1) : CentredX(P.X, TW, *At.Clip);
-          At.Top = FFullGrid ? std::int64_t{G.Top} + Px(2) : std::int64_t{O.Y} - TH - Px(2);
-        } else if (HAxisShown && BesideAxis) {
-          if (X == 0.0) return false;
-          At.Left = CentredX(P.X, TW, *At.Clip);
-          At.Top = std::int64_t{O.Y} - TH - Px(2);
-        } else {
-          At.Clip = &FView.Bounds;
-          At.Left = CentredX(P.X, TW, *At.Clip);
-          At.Top = std::int64_t{G.Top} - TH - Px(2);
-        }
-        return true;
-      });
-    });
-  }
-
-  if (FullWidth) {
-    ForEachGridValue(StartY, FView.GridStep[1], W2[1], W1[1], LabelRounding, [&](double Y) {
-      const TPoint P = WorldToScreen(DPoint(0, Y));
-      Label(GridLabelText(Y, FUnitsY), [&](std::int64_t TW, std::int64_t TH, TPlace& At) {
-        if (LeftToRight) {
-          if (VAxisShown && BesideAxis) {
-            if (Y == 0.0) return false;
-            At.Left = std::int64_t{O.X} + Px(2);
-            At.Top = CentredY(P.Y, TH, *At.Clip);
+    if (FullHeight) {
+      ForEachGridValue(StartX, Panel.FView.GridStep[0], W1[0], W2[0], LabelRounding, [&](double X) {
+        const TPoint P = Panel.WorldToScreen(DPoint(X, 0));
+        const std::string Text =
+            Panel.FTimeAxis == taNone ? GridLabelText(X, Panel.FUnitsX) : TimeLabelText(X, Panel.FView.GridStep[0], Panel.FTimeAxis, Panel.FTimeStart);
+        Label(Text, [&](std::int64_t TW, std::int64_t TH, TPlace& At) {
+          if (LeftToRight) {
+            // Right-aligned left of the line when sliding (new labels appear
+            // at the right edge; old ones leave with the picture) and for 0
+            // (clear of the vertical axis).
+            At.Left = (Panel.FSlide || X == 0.0) ? P.X - TW - Panel.Px(1) : CentredX(P.X, TW, *At.Clip);
+            At.Top = Panel.FFullGrid ? std::int64_t{G.Top} + Panel.Px(2) : std::int64_t{O.Y} - TH - Panel.Px(2);
+          } else if (HAxisShown && BesideAxis) {
+            if (X == 0.0) return false;
+            At.Left = CentredX(P.X, TW, *At.Clip);
+            At.Top = std::int64_t{O.Y} - TH - Panel.Px(2);
           } else {
-            // In the left margin, clear of the ticks when there are ticks.
-            At.Clip = &FView.Bounds;
-            At.Left = std::int64_t{G.Left} - TW - Px(FFullGrid ? 2 : 5);
-            At.Top = CentredY(P.Y, TH, *At.Clip);
+            At.Clip = &Panel.FView.Bounds;
+            At.Left = CentredX(P.X, TW, *At.Clip);
+            At.Top = std::int64_t{G.Top} - TH - Panel.Px(2);
           }
-        } else if (FFullGrid) {
-          At.Left = std::int64_t{G.Left} + Px(2);
-          At.Top = FSlide ? std::int64_t{P.Y} : CentredY(P.Y, TH, *At.Clip);
-        } else {
-          At.Left = std::int64_t{O.X} - TW - Px(2);
-          At.Top = FSlide ? std::int64_t{P.Y} : P.Y - TH - Px(2);
-        }
-        return true;
+          return true;
+        });
       });
-    });
+    }
+
+    if (FullWidth) {
+      ForEachGridValue(StartY, Panel.FView.GridStep[1], W2[1], W1[1], LabelRounding, [&](double Y) {
+        const TPoint P = Panel.WorldToScreen(DPoint(0, Y));
+        Label(GridLabelText(Y, Panel.FUnitsY), [&](std::int64_t TW, std::int64_t TH, TPlace& At) {
+          if (LeftToRight) {
+            if (VAxisShown && BesideAxis) {
+              if (Y == 0.0) return false;
+              At.Left = std::int64_t{O.X} + Panel.Px(2);
+              At.Top = CentredY(P.Y, TH, *At.Clip);
+            } else {
+              // In the left margin, clear of the ticks when there are ticks.
+              At.Clip = &Panel.FView.Bounds;
+              At.Left = std::int64_t{G.Left} - TW - Panel.Px(Panel.FFullGrid ? 2 : 5);
+              At.Top = CentredY(P.Y, TH, *At.Clip);
+            }
+          } else if (Panel.FFullGrid) {
+            At.Left = std::int64_t{G.Left} + Panel.Px(2);
+            At.Top = Panel.FSlide ? std::int64_t{P.Y} : CentredY(P.Y, TH, *At.Clip);
+          } else {
+            At.Left = std::int64_t{O.X} - TW - Panel.Px(2);
+            At.Top = Panel.FSlide ? std::int64_t{P.Y} : P.Y - TH - Panel.Px(2);
+          }
+          return true;
+        });
+      });
+    }
   }
+};
+
+void TIndicator::DrawGridOn(TCanvas& C, const TRect& Rect, bool FullWidth, bool FullHeight, detail::TDrawMode Mode) {
+  TGridPass Pass(*this, C, Rect, FullWidth, FullHeight, Mode);
+  Pass.Columns();
+  Pass.Rows();
+  Pass.Axes();
+  if (FLabels && !Pass.Dry) Pass.Labels();
 }
 
 }  // namespace quorvadel

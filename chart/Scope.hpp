@@ -1281,6 +1281,7 @@ private:
   void DrawPlineOn(const detail::TDrawTarget& T, TPline* Pline, TColor Color, std::int32_t Width, TDrawType DrawType);
   /// DrawGrid onto C; Mode Skip moves the full grid's pen without painting.
   void DrawGridOn(TCanvas& C, const TRect& Rect, bool FullWidth, bool FullHeight, detail::TDrawMode Mode);
+  struct TGridPass;
   /// (Feed.cpp) A batch's leading points whose pixels its own later slides
   /// scroll out of the graphic area before anyone sees them are fed in
   /// detail::TDrawMode::Skip: the picture and the canvas's pen move as
