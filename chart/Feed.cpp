@@ -105,36 +105,50 @@ void TIndicator::FeedPoint(std::int32_t Channel, const TDPoint& P, detail::TDraw
   const bool Shown = Ch.Visible;
 
   // A non-finite value would turn the window itself into NaN or infinity.
-  // A widening that saturated at the top of the double range changes
-  // nothing more (detail::SaturatedEdge): no redraw for it.
-  if (FAutoScale && Shown && std::isfinite(P[Value])) {
-    const detail::TWidening Widen = detail::Widening(FView, Value, P[Value]);
-    if (Widen != detail::TWidening::None) {
-      DrawDeferredSegments(Channel);
-      const bool High = Widen == detail::TWidening::High;
-      if (Value == detail::AxisY) {
-        High ? FSetWorldTop(P[1]) : FSetWorldBottom(P[1]);
-      } else {
-        High ? FSetWorldRight(P[0]) : FSetWorldLeft(P[0]);
-      }
-      Draw();
-    }
-  }
-  const detail::TEdgeMove Move = detail::DecideEdge(FView, FLive, FeedRules(), P, Start);
-  if (Move.AtEdge) {
-    DrawDeferredSegments(Channel);
-    if (Move.Kind == detail::TEdgeMove::Slide) {
-      Slide(Move.Distance, Mode);
-      detail::NudgeFirstPoint(FView, Move, P);
-    } else if (Move.Kind == detail::TEdgeMove::Page) {
-      FView.Origin[Axis] = Move.Origin;
-      Draw();
-    }
-  }
-
+  if (FAutoScale && Shown && std::isfinite(P[Value])) Widen(Channel, Value, P);
+  FollowEdge(Channel, P, Start, Mode);
   // The handlers the autoscale or the slide above raised may have taken
   // the channel away (Ch with it).
   if (Channel >= ChannelCount() || &ChannelAt(Channel) != &Ch) return;
+  DrawFedPoint(Channel, P, Mode);
+  Ch.LastPoint = P;
+  if (Start.Leads) detail::Advance(FLive, Channel, P);
+  CheckFollowing();
+}
+
+// A widening that saturated at the top of the double range changes nothing
+// more (detail::SaturatedEdge): no redraw for it.
+void TIndicator::Widen(std::int32_t Channel, detail::TAxis Value, const TDPoint& P) {
+  const detail::TWidening Widening = detail::Widening(FView, Value, P[Value]);
+  if (Widening == detail::TWidening::None) return;
+  DrawDeferredSegments(Channel);
+  const bool High = Widening == detail::TWidening::High;
+  if (Value == detail::AxisY) {
+    High ? FSetWorldTop(P[1]) : FSetWorldBottom(P[1]);
+  } else {
+    High ? FSetWorldRight(P[0]) : FSetWorldLeft(P[0]);
+  }
+  Draw();
+}
+
+void TIndicator::FollowEdge(std::int32_t Channel, const TDPoint& P, const detail::TStepStart& Start,
+                            detail::TDrawMode Mode) {
+  const detail::TEdgeMove Move = detail::DecideEdge(FView, FLive, FeedRules(), P, Start);
+  if (!Move.AtEdge) return;
+  DrawDeferredSegments(Channel);
+  if (Move.Kind == detail::TEdgeMove::Slide) {
+    Slide(Move.Distance, Mode);
+    detail::NudgeFirstPoint(FView, Move, P);
+  } else if (Move.Kind == detail::TEdgeMove::Page) {
+    FView.Origin[FOrientation == doLeftToRight ? detail::AxisX : detail::AxisY] = Move.Origin;
+    Draw();
+  }
+}
+
+// The channel's new segment (or point): deferred in a batch, else drawn.
+void TIndicator::DrawFedPoint(std::int32_t Channel, const TDPoint& P, detail::TDrawMode Mode) {
+  detail::TChannel& Ch = ChannelAt(Channel);
+  const bool Shown = Ch.Visible;
   const TDrawType Type = Ch.DrawType;
   if (Ch.FirstPoint) {
     Ch.FirstPoint = false;
@@ -181,9 +195,6 @@ void TIndicator::FeedPoint(std::int32_t Channel, const TDPoint& P, detail::TDraw
       }
     }
   }
-  Ch.LastPoint = P;
-  if (Start.Leads) detail::Advance(FLive, Channel, P);
-  CheckFollowing();
 }
 
 // The per-point path itself, so that nothing can drift from AddPoint. What

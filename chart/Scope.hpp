@@ -57,6 +57,8 @@ struct TDrawTarget;
 enum class TDrawMode : std::uint8_t;
 struct TGesture;
 struct TFeedRules;
+struct TStepStart;
+using TAxis = int;
 class TScrollLayer;
 class TStaticLayers;
 struct TChannel;
@@ -1250,6 +1252,11 @@ private:
   /// AddPoint's road for one channel (Feed.cpp); Mode Skip for a batch's
   /// skipped lead.
   void FeedPoint(std::int32_t Channel, const TDPoint& P, detail::TDrawMode Mode = {});
+  /// FeedPoint's steps: an autoscale's widening for the value on axis
+  /// Value, the leading edge's slide or page, the point's segment.
+  void Widen(std::int32_t Channel, detail::TAxis Value, const TDPoint& P);
+  void FollowEdge(std::int32_t Channel, const TDPoint& P, const detail::TStepStart& Start, detail::TDrawMode Mode);
+  void DrawFedPoint(std::int32_t Channel, const TDPoint& P, detail::TDrawMode Mode);
   /// SlideWorld and SlideScreen in Mode.
   void Slide(double Distance, detail::TDrawMode Mode);
   void Scroll(std::int32_t Pixels, detail::TDrawMode Mode);
