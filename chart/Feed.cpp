@@ -463,103 +463,106 @@ double TIndicator::LiveOrigin(double Wanted) const {
 
 void TIndicator::SlideScreen(std::int32_t Pixels) { Scroll(Pixels, detail::TDrawMode::Paint); }
 
+// A scroll's strip: the graphic area (Columns x Rows pixels from X, Y; the
+// frame runs one pixel outside it), the pixels it moves (W, at most the
+// area's length), and how: painted at all, on a held layer, skipped.
+struct TIndicator::TStrip {
+  std::int64_t X, Y, Columns, Rows, W;
+  bool Paint, Held, Skip;
+  TRect Area() const {
+    return Rect(SaturateInt32(X), SaturateInt32(Y), SaturateInt32(X + Columns), SaturateInt32(Y + Rows));
+  }
+};
+
 void TIndicator::Scroll(std::int32_t Pixels, detail::TDrawMode Mode) {
   if (Pixels < 1) return;
   const TRect& B = FView.Bounds;
-  // The graphic area is Columns x Rows pixels, from (X, Y); the frame runs
-  // one pixel outside it. The picture moves by at most the whole area: a
-  // larger count only clears it, and the frame and margins stay untouched.
-  const std::int64_t X = std::int64_t{B.Left} + FView.MarginStart[0] + 1;
-  const std::int64_t Y = std::int64_t{B.Top} + FView.MarginStart[1] + 1;
-  const std::int64_t Columns = std::int64_t{B.Right} - B.Left - FView.MarginStart[0] - FView.MarginEnd[0] - 1;
-  const std::int64_t Rows = std::int64_t{B.Bottom} - B.Top - FView.MarginStart[1] - FView.MarginEnd[1] - 1;
-  const bool Paint = FBitmapCanvas != nullptr && Columns > 0 && Rows > 0;
+  // The picture moves by at most the whole area: a larger count only clears
+  // it, and the frame and margins stay untouched.
+  TStrip S;
+  S.X = std::int64_t{B.Left} + FView.MarginStart[0] + 1;
+  S.Y = std::int64_t{B.Top} + FView.MarginStart[1] + 1;
+  S.Columns = std::int64_t{B.Right} - B.Left - FView.MarginStart[0] - FView.MarginEnd[0] - 1;
+  S.Rows = std::int64_t{B.Bottom} - B.Top - FView.MarginStart[1] - FView.MarginEnd[1] - 1;
+  S.Paint = FBitmapCanvas != nullptr && S.Columns > 0 && S.Rows > 0;
   const bool LeftToRight = FOrientation == doLeftToRight;
-  const std::int64_t W = std::min<std::int64_t>(Pixels, LeftToRight ? Columns : Rows);
-
-  // Held apart from the bitmap, the area scrolls by moving where it starts
-  // in its layer; the strip is then painted there as it would be here.
-  bool Held = false;
-  if (Paint) {
-    Held = HoldScroll(Rect(SaturateInt32(X), SaturateInt32(Y), SaturateInt32(X + Columns), SaturateInt32(Y + Rows)),
-                      !LeftToRight);
-  }
-  FBatchScrolled += Paint ? W : 0;
+  S.W = std::min<std::int64_t>(Pixels, LeftToRight ? S.Columns : S.Rows);
   // A skipped step paints nothing inside the area (the strip, the grid on
   // it): its batch scrolls all of that out again. What lies outside the
   // area (the right frame column) moves as ever.
-  const bool Skip = Mode == detail::TDrawMode::Skip;
-  if (Held) {
-    FScroll->Scroll(W, !Skip);
-    FBitmapCanvas->Bitmap().NoteChanged(X, Y, X + Columns, Y + Rows);
+  S.Skip = Mode == detail::TDrawMode::Skip;
+
+  // Held apart from the bitmap, the area scrolls by moving where it starts
+  // in its layer; the strip is then painted there as it would be here.
+  S.Held = S.Paint && HoldScroll(S.Area(), !LeftToRight);
+  FBatchScrolled += S.Paint ? S.W : 0;
+  if (S.Held) {
+    FScroll->Scroll(S.W, !S.Skip);
+    FBitmapCanvas->Bitmap().NoteChanged(S.X, S.Y, S.X + S.Columns, S.Y + S.Rows);
     // The right frame column stays in the bitmap; a downward scroll moves
     // it along as the copy of the whole area does.
-    if (!LeftToRight && W < Rows) {
+    if (!LeftToRight && S.W < S.Rows) {
       TCanvas& C = *FBitmapCanvas;
-      C.BitBlt(SaturateInt32(X + Columns), SaturateInt32(Y - 1 + W), 1, SaturateInt32(Rows + 1 - W), C,
-               SaturateInt32(X + Columns), SaturateInt32(Y - 1));
+      C.BitBlt(SaturateInt32(S.X + S.Columns), SaturateInt32(S.Y - 1 + S.W), 1, SaturateInt32(S.Rows + 1 - S.W), C,
+               SaturateInt32(S.X + S.Columns), SaturateInt32(S.Y - 1));
     }
   }
   TScrollDrawing OnLayer(*this, true);
-  // Copying where a layer could hold the area, the strip's drawing is
-  // kept to the area as on the layer.
-  std::optional<detail::TOutsideArea> Outside;
-  const auto KeepToArea = [&] {
-    const TRect Area = Rect(SaturateInt32(X), SaturateInt32(Y), SaturateInt32(X + Columns), SaturateInt32(Y + Rows));
-    if (Paint && !Held && FScope != nullptr && !FastPaths().ScrollLayer && detail::Holdable(FBitmapCanvas, Area))
-      Outside.emplace(FBitmapCanvas->Bitmap(), Area, Px(8) + Px(ChannelAt(0).Width));
-  };
-
-  if (LeftToRight) {
-    if (Paint) {
-      TCanvas& C = OnLayer.Canvas();
-      // The copy takes the right frame column along; the strip fill covers it.
-      if (W < Columns && !Held && !Skip)
-        C.BitBlt(SaturateInt32(X), SaturateInt32(Y), SaturateInt32(Columns + 1 - W), SaturateInt32(Rows), C, SaturateInt32(X + W),
-                 SaturateInt32(Y));
-      C.Brush().Style = bsSolid;
-      C.Brush().Color = FBackground;
-      if (Skip) {
-        // The fill waits for a strip that stays.
-      } else if (Held) {
-        FScroll->FillStrip(W, ColorToPixel(FBackground));
-      } else {
-        C.PatBlt(SaturateInt32(X + Columns - W), SaturateInt32(Y), SaturateInt32(W), SaturateInt32(Rows));
-      }
-    }
-    detail::ScrollOrigin(FView, detail::AxisX, Pixels);
-    if (Paint) {
+  if (S.Paint) MoveStrip(S, OnLayer.Canvas(), LeftToRight);
+  detail::ScrollOrigin(FView, LeftToRight ? detail::AxisX : detail::AxisY, Pixels);
+  if (S.Paint) {
+    // Copying where a layer could hold the area, the strip's drawing is
+    // kept to the area as on the layer.
+    std::optional<detail::TOutsideArea> Outside;
+    if (!S.Held && FScope != nullptr && !FastPaths().ScrollLayer && detail::Holdable(FBitmapCanvas, S.Area()))
+      Outside.emplace(FBitmapCanvas->Bitmap(), S.Area(), Px(8) + Px(ChannelAt(0).Width));
+    if (LeftToRight) {
       // Two columns wider than the strip, but never over the left frame.
-      const std::int64_t Left = std::max(X + Columns - W - 2, X - 1);
-      KeepToArea();
-      DrawGridOn(OnLayer.Canvas(), Rect(SaturateInt32(Left), B.Top, SaturateInt32(X + Columns), B.Bottom), false, true, Mode);
-    }
-  } else {
-    if (Paint) {
-      TCanvas& C = OnLayer.Canvas();
-      // The copy starts at the top frame row; the strip fill covers it.
-      if (W < Rows && !Held && !Skip) {
-        C.BitBlt(SaturateInt32(X), SaturateInt32(Y - 1 + W), SaturateInt32(Columns + 1), SaturateInt32(Rows + 1 - W), C,
-                 SaturateInt32(X), SaturateInt32(Y - 1));
-      } else if (W < Rows && !Held) {
-        // Of the copy, what lands outside the area: the right frame column.
-        C.BitBlt(SaturateInt32(X + Columns), SaturateInt32(Y - 1 + W), 1, SaturateInt32(Rows + 1 - W), C,
-                 SaturateInt32(X + Columns), SaturateInt32(Y - 1));
-      }
-      C.Brush().Style = bsSolid;
-      C.Brush().Color = FBackground;
-      if (!Skip) C.PatBlt(SaturateInt32(X), SaturateInt32(Y), SaturateInt32(Columns), SaturateInt32(W));
-    }
-    detail::ScrollOrigin(FView, detail::AxisY, Pixels);
-    if (Paint) {
+      const std::int64_t Left = std::max(S.X + S.Columns - S.W - 2, S.X - 1);
+      DrawGridOn(OnLayer.Canvas(), Rect(SaturateInt32(Left), B.Top, SaturateInt32(S.X + S.Columns), B.Bottom), false,
+                 true, Mode);
+    } else {
       // Two rows deeper than the strip, but never over the bottom frame.
-      const std::int64_t Bottom = std::min(Y - 1 + W + 2, Y + Rows);
-      KeepToArea();
-      DrawGridOn(OnLayer.Canvas(), Rect(B.Left, SaturateInt32(Y - 1), B.Right, SaturateInt32(Bottom)), true, false, Mode);
+      const std::int64_t Bottom = std::min(S.Y - 1 + S.W + 2, S.Y + S.Rows);
+      DrawGridOn(OnLayer.Canvas(), Rect(B.Left, SaturateInt32(S.Y - 1), B.Right, SaturateInt32(Bottom)), true, false,
+                 Mode);
     }
+    // The legend moved with the picture: it goes back where it belongs.
+    FState->Legend.Restore(OnLayer.Canvas(), FView.Graphic);
   }
-  // The legend moved with the picture: it goes back where it belongs.
-  if (Paint) FState->Legend.Restore(OnLayer.Canvas(), FView.Graphic);
+}
+
+// The picture's move on C (unless held) and the new strip's fill.
+void TIndicator::MoveStrip(const TStrip& S, TCanvas& C, bool LeftToRight) {
+  const std::int64_t X = S.X, Y = S.Y, Columns = S.Columns, Rows = S.Rows, W = S.W;
+  if (LeftToRight) {
+    // The copy takes the right frame column along; the strip fill covers it.
+    if (W < Columns && !S.Held && !S.Skip)
+      C.BitBlt(SaturateInt32(X), SaturateInt32(Y), SaturateInt32(Columns + 1 - W), SaturateInt32(Rows), C,
+               SaturateInt32(X + W), SaturateInt32(Y));
+    C.Brush().Style = bsSolid;
+    C.Brush().Color = FBackground;
+    if (S.Skip) {
+      // The fill waits for a strip that stays.
+    } else if (S.Held) {
+      FScroll->FillStrip(W, ColorToPixel(FBackground));
+    } else {
+      C.PatBlt(SaturateInt32(X + Columns - W), SaturateInt32(Y), SaturateInt32(W), SaturateInt32(Rows));
+    }
+    return;
+  }
+  // The copy starts at the top frame row; the strip fill covers it.
+  if (W < Rows && !S.Held && !S.Skip) {
+    C.BitBlt(SaturateInt32(X), SaturateInt32(Y - 1 + W), SaturateInt32(Columns + 1), SaturateInt32(Rows + 1 - W), C,
+             SaturateInt32(X), SaturateInt32(Y - 1));
+  } else if (W < Rows && !S.Held) {
+    // Of the copy, what lands outside the area: the right frame column.
+    C.BitBlt(SaturateInt32(X + Columns), SaturateInt32(Y - 1 + W), 1, SaturateInt32(Rows + 1 - W), C,
+             SaturateInt32(X + Columns), SaturateInt32(Y - 1));
+  }
+  C.Brush().Style = bsSolid;
+  C.Brush().Color = FBackground;
+  if (!S.Skip) C.PatBlt(SaturateInt32(X), SaturateInt32(Y), SaturateInt32(Columns), SaturateInt32(W));
 }
 
 // ==================================================== AddMark, ClearMarks

@@ -1260,6 +1260,8 @@ private:
   /// SlideWorld and SlideScreen in Mode.
   void Slide(double Distance, detail::TDrawMode Mode);
   void Scroll(std::int32_t Pixels, detail::TDrawMode Mode);
+  struct TStrip;
+  void MoveStrip(const TStrip& S, TCanvas& C, bool LeftToRight);
   /// (Feed.cpp) A batch of one channel's points defers their segments and
   /// draws them together (reduced per pixel column) wherever nothing in
   /// between reads or moves the picture: On starts deferring, Off draws
