@@ -106,11 +106,12 @@ void TIndicator::FeedPoint(std::int32_t Channel, const TDPoint& P, detail::TDraw
 
   // A non-finite value would turn the window itself into NaN or infinity.
   if (FAutoScale && Shown && std::isfinite(P[Value])) Widen(Channel, Value, P);
-  FollowEdge(Channel, P, Start, Mode);
+  const detail::TEdgeMove Move = detail::DecideEdge(FView, FLive, FeedRules(), P, Start);
+  if (Move.AtEdge) FollowEdge(Channel, P, Move, Mode);
   // The handlers the autoscale or the slide above raised may have taken
   // the channel away (Ch with it).
   if (Channel >= ChannelCount() || &ChannelAt(Channel) != &Ch) return;
-  DrawFedPoint(Channel, P, Mode);
+  DrawFedPoint(Channel, Ch, P, Mode);
   Ch.LastPoint = P;
   if (Start.Leads) detail::Advance(FLive, Channel, P);
   CheckFollowing();
@@ -131,10 +132,8 @@ void TIndicator::Widen(std::int32_t Channel, detail::TAxis Value, const TDPoint&
   Draw();
 }
 
-void TIndicator::FollowEdge(std::int32_t Channel, const TDPoint& P, const detail::TStepStart& Start,
+void TIndicator::FollowEdge(std::int32_t Channel, const TDPoint& P, const detail::TEdgeMove& Move,
                             detail::TDrawMode Mode) {
-  const detail::TEdgeMove Move = detail::DecideEdge(FView, FLive, FeedRules(), P, Start);
-  if (!Move.AtEdge) return;
   DrawDeferredSegments(Channel);
   if (Move.Kind == detail::TEdgeMove::Slide) {
     Slide(Move.Distance, Mode);
@@ -146,8 +145,7 @@ void TIndicator::FollowEdge(std::int32_t Channel, const TDPoint& P, const detail
 }
 
 // The channel's new segment (or point): deferred in a batch, else drawn.
-void TIndicator::DrawFedPoint(std::int32_t Channel, const TDPoint& P, detail::TDrawMode Mode) {
-  detail::TChannel& Ch = ChannelAt(Channel);
+void TIndicator::DrawFedPoint(std::int32_t Channel, detail::TChannel& Ch, const TDPoint& P, detail::TDrawMode Mode) {
   const bool Shown = Ch.Visible;
   const TDrawType Type = Ch.DrawType;
   if (Ch.FirstPoint) {
@@ -230,13 +228,6 @@ std::size_t TIndicator::PaintSkippedLead(std::int32_t Channel, std::size_t Count
   return detail::SkippedLead(detail::ForecastScrolls(FView, FLive, Rules, Count, Get), Length);
 }
 
-detail::TFeedRules TIndicator::FeedRules() const {
-  detail::TFeedRules R;
-  R.Axis = FOrientation == doLeftToRight ? detail::AxisX : detail::AxisY;
-  R.Slide = FSlide;
-  R.Reach = LiveReach();
-  return R;
-}
 
 template <class TGet>
 void TIndicator::FeedBatch(std::int32_t Channel, std::size_t Count, TGet Get) {
@@ -398,16 +389,6 @@ void TIndicator::DrawPendingSegments(std::int32_t Channel, const TPline& Line, s
 
 // ========================================== following the live edge
 
-double TIndicator::LiveReach() const {
-  // Asked per point: the quotient is kept while its inputs stay.
-  const std::int32_t Pixels = Px(5);
-  if (std::bit_cast<std::uint64_t>(FView.Scale[0]) != std::bit_cast<std::uint64_t>(FReachScale) || Pixels != FReachPixels) {
-    FReachScale = FView.Scale[0];
-    FReachPixels = Pixels;
-    FReach = Pixels / FView.Scale[0];
-  }
-  return FReach;
-}
 
 // AddPoint's slide test, on the last finite coordinate instead of the
 // previous point: a gap point alone is no reason to report a change.

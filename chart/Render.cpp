@@ -193,22 +193,6 @@ bool TIndicator::FillUntouched(const TRect& Frame) const {
 
 // ==================================================== DrawPoint, DrawLine
 
-detail::TDrawTarget TIndicator::TraceTarget(std::int32_t Channel, TCanvas& On, detail::TDrawMode Mode) const {
-  detail::TDrawTarget T;
-  T.Canvas = &On;
-  T.Bitmap = FBitmapCanvas;
-  T.PenWidth = Px(ChannelAt(Channel).Width);
-  // Shrunk by the pen width so that a wide pen stays off the frame; built
-  // from the bounds, not from the graphic area.
-  const std::int64_t W = T.PenWidth;
-  T.Clip = {std::int64_t{FView.Bounds.Left} + FView.MarginStart[0] + W,
-            std::int64_t{FView.Bounds.Top} + FView.MarginStart[1] + W,
-            std::int64_t{FView.Bounds.Right} - FView.MarginEnd[0] - W + 1,
-            std::int64_t{FView.Bounds.Bottom} - FView.MarginEnd[1] - W};
-  T.Mode = Mode;
-  if (T.OnLayer()) T.LayerRight = FScroll->Area().Right;
-  return T;
-}
 
 void TIndicator::DrawPoint(const TDPoint& P, TColor Color) {
   SettleScroll();

@@ -57,7 +57,7 @@ struct TDrawTarget;
 enum class TDrawMode : std::uint8_t;
 struct TGesture;
 struct TFeedRules;
-struct TStepStart;
+struct TEdgeMove;
 using TAxis = int;
 class TScrollLayer;
 class TStaticLayers;
@@ -1253,10 +1253,11 @@ private:
   /// skipped lead.
   void FeedPoint(std::int32_t Channel, const TDPoint& P, detail::TDrawMode Mode = {});
   /// FeedPoint's steps: an autoscale's widening for the value on axis
-  /// Value, the leading edge's slide or page, the point's segment.
+  /// Value, the leading edge's slide or page (Move: the feed step's
+  /// decision), the point's segment on channel Ch.
   void Widen(std::int32_t Channel, detail::TAxis Value, const TDPoint& P);
-  void FollowEdge(std::int32_t Channel, const TDPoint& P, const detail::TStepStart& Start, detail::TDrawMode Mode);
-  void DrawFedPoint(std::int32_t Channel, const TDPoint& P, detail::TDrawMode Mode);
+  void FollowEdge(std::int32_t Channel, const TDPoint& P, const detail::TEdgeMove& Move, detail::TDrawMode Mode);
+  void DrawFedPoint(std::int32_t Channel, detail::TChannel& Ch, const TDPoint& P, detail::TDrawMode Mode);
   /// SlideWorld and SlideScreen in Mode.
   void Slide(double Distance, detail::TDrawMode Mode);
   void Scroll(std::int32_t Pixels, detail::TDrawMode Mode);

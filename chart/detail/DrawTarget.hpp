@@ -10,6 +10,7 @@
 
 #include "platform/Canvas.hpp"
 #include "platform/Graphics.hpp"
+#include "platform/SysUtils.hpp"
 
 namespace quorvadel::detail {
 
@@ -24,6 +25,8 @@ struct TClipBox {
   std::int64_t Left = 0, Top = 0, Right = 0, Bottom = 0;
   bool Inside(std::int64_t X, std::int64_t Y) const { return X >= Left && X < Right && Y >= Top && Y < Bottom; }
 };
+
+__extension__ typedef __int128 TWide;
 
 struct TDrawTarget {
   /// Where the drawing goes: the owner's bitmap's canvas, or the layer of a
@@ -48,7 +51,41 @@ struct TDrawTarget {
 
 /// The line P1 .. P2 within Box: From (an end inside) to To (Cut: To is on
 /// the box's border); false for none (both ends outside, even across it).
-bool ClipLine(const TClipBox& Box, const TPoint& P1, const TPoint& P2, TPoint& From, TPoint& To, bool& Cut);
+/// Inline: it runs for every fed segment.
+inline bool ClipLine(const TClipBox& C, const TPoint& P1, const TPoint& P2, TPoint& A, TPoint& To, bool& Cut) {
+  TPoint B;
+  if (C.Inside(P1.X, P1.Y)) {
+    A = P1;
+    B = P2;
+  } else if (C.Inside(P2.X, P2.Y)) {
+    A = P2;
+    B = P1;
+  } else {
+    return false;  // both ends outside: not drawn, even across the box
+  }
+  Cut = !C.Inside(B.X, B.Y);
+  if (!Cut) {
+    To = B;
+    return true;
+  }
+  // Cut B back to the border: integer arithmetic, each product before its
+  // quotient, quotients truncated toward zero. 128 bits cannot overflow
+  // here and give the 32-bit results wherever those did not overflow.
+  const TWide Dy = TWide{A.Y} - B.Y;
+  const TWide Dx = TWide{B.X} - A.X;
+  TWide Y = B.Y == A.Y ? TWide{A.Y} : (B.Y < A.Y ? TWide{C.Top} : TWide{C.Bottom});
+  const TWide Ox = Dy != 0 ? (A.Y - Y) * Dx / Dy : Dx;
+  TWide X = A.X + Ox;
+  if (X > C.Right || X < C.Left) {
+    X = X > C.Right ? C.Right : C.Left;
+    // Ox is not 0: Ox = 0 would leave X at A.X, which is inside.
+    const TWide Oy = (X - A.X) * (A.Y - Y) / Ox;
+    Y = A.Y - Oy;
+  }
+  // X lies on [C.Left, C.Right] and Y between A.Y and the target row.
+  To = Point(SaturateInt32(static_cast<std::int64_t>(X)), SaturateInt32(static_cast<std::int64_t>(Y)));
+  return true;
+}
 
 /// A line between two bitmap pixels with the target canvas's pen, clipped
 /// to its box; false when nothing was drawn (so the pen did not move).

@@ -39,3 +39,5 @@ struct TPanelState {
 };
 
 }  // namespace quorvadel::detail
+
+#include "chart/detail/PanelInline.hpp"

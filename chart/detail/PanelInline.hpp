@@ -1,0 +1,55 @@
+// The panel's few members that run for every fed point, defined where the
+// engine's sources see them whole so that they inline (PanelState.hpp
+// includes this).
+#pragma once
+
+#include <bit>
+#include <cstdint>
+
+#include "chart/Scope.hpp"
+#include "chart/detail/Channels.hpp"
+#include "chart/detail/DrawTarget.hpp"
+#include "chart/detail/LiveEdge.hpp"
+#include "chart/detail/ScrollLayer.hpp"
+#include "chart/detail/View.hpp"
+
+namespace quorvadel {
+
+inline detail::TDrawTarget TIndicator::TraceTarget(std::int32_t Channel, TCanvas& On, detail::TDrawMode Mode) const {
+  detail::TDrawTarget T;
+  T.Canvas = &On;
+  T.Bitmap = FBitmapCanvas;
+  T.PenWidth = Px(ChannelAt(Channel).Width);
+  // Shrunk by the pen width so that a wide pen stays off the frame; built
+  // from the bounds, not from the graphic area.
+  const std::int64_t W = T.PenWidth;
+  T.Clip = {std::int64_t{FView.Bounds.Left} + FView.MarginStart[0] + W,
+            std::int64_t{FView.Bounds.Top} + FView.MarginStart[1] + W,
+            std::int64_t{FView.Bounds.Right} - FView.MarginEnd[0] - W + 1,
+            std::int64_t{FView.Bounds.Bottom} - FView.MarginEnd[1] - W};
+  T.Mode = Mode;
+  if (T.OnLayer()) T.LayerRight = FScroll->Area().Right;
+  return T;
+}
+
+inline double TIndicator::LiveReach() const {
+  // Asked per point: the quotient is kept while its inputs stay.
+  const std::int32_t Pixels = Px(5);
+  if (std::bit_cast<std::uint64_t>(FView.Scale[0]) != std::bit_cast<std::uint64_t>(FReachScale) || Pixels != FReachPixels) {
+    FReachScale = FView.Scale[0];
+    FReachPixels = Pixels;
+    FReach = Pixels / FView.Scale[0];
+  }
+  return FReach;
+}
+
+inline detail::TFeedRules TIndicator::FeedRules() const {
+  detail::TFeedRules R;
+  R.Axis = FOrientation == doLeftToRight ? detail::AxisX : detail::AxisY;
+  R.Slide = FSlide;
+  // Only a sliding left-to-right window reads it.
+  if (R.Slide && R.Axis == detail::AxisX) R.Reach = LiveReach();
+  return R;
+}
+
+}  // namespace quorvadel
