@@ -17,32 +17,32 @@ constexpr std::int32_t BoxPadding = 3;
 }  // namespace
 
 void TCursorsItem::Draw(TIndicator& Panel, TCanvas& C) const {
-  if (!Panel.FMeasureCursors) return;
+  if (!On) return;
   const TView& View = Panel.FView;
   const TRect& G = View.Graphic;
   if (G.Left >= G.Right || G.Top >= G.Bottom) return;
-  C.Pen().Color = Panel.FMeasureColor;
+  C.Pen().Color = Color;
   C.Pen().Style = psSolid;
   C.Pen().Mode = pmCopy;
   C.Pen().Width = Panel.Px(1);
   for (int I = 0; I < 2; ++I) {
-    const std::int32_t X = Panel.WorldToScreen(DPoint(Panel.FMeasure[I], View.Origin[1])).X;
+    const std::int32_t X = Panel.WorldToScreen(DPoint(At[I], View.Origin[1])).X;
     if (X < G.Left || X >= G.Right) continue;
     C.MoveTo(X, G.Top);
     C.LineTo(X, G.Bottom);
   }
   for (int I = 2; I < 4; ++I) {
-    const std::int32_t Y = Panel.WorldToScreen(DPoint(View.Origin[0], Panel.FMeasure[I])).Y;
+    const std::int32_t Y = Panel.WorldToScreen(DPoint(View.Origin[0], At[I])).Y;
     if (Y < G.Top || Y >= G.Bottom) continue;
     C.MoveTo(G.Left, Y);
     C.LineTo(G.Right, Y);
   }
-  if (!Panel.FMeasureBox) return;
+  if (!Box) return;
 
   // The read-out in the top left corner of the graphic area, clipped to it.
   const std::vector<std::string> Lines = MeasureReadoutLines(Panel.MeasureValues());
   Panel.AssignScaledFont(C, *Panel.FGridFont);
-  C.Font().SetColor(Panel.FMeasureColor);
+  C.Font().SetColor(Color);
   std::int32_t TextW = 0;
   std::int32_t TextH = 0;
   std::vector<std::int32_t> Heights;
@@ -59,18 +59,18 @@ void TCursorsItem::Draw(TIndicator& Panel, TCanvas& C) const {
   // that its entries stay visible and clickable.
   const TRect Legend = Panel.LegendRect();
   if (RectsMeet(Legend, TRect{Left, G.Top + Pad, Left + BoxW, G.Top + Pad + BoxH})) Left = Legend.Right + Pad;
-  const TRect Box{Left, G.Top + Pad, std::min(G.Right, Left + BoxW), std::min(G.Bottom, G.Top + Pad + BoxH)};
-  if (Box.Left >= Box.Right || Box.Top >= Box.Bottom) return;
+  const TRect Frame{Left, G.Top + Pad, std::min(G.Right, Left + BoxW), std::min(G.Bottom, G.Top + Pad + BoxH)};
+  if (Frame.Left >= Frame.Right || Frame.Top >= Frame.Bottom) return;
   C.Brush().Style = bsSolid;
   C.Brush().Color = Panel.FBackground;
   // The box's outline is one pixel: its inside starts right within it.
   C.Pen().Width = 1;
-  C.Rectangle(Box);
+  C.Rectangle(Frame);
   C.Brush().Style = bsClear;
-  const TRect Inside{Box.Left + 1, Box.Top + 1, Box.Right - 1, Box.Bottom - 1};
-  std::int32_t Y = Box.Top + Pad;
+  const TRect Inside{Frame.Left + 1, Frame.Top + 1, Frame.Right - 1, Frame.Bottom - 1};
+  std::int32_t Y = Frame.Top + Pad;
   for (std::size_t I = 0; I < Lines.size(); ++I) {
-    C.TextRect(Inside, Box.Left + Pad, Y, Lines[I]);
+    C.TextRect(Inside, Frame.Left + Pad, Y, Lines[I]);
     Y += Heights[I];
   }
 }

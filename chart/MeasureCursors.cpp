@@ -24,32 +24,41 @@ namespace quorvadel {
 
 // ============================================== settings and positions
 
+// The cursors' state is their overlay item's (detail/CursorsItem.hpp).
+bool TIndicator::MeasureCursors() const { return FState->Cursors.On; }
+bool TIndicator::MeasureBox() const { return FState->Cursors.Box; }
+TColor TIndicator::MeasureColor() const { return FState->Cursors.Color; }
+double TIndicator::MeasureX1() const { return FState->Cursors.At[0]; }
+double TIndicator::MeasureX2() const { return FState->Cursors.At[1]; }
+double TIndicator::MeasureY1() const { return FState->Cursors.At[2]; }
+double TIndicator::MeasureY2() const { return FState->Cursors.At[3]; }
+
 void TIndicator::FSetMeasureCursors(bool Value) {
-  if (Value == FMeasureCursors) return;
-  FMeasureCursors = Value;
+  if (Value == FState->Cursors.On) return;
+  FState->Cursors.On = Value;
   if (Value) {
     // Cursors on top of each other are of no use: spread them over the view.
-    if (FMeasure[0] == FMeasure[1]) {
-      FMeasure[0] = ShownLeft() + (ShownRight() - ShownLeft()) / 4;
-      FMeasure[1] = ShownLeft() + 3 * (ShownRight() - ShownLeft()) / 4;
+    if (FState->Cursors.At[0] == FState->Cursors.At[1]) {
+      FState->Cursors.At[0] = ShownLeft() + (ShownRight() - ShownLeft()) / 4;
+      FState->Cursors.At[1] = ShownLeft() + 3 * (ShownRight() - ShownLeft()) / 4;
     }
-    if (FMeasure[2] == FMeasure[3]) {
-      FMeasure[2] = ShownBottom() + (ShownTop() - ShownBottom()) / 4;
-      FMeasure[3] = ShownBottom() + 3 * (ShownTop() - ShownBottom()) / 4;
+    if (FState->Cursors.At[2] == FState->Cursors.At[3]) {
+      FState->Cursors.At[2] = ShownBottom() + (ShownTop() - ShownBottom()) / 4;
+      FState->Cursors.At[3] = ShownBottom() + 3 * (ShownTop() - ShownBottom()) / 4;
     }
   }
   NoteOverlay();
 }
 
 void TIndicator::FSetMeasureBox(bool Value) {
-  if (Value == FMeasureBox) return;
-  FMeasureBox = Value;
+  if (Value == FState->Cursors.Box) return;
+  FState->Cursors.Box = Value;
   NoteOverlay();
 }
 
 void TIndicator::FSetMeasureColor(TColor Value) {
-  if (Value == FMeasureColor) return;
-  FMeasureColor = Value;
+  if (Value == FState->Cursors.Color) return;
+  FState->Cursors.Color = Value;
   NoteOverlay();
 }
 
@@ -59,8 +68,8 @@ void TIndicator::FSetMeasureY1(double Value) { SetMeasure(2, Value); }
 void TIndicator::FSetMeasureY2(double Value) { SetMeasure(3, Value); }
 
 void TIndicator::SetMeasure(int Index, double Value) {
-  if (!std::isfinite(Value) || Value == FMeasure[Index]) return;
-  FMeasure[Index] = Value;
+  if (!std::isfinite(Value) || Value == FState->Cursors.At[Index]) return;
+  FState->Cursors.At[Index] = Value;
   NoteOverlay();
   RaisePanelEvent(OnCursorsMoved, peCursorsMoved);
 }
@@ -69,8 +78,8 @@ void TIndicator::SetMeasurePositions(double X1, double X2, double Y1, double Y2)
   const double Values[4] = {X1, X2, Y1, Y2};
   bool Moved = false;
   for (int I = 0; I < 4; ++I) {
-    if (!std::isfinite(Values[I]) || Values[I] == FMeasure[I]) continue;
-    FMeasure[I] = Values[I];
+    if (!std::isfinite(Values[I]) || Values[I] == FState->Cursors.At[I]) continue;
+    FState->Cursors.At[I] = Values[I];
     Moved = true;
   }
   if (!Moved) return;
@@ -88,10 +97,10 @@ void TIndicator::NoteOverlay(const TRect& Area) {
 
 TMeasureReadout TIndicator::MeasureValues() const {
   TMeasureReadout R;
-  R.X1 = FMeasure[0];
-  R.X2 = FMeasure[1];
-  R.Y1 = FMeasure[2];
-  R.Y2 = FMeasure[3];
+  R.X1 = FState->Cursors.At[0];
+  R.X2 = FState->Cursors.At[1];
+  R.Y1 = FState->Cursors.At[2];
+  R.Y2 = FState->Cursors.At[3];
   R.Deltas = CursorDeltas(R.X1, R.X2, R.Y1, R.Y2);
   // Fed top to bottom, time runs along y: the values are read at the
   // horizontal cursors.
@@ -113,7 +122,7 @@ TMeasureReadout TIndicator::MeasureValues() const {
 
 // ============================================================== overlay
 
-bool TIndicator::HasOverlay() const { return FMeasureCursors || FGesture.Band; }
+bool TIndicator::HasOverlay() const { return FState->Cursors.On || FGesture.Band; }
 
 void TIndicator::DrawOverlay(TCanvas& C) const {
   // The overlay's items read the panel and change nothing of it.
@@ -142,11 +151,11 @@ constexpr std::int64_t CatchPixels = 4;
 }  // namespace
 
 int TIndicator::MeasureCursorAt(const TPoint& P) const {
-  if (!FMeasureCursors || !PtInGraphicRect(P)) return -1;
+  if (!FState->Cursors.On || !PtInGraphicRect(P)) return -1;
   int Best = -1;
   std::int64_t BestDistance = CatchPixels + 1;
   for (int I = 0; I < 4; ++I) {
-    const TPoint S = I < 2 ? WorldToScreen(DPoint(FMeasure[I], FView.Origin[1])) : WorldToScreen(DPoint(FView.Origin[0], FMeasure[I]));
+    const TPoint S = I < 2 ? WorldToScreen(DPoint(FState->Cursors.At[I], FView.Origin[1])) : WorldToScreen(DPoint(FView.Origin[0], FState->Cursors.At[I]));
     const std::int64_t D = I < 2 ? std::llabs(std::int64_t{P.X} - S.X) : std::llabs(std::int64_t{P.Y} - S.Y);
     if (D < BestDistance) {
       Best = I;

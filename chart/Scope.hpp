@@ -725,7 +725,7 @@ public:
   /// gives as Picture(); a sliding picture cannot smear them. The user drags
   /// them in mmCursors; the host sets and reads them here.
   ///@{
-  bool MeasureCursors() const { return FMeasureCursors; }
+  bool MeasureCursors() const;
   /// On with both x (or both y) equal, they are spread to a quarter and three
   /// quarters of the shown window.
   void FSetMeasureCursors(bool Value);
@@ -733,24 +733,24 @@ public:
   /// The read-out box in the graphic area's top left corner, beside the
   /// legend where they would meet (on by default).
   ///@{
-  bool MeasureBox() const { return FMeasureBox; }
+  bool MeasureBox() const;
   void FSetMeasureBox(bool Value);
   ///@}
   /// The cursors' and the read-out's colour (yellow by default).
   ///@{
-  TColor MeasureColor() const { return FMeasureColor; }
+  TColor MeasureColor() const;
   void FSetMeasureColor(TColor Value);
   ///@}
   /// The cursors' positions in world units; a change raises OnCursorsMoved
   /// and shows the overlay again (the bitmap is not redrawn).
   ///@{
-  double MeasureX1() const { return FMeasure[0]; }
+  double MeasureX1() const;
   void FSetMeasureX1(double Value);
-  double MeasureX2() const { return FMeasure[1]; }
+  double MeasureX2() const;
   void FSetMeasureX2(double Value);
-  double MeasureY1() const { return FMeasure[2]; }
+  double MeasureY1() const;
   void FSetMeasureY1(double Value);
-  double MeasureY2() const { return FMeasure[3]; }
+  double MeasureY2() const;
   void FSetMeasureY2(double Value);
   ///@}
   /// All four at once, one OnCursorsMoved; NaN and infinite values keep the
@@ -1218,12 +1218,8 @@ private:
   /// Assign's share of the trigger and cursor settings.
   void AssignTriggerAndCursors(const TIndicator& Source);
 
-  /// (MeasureCursors.cpp) x1, x2, y1, y2 (the cursor a drag moves is the
-  /// gesture's).
-  double FMeasure[4] = {0, 0, 0, 0};
-  bool FMeasureCursors = false;
-  bool FMeasureBox = true;
-  TColor FMeasureColor = clYellow;
+  /// (MeasureCursors.cpp) Sets cursor Index (x1, x2, y1, y2; their state is
+  /// the cursors item's, the cursor a drag moves the gesture's).
   void SetMeasure(int Index, double Value);
   /// Tells the owner that the overlay changed within Area (the panel by
   /// default).

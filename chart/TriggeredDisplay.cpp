@@ -54,10 +54,10 @@ void TIndicator::AssignTriggerAndCursors(const TIndicator& S) {
   FSetSweepWidth(S.FSweepWidth);
   FSetTriggerColor(S.FTriggerColor);
   FSetTriggerOn(S.FTriggerOn);
-  FSetMeasureColor(S.FMeasureColor);
-  FSetMeasureBox(S.FMeasureBox);
-  SetMeasurePositions(S.FMeasure[0], S.FMeasure[1], S.FMeasure[2], S.FMeasure[3]);
-  FSetMeasureCursors(S.FMeasureCursors);
+  FSetMeasureColor(S.MeasureColor());
+  FSetMeasureBox(S.MeasureBox());
+  SetMeasurePositions(S.MeasureX1(), S.MeasureX2(), S.MeasureY1(), S.MeasureY2());
+  FSetMeasureCursors(S.MeasureCursors());
 }
 
 // ============================================================ settings

@@ -11,6 +11,12 @@ namespace quorvadel::detail {
 class TCursorsItem final : public TPanelItem {
 public:
   void Draw(TIndicator& Panel, TCanvas& Canvas) const override;
+  /// x1, x2, y1, y2 in world units; whether they are on, with the read-out
+  /// box, and their colour.
+  double At[4] = {0, 0, 0, 0};
+  bool On = false;
+  bool Box = true;
+  TColor Color = clYellow;
 };
 
 }  // namespace quorvadel::detail
