@@ -192,10 +192,10 @@ void TIndicator::AddSample(double X, std::span<const double> Values) {
     throw Exception("TIndicator.AddSample: " + std::to_string(Values.size()) + " values for " +
                     std::to_string(FChannels.size()) + " channels");
   {
-    const detail::TFeedingCall Call(FTriggerFeeding);
+    const detail::TFeedingCall Call(FState->Triggered.Feeding);
     for (std::size_t K = 0; K < Values.size(); ++K) FeedPoint(static_cast<std::int32_t>(K), DPoint(X, Values[K]));
   }
-  if (FTriggerFeeding == 0) EndFeedCall();
+  if (FState->Triggered.Feeding == 0) EndFeedCall();
 }
 
 void TIndicator::FeedTriggeredChannel(std::int32_t Channel, const TDPoint& P) {
@@ -207,7 +207,7 @@ void TIndicator::FeedTriggeredChannel(std::int32_t Channel, const TDPoint& P) {
   Ch.FirstPoint = false;
   Ch.LastPoint = P;
   detail::NoteTriggeredTime(Ch, P[1 - ValueAxis]);
-  if (Channel == FTrigger.Source()) FeedTriggerSource(P);
+  if (Channel == FState->Triggered.Trigger.Source()) FeedTriggerSource(P);
 }
 
 void TIndicator::AddSamples(std::span<const double> X, std::span<const double> Values) {
@@ -215,15 +215,15 @@ void TIndicator::AddSamples(std::span<const double> X, std::span<const double> V
   if (Values.size() / N != X.size() || Values.size() % N != 0)
     throw Exception("TIndicator.AddSamples: " + std::to_string(Values.size()) + " values for " +
                     std::to_string(X.size()) + " samples of " + std::to_string(N) + " channels");
-  if (FStoreData || FTriggerOn) ReserveStores(X.size());
+  if (FStoreData || FState->Triggered.On) ReserveStores(X.size());
   {
-    const detail::TFeedingCall Call(FTriggerFeeding);
+    const detail::TFeedingCall Call(FState->Triggered.Feeding);
     const double* V = Values.data();
     for (std::size_t I = 0; I < X.size(); ++I, V += N) {
       for (std::size_t K = 0; K < N; ++K) FeedPoint(static_cast<std::int32_t>(K), DPoint(X[I], V[K]));
     }
   }
-  if (FTriggerFeeding == 0) EndFeedCall();
+  if (FState->Triggered.Feeding == 0) EndFeedCall();
 }
 
 // ====================================================== DrawChannels

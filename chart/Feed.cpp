@@ -88,13 +88,13 @@ void TIndicator::FeedPoint(std::int32_t Channel, const TDPoint& P, detail::TDraw
   // A triggered display shows whole sweeps (TriggeredDisplay.cpp): the
   // trigger takes channel 0; the other channels are stored for the sweep's
   // Draw, which shows every visible channel.
-  if (FTriggerOn) {
+  if (FState->Triggered.On) {
     if (Channel == 0) {
       FeedTriggered(P);
     } else {
       FeedTriggeredChannel(Channel, P);
     }
-    if (FTriggerFeeding == 0) EndFeedCall();
+    if (FState->Triggered.Feeding == 0) EndFeedCall();
     return;
   }
   if (FStoreData) StoreFedPoint(Channel, P);
@@ -210,7 +210,7 @@ std::size_t TIndicator::PaintSkippedLead(std::int32_t Channel, std::size_t Count
   const detail::TAxis Axis = FOrientation == doLeftToRight ? detail::AxisX : detail::AxisY;
   const std::int64_t Length = SlideLength();
   const double Scale = FView.Scale[Axis];
-  if (Count < 2 || Length <= 0 || !FSlide || FTriggerOn || FState->Legend.Drawn() || ChannelCount() == 0 ||
+  if (Count < 2 || Length <= 0 || !FSlide || FState->Triggered.On || FState->Legend.Drawn() || ChannelCount() == 0 ||
       !UsableScale(Scale))
     return 0;
   // A batch that covers a few columns cannot scroll the area out (a slide
@@ -231,11 +231,11 @@ std::size_t TIndicator::PaintSkippedLead(std::int32_t Channel, std::size_t Count
 
 template <class TGet>
 void TIndicator::FeedBatch(std::int32_t Channel, std::size_t Count, TGet Get) {
-  if (FStoreData || FTriggerOn) ReserveChannelStore(Channel, Count);
+  if (FStoreData || FState->Triggered.On) ReserveChannelStore(Channel, Count);
   const std::size_t Skipped = FastPaths().SkippedLead ? PaintSkippedLead(Channel, Count, Get) : 0;
   FPaintSkippedPoints += Skipped;
   {
-    const detail::TFeedingCall Batch(FTriggerFeeding);
+    const detail::TFeedingCall Batch(FState->Triggered.Feeding);
     DeferSegments(Channel, true);
     std::size_t K = 0;
     try {
@@ -251,7 +251,7 @@ void TIndicator::FeedBatch(std::int32_t Channel, std::size_t Count, TGet Get) {
     }
     DeferSegments(Channel, false);
   }
-  if (FTriggerFeeding == 0) EndFeedCall();
+  if (FState->Triggered.Feeding == 0) EndFeedCall();
 }
 
 void TIndicator::AddPoints(std::span<const TDPoint> Points) {
@@ -392,7 +392,7 @@ void TIndicator::DrawPendingSegments(std::int32_t Channel, const TPline& Line, s
 
 // AddPoint's slide test, on the last finite coordinate instead of the
 // previous point: a gap point alone is no reason to report a change.
-bool TIndicator::FollowsLiveEdge() const { return FTriggerOn || detail::Follows(FView, FLive, FeedRules()); }
+bool TIndicator::FollowsLiveEdge() const { return FState->Triggered.On || detail::Follows(FView, FLive, FeedRules()); }
 
 const TDPoint& TIndicator::LastPoint() const { return FLive.LastPoint; }
 

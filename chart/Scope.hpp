@@ -643,70 +643,70 @@ public:
   /// then. Slide, jump and the follow state rest while it is on;
   /// switching it off puts the newest point on the leading edge again.
   ///@{
-  bool TriggerOn() const { return FTriggerOn; }
+  bool TriggerOn() const;
   void FSetTriggerOn(bool Value);
   ///@}
   /// The channel whose values trigger (0: the live trace). A channel the
   /// panel does not have never triggers; auto mode then runs free on
   /// channel 0's time.
   ///@{
-  std::int32_t TriggerSource() const { return FTrigger.Source(); }
+  std::int32_t TriggerSource() const;
   void FSetTriggerSource(std::int32_t Value);
   ///@}
   /// Which crossings of TriggerLevel trigger: rising, falling or either.
   ///@{
-  TTriggerSlope TriggerSlope() const { return FTrigger.Slope(); }
+  TTriggerSlope TriggerSlope() const;
   void FSetTriggerSlope(TTriggerSlope Value);
   ///@}
   /// The level a crossing passes, in y units; the level marker follows it.
   ///@{
-  double TriggerLevel() const { return FTrigger.Level(); }
+  double TriggerLevel() const;
   void FSetTriggerLevel(double Value);
   ///@}
   /// How far in y the signal must go back past the level before it may cross
   /// again (noise rejection), >= 0.
   ///@{
-  double TriggerHysteresis() const { return FTrigger.Hysteresis(); }
+  double TriggerHysteresis() const;
   void FSetTriggerHysteresis(double Value);
   ///@}
   /// Auto (free run after TriggerAutoTimeout without a crossing), normal (wait
   /// for a crossing) or single (one sweep, then ArmTrigger).
   ///@{
-  TTriggerMode TriggerMode() const { return FTrigger.Mode(); }
+  TTriggerMode TriggerMode() const;
   void FSetTriggerMode(TTriggerMode Value);
   ///@}
   /// The part of the sweep before the trigger instant, 0 .. 1.
   ///@{
-  double PreTrigger() const { return FTrigger.PreTrigger(); }
+  double PreTrigger() const;
   void FSetPreTrigger(double Value);
   ///@}
   /// The least x from one trigger instant to the next, >= 0.
   ///@{
-  double TriggerHoldoff() const { return FTrigger.Holdoff(); }
+  double TriggerHoldoff() const;
   void FSetTriggerHoldoff(double Value);
   ///@}
   /// Auto mode's wait for a crossing, in x; 0 (the default): one sweep width.
   ///@{
-  double TriggerAutoTimeout() const { return FTriggerAutoTimeout; }
+  double TriggerAutoTimeout() const;
   void FSetTriggerAutoTimeout(double Value);
   ///@}
   /// A sweep's width in x; 0 (the default): the window's width.
   ///@{
-  double SweepWidth() const { return FSweepWidth; }
+  double SweepWidth() const;
   void FSetSweepWidth(double Value);
   ///@}
   /// The markers at the trigger level and at the shown sweep's instant.
   ///@{
-  TColor TriggerColor() const { return FTriggerColor; }
+  TColor TriggerColor() const;
   void FSetTriggerColor(TColor Value);
   ///@}
   /// Waits for a new trigger from the newest point on (single mode: the
   /// next sweep); raises OnArmed.
   void ArmTrigger();
   /// The trigger's state, counts and sweeps.
-  const TTrigger& Trigger() const { return FTrigger; }
+  const TTrigger& Trigger() const;
   /// The sweep the window shows, once one was complete.
-  const std::optional<TSweep>& ShownSweep() const { return FShownSweep; }
+  const std::optional<TSweep>& ShownSweep() const;
   /// A sweep began (Trigger().Sweep() is it), and the trigger was armed
   /// (switched on, ArmTrigger, or ready again after a sweep).
   ///@{
@@ -1181,16 +1181,8 @@ private:
   TCanvas* FScreenCanvas = nullptr;
   std::unique_ptr<TGraphPlines> FPlines;
 
-  /// (TriggeredDisplay.cpp) The trigger and what the display shows of it.
-  TTrigger FTrigger;
-  bool FTriggerOn = false;
-  double FSweepWidth = 0;
-  double FTriggerAutoTimeout = 0;
-  TColor FTriggerColor = clFuchsia;
-  std::optional<TSweep> FShownSweep;
-  /// Complete sweeps not shown yet (detail/WaitingSweeps.hpp).
-  std::unique_ptr<detail::TWaitingSweeps> FWaitingSweeps;
-  int FTriggerFeeding = 0;
+  /// (TriggeredDisplay.cpp) The trigger and what the display shows of it
+  /// are the panel state's (detail/TriggeredState.hpp).
   /// The trigger's events wired to the panel's.
   void WireTrigger();
   /// AddPoint while the trigger is on.
@@ -1202,7 +1194,7 @@ private:
   /// A drain of the feed queues (TFeedQueues) is one feed call of every
   /// channel it feeds; its end is a frame's.
   friend class TFeedQueues;
-  void BeginDrain() { ++FTriggerFeeding; }
+  void BeginDrain();
   /// Shown: false when the drain threw.
   void EndDrain(bool Show);
   /// Shows the newest waiting sweep that every channel has reached, or that

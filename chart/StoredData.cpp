@@ -15,6 +15,7 @@
 #include <new>
 
 #include "chart/Scope.hpp"
+#include "chart/detail/PanelState.hpp"
 #include "chart/detail/Channels.hpp"
 #include "chart/detail/StoreIndex.hpp"
 #include "chart/detail/VisibleStretch.hpp"
@@ -62,7 +63,7 @@ std::int32_t HistoryDrop(std::int32_t Count, std::int32_t Limit) {
 }  // namespace
 
 std::int64_t TIndicator::PointsBeforeHistoryDrop() const {
-  if (!FStoreData || FTriggerOn) return std::numeric_limits<std::int64_t>::max();
+  if (!FStoreData || FState->Triggered.On) return std::numeric_limits<std::int64_t>::max();
   const std::int64_t Limit = StoreCapacityLimit();
   std::int64_t Least = std::numeric_limits<std::int64_t>::max();
   for (const auto& Ch : FChannels) Least = std::min(Least, Limit - Ch->Data->Count());

@@ -16,11 +16,11 @@ constexpr std::int32_t TickLength = 6;
 // A tick at each end of the trigger level's row (its column, top to
 // bottom) and of the shown sweep's instant, inside the graphic area.
 void TTriggerMarkers::Draw(TIndicator& Panel, TCanvas& C) const {
-  if (!Panel.FTriggerOn) return;
+  if (!Panel.FState->Triggered.On) return;
   const TView& View = Panel.FView;
   const TRect& G = View.Graphic;
   if (G.Left >= G.Right || G.Top >= G.Bottom) return;
-  C.Pen().Color = Panel.FTriggerColor;
+  C.Pen().Color = Panel.FState->Triggered.Color;
   C.Pen().Style = psSolid;
   C.Pen().Mode = pmCopy;
   C.Pen().Width = Panel.Px(1);
@@ -39,17 +39,17 @@ void TTriggerMarkers::Draw(TIndicator& Panel, TCanvas& C) const {
     C.MoveTo(X, G.Bottom - Len);
     C.LineTo(X, G.Bottom);
   };
-  const double Level = Panel.FTrigger.Level();
+  const double Level = Panel.FState->Triggered.Trigger.Level();
   const bool LeftToRight = Panel.FOrientation == doLeftToRight;
   if (LeftToRight) {
     Row(Panel.WorldToScreen(DPoint(View.Origin[0], Level)).Y);
   } else {
     Column(Panel.WorldToScreen(DPoint(Level, View.Origin[1])).X);
   }
-  if (!Panel.FShownSweep) return;
+  if (!Panel.FState->Triggered.Shown) return;
   // The instant lies in the window by construction; a pre-trigger of 1 puts
   // it on the far edge, drawn on the last pixel inside.
-  const double T = Panel.FShownSweep->Trigger;
+  const double T = Panel.FState->Triggered.Shown->Trigger;
   if (LeftToRight) {
     Column(std::clamp(Panel.WorldToScreen(DPoint(T, 0)).X, G.Left, G.Right - 1));
   } else {

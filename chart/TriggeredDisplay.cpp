@@ -24,15 +24,30 @@
 
 namespace quorvadel {
 
+// The triggered display's state (detail/TriggeredState.hpp), read out.
+bool TIndicator::TriggerOn() const { return FState->Triggered.On; }
+std::int32_t TIndicator::TriggerSource() const { return FState->Triggered.Trigger.Source(); }
+TTriggerSlope TIndicator::TriggerSlope() const { return FState->Triggered.Trigger.Slope(); }
+double TIndicator::TriggerLevel() const { return FState->Triggered.Trigger.Level(); }
+double TIndicator::TriggerHysteresis() const { return FState->Triggered.Trigger.Hysteresis(); }
+TTriggerMode TIndicator::TriggerMode() const { return FState->Triggered.Trigger.Mode(); }
+double TIndicator::PreTrigger() const { return FState->Triggered.Trigger.PreTrigger(); }
+double TIndicator::TriggerHoldoff() const { return FState->Triggered.Trigger.Holdoff(); }
+double TIndicator::TriggerAutoTimeout() const { return FState->Triggered.AutoTimeout; }
+double TIndicator::SweepWidth() const { return FState->Triggered.SweepWidth; }
+TColor TIndicator::TriggerColor() const { return FState->Triggered.Color; }
+const TTrigger& TIndicator::Trigger() const { return FState->Triggered.Trigger; }
+const std::optional<TSweep>& TIndicator::ShownSweep() const { return FState->Triggered.Shown; }
+void TIndicator::BeginDrain() { ++FState->Triggered.Feeding; }
+
 // ================================================== wiring and events
 
 void TIndicator::WireTrigger() {
-  FTrigger.OnTrigger = [this](const TSweep& /*Sweep*/) { RaisePanelEvent(OnTriggered, peTriggered); };
+  FState->Triggered.Trigger.OnTrigger = [this](const TSweep& /*Sweep*/) { RaisePanelEvent(OnTriggered, peTriggered); };
   // Shown when the feed call under way ends: a batch that completes several
   // sweeps draws only the last.
-  FWaitingSweeps = std::make_unique<detail::TWaitingSweeps>();
-  FTrigger.OnSweep = [this](const TSweep& Sweep) { FWaitingSweeps->Add(Sweep); };
-  FTrigger.OnStateChange = [this](TTriggerState State) {
+  FState->Triggered.Trigger.OnSweep = [this](const TSweep& Sweep) { FState->Triggered.Waiting.Add(Sweep); };
+  FState->Triggered.Trigger.OnStateChange = [this](TTriggerState State) {
     if (State == trArmed) RaisePanelEvent(OnArmed, peArmed);
   };
 }
@@ -50,10 +65,10 @@ void TIndicator::AssignTriggerAndCursors(const TIndicator& S) {
   FSetTriggerMode(S.TriggerMode());
   FSetPreTrigger(S.PreTrigger());
   FSetTriggerHoldoff(S.TriggerHoldoff());
-  FSetTriggerAutoTimeout(S.FTriggerAutoTimeout);
-  FSetSweepWidth(S.FSweepWidth);
-  FSetTriggerColor(S.FTriggerColor);
-  FSetTriggerOn(S.FTriggerOn);
+  FSetTriggerAutoTimeout(S.FState->Triggered.AutoTimeout);
+  FSetSweepWidth(S.FState->Triggered.SweepWidth);
+  FSetTriggerColor(S.FState->Triggered.Color);
+  FSetTriggerOn(S.FState->Triggered.On);
   FSetMeasureColor(S.MeasureColor());
   FSetMeasureBox(S.MeasureBox());
   SetMeasurePositions(S.MeasureX1(), S.MeasureX2(), S.MeasureY1(), S.MeasureY2());
@@ -63,17 +78,17 @@ void TIndicator::AssignTriggerAndCursors(const TIndicator& S) {
 // ============================================================ settings
 
 void TIndicator::FSetTriggerOn(bool Value) {
-  if (Value == FTriggerOn) return;
-  FTriggerOn = Value;
-  FWaitingSweeps->Clear();
-  FShownSweep.reset();
+  if (Value == FState->Triggered.On) return;
+  FState->Triggered.On = Value;
+  FState->Triggered.Waiting.Clear();
+  FState->Triggered.Shown.reset();
   if (Value) {
     for (std::int32_t K = 0; K < ChannelCount(); ++K) {
       ChannelAt(K).LastTime = std::numeric_limits<double>::quiet_NaN();
       ChannelAt(K).Stopped = false;
     }
     // Sweeps start from the points fed from now on.
-    FTrigger.Reset();
+    FState->Triggered.Trigger.Reset();
     SyncTriggerWidths();
     UpdateOwnerView();
     RaisePanelEvent(OnArmed, peArmed);
@@ -88,56 +103,56 @@ void TIndicator::FSetTriggerOn(bool Value) {
   }
 }
 
-void TIndicator::FSetTriggerSource(std::int32_t Value) { FTrigger.SetSource(Value); }
+void TIndicator::FSetTriggerSource(std::int32_t Value) { FState->Triggered.Trigger.SetSource(Value); }
 
-void TIndicator::FSetTriggerSlope(TTriggerSlope Value) { FTrigger.SetSlope(Value); }
+void TIndicator::FSetTriggerSlope(TTriggerSlope Value) { FState->Triggered.Trigger.SetSlope(Value); }
 
 void TIndicator::FSetTriggerLevel(double Value) {
-  if (Value == FTrigger.Level()) return;
-  FTrigger.SetLevel(Value);
-  if (FTriggerOn) UpdateOwnerView();
+  if (Value == FState->Triggered.Trigger.Level()) return;
+  FState->Triggered.Trigger.SetLevel(Value);
+  if (FState->Triggered.On) UpdateOwnerView();
 }
 
-void TIndicator::FSetTriggerHysteresis(double Value) { FTrigger.SetHysteresis(Value); }
+void TIndicator::FSetTriggerHysteresis(double Value) { FState->Triggered.Trigger.SetHysteresis(Value); }
 
-void TIndicator::FSetTriggerMode(TTriggerMode Value) { FTrigger.SetMode(Value); }
+void TIndicator::FSetTriggerMode(TTriggerMode Value) { FState->Triggered.Trigger.SetMode(Value); }
 
-void TIndicator::FSetPreTrigger(double Value) { FTrigger.SetPreTrigger(Value); }
+void TIndicator::FSetPreTrigger(double Value) { FState->Triggered.Trigger.SetPreTrigger(Value); }
 
-void TIndicator::FSetTriggerHoldoff(double Value) { FTrigger.SetHoldoff(Value); }
+void TIndicator::FSetTriggerHoldoff(double Value) { FState->Triggered.Trigger.SetHoldoff(Value); }
 
 void TIndicator::FSetTriggerAutoTimeout(double Value) {
   if (!(Value >= 0) || !std::isfinite(Value)) return;
-  FTriggerAutoTimeout = Value;
+  FState->Triggered.AutoTimeout = Value;
   SyncTriggerWidths();
 }
 
 void TIndicator::FSetSweepWidth(double Value) {
   if (!(Value >= 0) || !std::isfinite(Value)) return;
-  FSweepWidth = Value;
+  FState->Triggered.SweepWidth = Value;
   SyncTriggerWidths();
 }
 
 void TIndicator::FSetTriggerColor(TColor Value) {
-  if (Value == FTriggerColor) return;
-  FTriggerColor = Value;
-  if (FTriggerOn) UpdateOwnerView();
+  if (Value == FState->Triggered.Color) return;
+  FState->Triggered.Color = Value;
+  if (FState->Triggered.On) UpdateOwnerView();
 }
 
 void TIndicator::ArmTrigger() {
   // The trigger raises OnArmed itself when it was not armed before.
-  const bool WasArmed = FTrigger.State() == trArmed;
-  FTrigger.Arm();
-  FWaitingSweeps->Clear();
+  const bool WasArmed = FState->Triggered.Trigger.State() == trArmed;
+  FState->Triggered.Trigger.Arm();
+  FState->Triggered.Waiting.Clear();
   if (WasArmed) RaisePanelEvent(OnArmed, peArmed);
 }
 
 void TIndicator::SyncTriggerWidths() {
   const double Window = FOrientation == doLeftToRight ? FView.Extent[0] : FView.Extent[1];
-  const double Sweep = FSweepWidth > 0 ? FSweepWidth : Window;
-  if (Sweep != FTrigger.SweepWidth()) FTrigger.SetSweepWidth(Sweep);
-  const double Auto = FTriggerAutoTimeout > 0 ? FTriggerAutoTimeout : Sweep;
-  if (Auto != FTrigger.AutoTimeout()) FTrigger.SetAutoTimeout(Auto);
+  const double Sweep = FState->Triggered.SweepWidth > 0 ? FState->Triggered.SweepWidth : Window;
+  if (Sweep != FState->Triggered.Trigger.SweepWidth()) FState->Triggered.Trigger.SetSweepWidth(Sweep);
+  const double Auto = FState->Triggered.AutoTimeout > 0 ? FState->Triggered.AutoTimeout : Sweep;
+  if (Auto != FState->Triggered.Trigger.AutoTimeout()) FState->Triggered.Trigger.SetAutoTimeout(Auto);
 }
 
 // ============================================================= feeding
@@ -163,9 +178,9 @@ void detail::WidenTriggeredRange(TIndicator& Panel, const TDPoint& P) {
 void TIndicator::FeedTriggerSource(const TDPoint& P) {
   const int Axis = FOrientation == doLeftToRight ? 0 : 1;
   // A zoom along the time axis changes a window-wide sweep from the next on.
-  if (FSweepWidth == 0 || FTriggerAutoTimeout == 0) SyncTriggerWidths();
-  FWaitingSweeps->NoteSourceFed();
-  FTrigger.Feed(P[Axis], P[1 - Axis]);
+  if (FState->Triggered.SweepWidth == 0 || FState->Triggered.AutoTimeout == 0) SyncTriggerWidths();
+  FState->Triggered.Waiting.NoteSourceFed();
+  FState->Triggered.Trigger.Feed(P[Axis], P[1 - Axis]);
 }
 
 void TIndicator::FeedTriggered(const TDPoint& P) {
@@ -174,9 +189,9 @@ void TIndicator::FeedTriggered(const TDPoint& P) {
   detail::WidenTriggeredRange(*this, P);
   // The source's values trigger. A source the panel does not have gets
   // channel 0's time with no value, so that auto mode still runs free.
-  if (FTrigger.Source() == 0) {
+  if (FState->Triggered.Trigger.Source() == 0) {
     FeedTriggerSource(P);
-  } else if (FTrigger.Source() >= ChannelCount()) {
+  } else if (FState->Triggered.Trigger.Source() >= ChannelCount()) {
     TDPoint Gap = P;
     Gap[1 - Axis] = std::numeric_limits<double>::quiet_NaN();
     FeedTriggerSource(Gap);
@@ -195,14 +210,14 @@ void detail::NoteTriggeredTime(TChannel& Ch, double Time) {
 }
 
 void TIndicator::EndFeedCall() {
-  FWaitingSweeps->EndCall();
+  FState->Triggered.Waiting.EndCall();
   ShowPendingSweep();
 }
 
 void TIndicator::EndDrain(bool Show) {
-  --FTriggerFeeding;
-  if (FTriggerFeeding != 0 || !Show) return;
-  FWaitingSweeps->EndDrain();
+  --FState->Triggered.Feeding;
+  if (FState->Triggered.Feeding != 0 || !Show) return;
+  FState->Triggered.Waiting.EndDrain();
   ShowPendingSweep();
 }
 
@@ -226,17 +241,17 @@ void TIndicator::GiveUpBefore(double Time) {
 }
 
 void TIndicator::ShowPendingSweep() {
-  if (FWaitingSweeps->Empty()) return;
+  if (FState->Triggered.Waiting.Empty()) return;
   // A handler may have switched the display off meanwhile.
-  if (!FTriggerOn) {
-    FWaitingSweeps->Clear();
+  if (!FState->Triggered.On) {
+    FState->Triggered.Waiting.Clear();
     return;
   }
   const std::optional<TSweep> Ready =
-      FWaitingSweeps->Take([this] { return ReachedTime(); }, [this](double Time) { GiveUpBefore(Time); });
+      FState->Triggered.Waiting.Take([this] { return ReachedTime(); }, [this](double Time) { GiveUpBefore(Time); });
   if (!Ready) return;
   const TSweep S = *Ready;
-  FShownSweep = S;
+  FState->Triggered.Shown = S;
   const double Width = S.Right - S.Left;
   const bool Usable = std::isnormal(Width) && Width > 0;
   if (FOrientation == doLeftToRight) {

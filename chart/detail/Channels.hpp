@@ -44,7 +44,7 @@ struct TChannel {
   std::int32_t DeferredStoreLag = 0;
 };
 
-// Counts a feed call under way (the panel's FTriggerFeeding) for its
+// Counts a feed call under way (the triggered display's Feeding) for its
 // lifetime, so that a triggered display shows a sweep completed during a
 // batch or a sample once, when the call ends.
 class TFeedingCall {

@@ -14,6 +14,7 @@
 #include "chart/detail/Marks.hpp"
 #include "chart/detail/PlinesItem.hpp"
 #include "chart/detail/TriggerMarkers.hpp"
+#include "chart/detail/TriggeredState.hpp"
 #include "chart/detail/View.hpp"
 
 namespace quorvadel::detail {
@@ -22,6 +23,7 @@ struct TPanelState {
   TView View;
   TLiveEdge Live;
   TGesture Gesture;
+  TTriggeredState Triggered;
   TMarks Marks;
   TPlinesItem Plines;
   TTriggerMarkers TriggerMarkers;
