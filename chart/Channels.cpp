@@ -101,7 +101,7 @@ void TIndicator::SetChannelName(std::int32_t Channel, const std::string& Value) 
   CheckChannel(Channel, "SetChannelName");
   if (ChannelAt(Channel).Name == Value) return;
   ChannelAt(Channel).Name = Value;
-  if (FLegend) UpdateOwnerView();
+  if (FSettings.Legend) UpdateOwnerView();
 }
 
 TColor TIndicator::ChannelColor(std::int32_t Channel) const {
@@ -203,7 +203,7 @@ void TIndicator::FeedTriggeredChannel(std::int32_t Channel, const TDPoint& P) {
   StoreFedPoint(Channel, P);
   // A hidden channel does not widen the value range.
   if (Ch.Visible) detail::WidenTriggeredRange(*this, P);
-  const int ValueAxis = FOrientation == doLeftToRight ? 1 : 0;
+  const int ValueAxis = FSettings.Orientation == doLeftToRight ? 1 : 0;
   Ch.FirstPoint = false;
   Ch.LastPoint = P;
   detail::NoteTriggeredTime(Ch, P[1 - ValueAxis]);
@@ -215,7 +215,7 @@ void TIndicator::AddSamples(std::span<const double> X, std::span<const double> V
   if (Values.size() / N != X.size() || Values.size() % N != 0)
     throw Exception("TIndicator.AddSamples: " + std::to_string(Values.size()) + " values for " +
                     std::to_string(X.size()) + " samples of " + std::to_string(N) + " channels");
-  if (FStoreData || FState->Triggered.On) ReserveStores(X.size());
+  if (FSettings.StoreData || FState->Triggered.On) ReserveStores(X.size());
   {
     const detail::TFeedingCall Call(FState->Triggered.Feeding);
     const double* V = Values.data();

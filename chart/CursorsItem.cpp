@@ -41,7 +41,7 @@ void TCursorsItem::Draw(TIndicator& Panel, TCanvas& C) const {
 
   // The read-out in the top left corner of the graphic area, clipped to it.
   const std::vector<std::string> Lines = MeasureReadoutLines(Panel.MeasureValues());
-  Panel.AssignScaledFont(C, *Panel.FGridFont);
+  Panel.AssignScaledFont(C, *Panel.FSettings.GridFont);
   C.Font().SetColor(Color);
   std::int32_t TextW = 0;
   std::int32_t TextH = 0;
@@ -62,7 +62,7 @@ void TCursorsItem::Draw(TIndicator& Panel, TCanvas& C) const {
   const TRect Frame{Left, G.Top + Pad, std::min(G.Right, Left + BoxW), std::min(G.Bottom, G.Top + Pad + BoxH)};
   if (Frame.Left >= Frame.Right || Frame.Top >= Frame.Bottom) return;
   C.Brush().Style = bsSolid;
-  C.Brush().Color = Panel.FBackground;
+  C.Brush().Color = Panel.FSettings.Background;
   // The box's outline is one pixel: its inside starts right within it.
   C.Pen().Width = 1;
   C.Rectangle(Frame);

@@ -97,15 +97,15 @@ void TIndicator::FeedPoint(std::int32_t Channel, const TDPoint& P, detail::TDraw
     if (FState->Triggered.Feeding == 0) EndFeedCall();
     return;
   }
-  if (FStoreData) StoreFedPoint(Channel, P);
-  const detail::TAxis Axis = FOrientation == doLeftToRight ? detail::AxisX : detail::AxisY;
+  if (FSettings.StoreData) StoreFedPoint(Channel, P);
+  const detail::TAxis Axis = FSettings.Orientation == doLeftToRight ? detail::AxisX : detail::AxisY;
   const detail::TAxis Value = 1 - Axis;
   const detail::TStepStart Start = detail::BeginStep(FLive, Axis, Channel, P);
   // A hidden channel is stored but neither drawn nor autoscaled.
   const bool Shown = Ch.Visible;
 
   // A non-finite value would turn the window itself into NaN or infinity.
-  if (FAutoScale && Shown && std::isfinite(P[Value])) Widen(Channel, Value, P);
+  if (FSettings.AutoScale && Shown && std::isfinite(P[Value])) Widen(Channel, Value, P);
   const detail::TEdgeMove Move = detail::DecideEdge(FView, FLive, FeedRules(), P, Start);
   if (Move.AtEdge) FollowEdge(Channel, P, Move, Mode);
   // The handlers the autoscale or the slide above raised may have taken
@@ -139,7 +139,7 @@ void TIndicator::FollowEdge(std::int32_t Channel, const TDPoint& P, const detail
     Slide(Move.Distance, Mode);
     detail::NudgeFirstPoint(FView, Move, P);
   } else if (Move.Kind == detail::TEdgeMove::Page) {
-    FView.Origin[FOrientation == doLeftToRight ? detail::AxisX : detail::AxisY] = Move.Origin;
+    FView.Origin[FSettings.Orientation == doLeftToRight ? detail::AxisX : detail::AxisY] = Move.Origin;
     Draw();
   }
 }
@@ -207,10 +207,10 @@ void TIndicator::DrawFedPoint(std::int32_t Channel, detail::TChannel& Ch, const 
 // scrolls the area many times over): those points paint nothing there.
 template <class TGet>
 std::size_t TIndicator::PaintSkippedLead(std::int32_t Channel, std::size_t Count, TGet Get) const {
-  const detail::TAxis Axis = FOrientation == doLeftToRight ? detail::AxisX : detail::AxisY;
+  const detail::TAxis Axis = FSettings.Orientation == doLeftToRight ? detail::AxisX : detail::AxisY;
   const std::int64_t Length = SlideLength();
   const double Scale = FView.Scale[Axis];
-  if (Count < 2 || Length <= 0 || !FSlide || FState->Triggered.On || FState->Legend.Drawn() || ChannelCount() == 0 ||
+  if (Count < 2 || Length <= 0 || !FSettings.Slide || FState->Triggered.On || FState->Legend.Drawn() || ChannelCount() == 0 ||
       !UsableScale(Scale))
     return 0;
   // A batch that covers a few columns cannot scroll the area out (a slide
@@ -222,7 +222,7 @@ std::size_t TIndicator::PaintSkippedLead(std::int32_t Channel, std::size_t Count
   detail::TForecastRules Rules;
   Rules.Feed = FeedRules();
   Rules.Length = Length;
-  Rules.AutoScale = FAutoScale;
+  Rules.AutoScale = FSettings.AutoScale;
   Rules.Channel = Channel;
   Rules.Visible = ChannelAt(Channel).Visible;
   return detail::SkippedLead(detail::ForecastScrolls(FView, FLive, Rules, Count, Get), Length);
@@ -231,7 +231,7 @@ std::size_t TIndicator::PaintSkippedLead(std::int32_t Channel, std::size_t Count
 
 template <class TGet>
 void TIndicator::FeedBatch(std::int32_t Channel, std::size_t Count, TGet Get) {
-  if (FStoreData || FState->Triggered.On) ReserveChannelStore(Channel, Count);
+  if (FSettings.StoreData || FState->Triggered.On) ReserveChannelStore(Channel, Count);
   const std::size_t Skipped = FastPaths().SkippedLead ? PaintSkippedLead(Channel, Count, Get) : 0;
   FPaintSkippedPoints += Skipped;
   {
@@ -274,7 +274,7 @@ std::int64_t TIndicator::SlideLength() const {
   const std::int64_t Columns = std::int64_t{B.Right} - B.Left - FView.MarginStart[0] - FView.MarginEnd[0] - 1;
   const std::int64_t Rows = std::int64_t{B.Bottom} - B.Top - FView.MarginStart[1] - FView.MarginEnd[1] - 1;
   if (Columns <= 0 || Rows <= 0) return 0;
-  return FOrientation == doLeftToRight ? Columns : Rows;
+  return FSettings.Orientation == doLeftToRight ? Columns : Rows;
 }
 
 void TIndicator::SkipLine(const detail::TDrawTarget& T, const TPoint& P1, const TPoint& P2) {
@@ -322,7 +322,7 @@ bool TIndicator::StoredTail(std::int32_t Channel, const detail::TChannel& Ch, co
   // Pending, with one point stored since: StoreFedPoint stored P, and a
   // drop on its way would have drawn what was pending.
   if (Ch.DeferredInStore > 0) return Ch.DeferredStoreLag == 1;
-  if (!FStoreData || (ChannelAt(0).Index && ChannelAt(0).Index->ReferencePaths)) return false;
+  if (!FSettings.StoreData || (ChannelAt(0).Index && ChannelAt(0).Index->ReferencePaths)) return false;
   const TPline& S = StoreOf(Channel);
   const std::int32_t N = S.Count();
   // The store ends with the pending segments' vertices and P: the point
@@ -375,7 +375,7 @@ void TIndicator::DrawPendingSegments(std::int32_t Channel, const TPline& Line, s
     // the one-by-one feed leaves it, where the last segment DrawLine drew
     // put it (drawing that one again changes no pixel).
     const detail::TStoreIndex* Index = Stored ? StoreIndexOf(&Line) : nullptr;
-    const int Axis = FOrientation == doLeftToRight ? 0 : 1;
+    const int Axis = FSettings.Orientation == doLeftToRight ? 0 : 1;
     const TRuns Runs = Index != nullptr ? TRuns{Index->Descents(Axis), Index->RunsKnown(Axis)} : TRuns{};
     const TPoint Before = C.PenPos();
     detail::DrawChainReduced(*this, T, Line, First, Last, Index, Runs);
@@ -397,7 +397,7 @@ bool TIndicator::FollowsLiveEdge() const { return FState->Triggered.On || detail
 const TDPoint& TIndicator::LastPoint() const { return FLive.LastPoint; }
 
 void TIndicator::ResumeFollowing() {
-  const detail::TAxis Axis = FOrientation == doLeftToRight ? detail::AxisX : detail::AxisY;
+  const detail::TAxis Axis = FSettings.Orientation == doLeftToRight ? detail::AxisX : detail::AxisY;
   if (!FLive.HasFinite[Axis]) return;
   // Top to bottom just above the point: the slide test there is strict.
   const double Origin = Axis == detail::AxisX ? FLive.LastFinite[0] - FView.Extent[0]
@@ -422,7 +422,7 @@ void TIndicator::CheckFollowing() {
 void TIndicator::SlideWorld(double Distance) { Slide(Distance, detail::TDrawMode::Paint); }
 
 void TIndicator::Slide(double Distance, detail::TDrawMode Mode) {
-  const detail::TAxis Axis = FOrientation == doTopToBottom ? detail::AxisY : detail::AxisX;
+  const detail::TAxis Axis = FSettings.Orientation == doTopToBottom ? detail::AxisY : detail::AxisX;
   const double N = detail::SlidePixels(Distance, FView.Scale[Axis]);
   if (N <= 0) return;
   constexpr std::int32_t MaxPixels = std::numeric_limits<std::int32_t>::max();
@@ -439,7 +439,7 @@ void TIndicator::Slide(double Distance, detail::TDrawMode Mode) {
 double TIndicator::FirstPointOrigin(double Y) const { return detail::FirstPointOrigin(FView, Y); }
 
 double TIndicator::LiveOrigin(double Wanted) const {
-  return detail::LiveOrigin(FView, FOrientation == doLeftToRight ? detail::AxisX : detail::AxisY, Wanted);
+  return detail::LiveOrigin(FView, FSettings.Orientation == doLeftToRight ? detail::AxisX : detail::AxisY, Wanted);
 }
 
 void TIndicator::SlideScreen(std::int32_t Pixels) { Scroll(Pixels, detail::TDrawMode::Paint); }
@@ -466,7 +466,7 @@ void TIndicator::Scroll(std::int32_t Pixels, detail::TDrawMode Mode) {
   S.Columns = std::int64_t{B.Right} - B.Left - FView.MarginStart[0] - FView.MarginEnd[0] - 1;
   S.Rows = std::int64_t{B.Bottom} - B.Top - FView.MarginStart[1] - FView.MarginEnd[1] - 1;
   S.Paint = FBitmapCanvas != nullptr && S.Columns > 0 && S.Rows > 0;
-  const bool LeftToRight = FOrientation == doLeftToRight;
+  const bool LeftToRight = FSettings.Orientation == doLeftToRight;
   S.W = std::min<std::int64_t>(Pixels, LeftToRight ? S.Columns : S.Rows);
   // A skipped step paints nothing inside the area (the strip, the grid on
   // it): its batch scrolls all of that out again. What lies outside the
@@ -522,11 +522,11 @@ void TIndicator::MoveStrip(const TStrip& S, TCanvas& C, bool LeftToRight) {
       C.BitBlt(SaturateInt32(X), SaturateInt32(Y), SaturateInt32(Columns + 1 - W), SaturateInt32(Rows), C,
                SaturateInt32(X + W), SaturateInt32(Y));
     C.Brush().Style = bsSolid;
-    C.Brush().Color = FBackground;
+    C.Brush().Color = FSettings.Background;
     if (S.Skip) {
       // The fill waits for a strip that stays.
     } else if (S.Held) {
-      FScroll->FillStrip(W, ColorToPixel(FBackground));
+      FScroll->FillStrip(W, ColorToPixel(FSettings.Background));
     } else {
       C.PatBlt(SaturateInt32(X + Columns - W), SaturateInt32(Y), SaturateInt32(W), SaturateInt32(Rows));
     }
@@ -542,7 +542,7 @@ void TIndicator::MoveStrip(const TStrip& S, TCanvas& C, bool LeftToRight) {
              SaturateInt32(X + Columns), SaturateInt32(Y - 1));
   }
   C.Brush().Style = bsSolid;
-  C.Brush().Color = FBackground;
+  C.Brush().Color = FSettings.Background;
   if (!S.Skip) C.PatBlt(SaturateInt32(X), SaturateInt32(Y), SaturateInt32(Columns), SaturateInt32(W));
 }
 

@@ -150,7 +150,7 @@ struct TIndicator::TGridPass {
     // Lengths in the picture are logical pixels: Px gives bitmap pixels.
     C.Pen().Width = Panel.Px(1);
     C.Brush().Style = bsClear;
-    Panel.AssignScaledFont(C, *Panel.FGridFont);
+    Panel.AssignScaledFont(C, *Panel.FSettings.GridFont);
 
     O = Panel.WorldToScreen(DPoint(0, 0));
     HAxisShown = RT < O.Y && O.Y < RB;
@@ -159,28 +159,28 @@ struct TIndicator::TGridPass {
     W1 = Panel.ScreenToWorld(Point(SaturateInt32(RL + 1), SaturateInt32(RT + 1)));
     W2 = Panel.ScreenToWorld(Point(SaturateInt32(RR - 1), SaturateInt32(RB - 1)));
     // Time grid lines fall on whole steps of the clock (of elapsed time).
-    StartX = Panel.FTimeAxis == taNone
+    StartX = Panel.FSettings.TimeAxis == taNone
                               ? std::trunc(W1[0] / Panel.FView.GridStep[0]) * Panel.FView.GridStep[0]
-                              : TimeGridStart(W1[0], Panel.FView.GridStep[0], Panel.FTimeAxis == taTimeOfDay ? Panel.FTimeStart : 0);
+                              : TimeGridStart(W1[0], Panel.FView.GridStep[0], Panel.FSettings.TimeAxis == taTimeOfDay ? Panel.FSettings.TimeStart : 0);
     StartY = std::trunc(W2[1] / Panel.FView.GridStep[1]) * Panel.FView.GridStep[1];
-    LeftToRight = Panel.FOrientation == doLeftToRight;
+    LeftToRight = Panel.FSettings.Orientation == doLeftToRight;
 
     // --- grid lines or ticks
-    if (Panel.FFullGrid) {
-      C.Pen().Color = Panel.FGridColor;
+    if (Panel.FSettings.FullGrid) {
+      C.Pen().Color = Panel.FSettings.GridColor;
       // A scrolled picture would break a dash pattern at every strip seam.
-      C.Pen().Style = Panel.FSlide ? psSolid : Panel.FGridLineStyle;
+      C.Pen().Style = Panel.FSettings.Slide ? psSolid : Panel.FSettings.GridLineStyle;
       // A styled pattern is defined per pixel: such lines stay one pixel wide.
       if (C.Pen().Style != psSolid) C.Pen().Width = 1;
     } else {
-      C.Pen().Color = Panel.FAxisColor;
+      C.Pen().Color = Panel.FSettings.AxisColor;
     }
     // Straight lines of a plain pen as runs of pixels (the same pixels).
     Runs = detail::PlainRunPen(C.Pen());
     // A strip whose pixels its batch scrolls out again: the full grid's
     // runs and labels all lie inside the graphic area, so only the pen
     // moves, as they would leave it.
-    Dry = Mode == detail::TDrawMode::Skip && Panel.FFullGrid && Runs;
+    Dry = Mode == detail::TDrawMode::Skip && Panel.FSettings.FullGrid && Runs;
     Plain = !Panel.FastPaths().GridRuns;
   }
 
@@ -194,7 +194,7 @@ struct TIndicator::TGridPass {
     ForEachGridValue(StartX, Panel.FView.GridStep[0], W1[0], W2[0], NoRounding, [&](double X) {
       const TPoint P = Panel.WorldToScreen(DPoint(X, 0));
       if (P.X == O.X) return;  // the axis goes there
-      if (Panel.FFullGrid) {
+      if (Panel.FSettings.FullGrid) {
         if (Dry) {
           C.MoveTo(P.X, SaturateInt32(RB));
         } else if (Runs) {
@@ -228,12 +228,12 @@ struct TIndicator::TGridPass {
         C.MoveTo(SaturateInt32(RL), *Y);
         break;
       }
-    } else if (Panel.FFullGrid && Runs) {
+    } else if (Panel.FSettings.FullGrid && Runs) {
       detail::DrawRowRuns(C, SaturateInt32(RR - 1), SaturateInt32(RL), Rows, O.Y, Plain);
     } else {
       for (const std::int32_t Y : Rows) {
         if (Y == O.Y) continue;
-        if (Panel.FFullGrid) {
+        if (Panel.FSettings.FullGrid) {
           Line(RR - 1, Y, RL, Y);
           continue;
         }
@@ -245,7 +245,7 @@ struct TIndicator::TGridPass {
 
   // The axes through the world origin.
   void Axes() const {
-    C.Pen().Color = Panel.FAxisColor;
+    C.Pen().Color = Panel.FSettings.AxisColor;
     C.Pen().Style = psSolid;
     C.Pen().Width = Panel.Px(1);
     const bool AxisRuns = detail::PlainRunPen(C.Pen());
@@ -275,7 +275,7 @@ struct TIndicator::TGridPass {
     const TRect& G = Panel.FView.Graphic;
     // Along a shown axis without full grid or sliding, labels sit beside the
     // axis, where 0 would collide with the other axis's labels.
-    const bool BesideAxis = !Panel.FFullGrid && !Panel.FSlide;
+    const bool BesideAxis = !Panel.FSettings.FullGrid && !Panel.FSettings.Slide;
 
     // One label: its text, measured, placed by Place (which may set
     // another clip, or return false for no label), then drawn clipped.
@@ -300,14 +300,14 @@ struct TIndicator::TGridPass {
       ForEachGridValue(StartX, Panel.FView.GridStep[0], W1[0], W2[0], LabelRounding, [&](double X) {
         const TPoint P = Panel.WorldToScreen(DPoint(X, 0));
         const std::string Text =
-            Panel.FTimeAxis == taNone ? GridLabelText(X, Panel.FUnitsX) : TimeLabelText(X, Panel.FView.GridStep[0], Panel.FTimeAxis, Panel.FTimeStart);
+            Panel.FSettings.TimeAxis == taNone ? GridLabelText(X, Panel.FSettings.UnitsX) : TimeLabelText(X, Panel.FView.GridStep[0], Panel.FSettings.TimeAxis, Panel.FSettings.TimeStart);
         Label(Text, [&](std::int64_t TW, std::int64_t TH, TPlace& At) {
           if (LeftToRight) {
             // Right-aligned left of the line when sliding (new labels appear
             // at the right edge; old ones leave with the picture) and for 0
             // (clear of the vertical axis).
-            At.Left = (Panel.FSlide || X == 0.0) ? P.X - TW - Panel.Px(1) : CentredX(P.X, TW, *At.Clip);
-            At.Top = Panel.FFullGrid ? std::int64_t{G.Top} + Panel.Px(2) : std::int64_t{O.Y} - TH - Panel.Px(2);
+            At.Left = (Panel.FSettings.Slide || X == 0.0) ? P.X - TW - Panel.Px(1) : CentredX(P.X, TW, *At.Clip);
+            At.Top = Panel.FSettings.FullGrid ? std::int64_t{G.Top} + Panel.Px(2) : std::int64_t{O.Y} - TH - Panel.Px(2);
           } else if (HAxisShown && BesideAxis) {
             if (X == 0.0) return false;
             At.Left = CentredX(P.X, TW, *At.Clip);
@@ -325,7 +325,7 @@ struct TIndicator::TGridPass {
     if (FullWidth) {
       ForEachGridValue(StartY, Panel.FView.GridStep[1], W2[1], W1[1], LabelRounding, [&](double Y) {
         const TPoint P = Panel.WorldToScreen(DPoint(0, Y));
-        Label(GridLabelText(Y, Panel.FUnitsY), [&](std::int64_t TW, std::int64_t TH, TPlace& At) {
+        Label(GridLabelText(Y, Panel.FSettings.UnitsY), [&](std::int64_t TW, std::int64_t TH, TPlace& At) {
           if (LeftToRight) {
             if (VAxisShown && BesideAxis) {
               if (Y == 0.0) return false;
@@ -334,15 +334,15 @@ struct TIndicator::TGridPass {
             } else {
               // In the left margin, clear of the ticks when there are ticks.
               At.Clip = &Panel.FView.Bounds;
-              At.Left = std::int64_t{G.Left} - TW - Panel.Px(Panel.FFullGrid ? 2 : 5);
+              At.Left = std::int64_t{G.Left} - TW - Panel.Px(Panel.FSettings.FullGrid ? 2 : 5);
               At.Top = CentredY(P.Y, TH, *At.Clip);
             }
-          } else if (Panel.FFullGrid) {
+          } else if (Panel.FSettings.FullGrid) {
             At.Left = std::int64_t{G.Left} + Panel.Px(2);
-            At.Top = Panel.FSlide ? std::int64_t{P.Y} : CentredY(P.Y, TH, *At.Clip);
+            At.Top = Panel.FSettings.Slide ? std::int64_t{P.Y} : CentredY(P.Y, TH, *At.Clip);
           } else {
             At.Left = std::int64_t{O.X} - TW - Panel.Px(2);
-            At.Top = Panel.FSlide ? std::int64_t{P.Y} : P.Y - TH - Panel.Px(2);
+            At.Top = Panel.FSettings.Slide ? std::int64_t{P.Y} : P.Y - TH - Panel.Px(2);
           }
           return true;
         });
@@ -356,7 +356,7 @@ void TIndicator::DrawGridOn(TCanvas& C, const TRect& Rect, bool FullWidth, bool 
   Pass.Columns();
   Pass.Rows();
   Pass.Axes();
-  if (FLabels && !Pass.Dry) Pass.Labels();
+  if (FSettings.Labels && !Pass.Dry) Pass.Labels();
 }
 
 }  // namespace quorvadel

@@ -67,10 +67,40 @@ TPersistent* TGraphPlines::GetOwner() const { return FOwner; }
 
 void TGraphPlines::Delete(std::int32_t /*Index*/) {}
 
+// ================================================ TIndicator: settings
+
+// The published settings' stores are the panel state's
+// (detail/PanelSettings.hpp).
+TMouseMode TIndicator::MouseMode() const { return FSettings.MouseMode; }
+const std::string& TIndicator::Caption() const { return FSettings.Caption; }
+const std::string& TIndicator::UnitsX() const { return FSettings.UnitsX; }
+const std::string& TIndicator::UnitsY() const { return FSettings.UnitsY; }
+std::int32_t TIndicator::Tag() const { return FSettings.Tag; }
+TColor TIndicator::Background() const { return FSettings.Background; }
+TColor TIndicator::AxisColor() const { return FSettings.AxisColor; }
+TColor TIndicator::GridColor() const { return FSettings.GridColor; }
+bool TIndicator::FullGrid() const { return FSettings.FullGrid; }
+TPenStyle TIndicator::GridLineStyle() const { return FSettings.GridLineStyle; }
+bool TIndicator::Labels() const { return FSettings.Labels; }
+bool TIndicator::Slide() const { return FSettings.Slide; }
+bool TIndicator::StoreData() const { return FSettings.StoreData; }
+bool TIndicator::OutPlineCut() const { return FSettings.OutPlineCut; }
+bool TIndicator::AutoScale() const { return FSettings.AutoScale; }
+TDataOrientation TIndicator::Orientation() const { return FSettings.Orientation; }
+std::int32_t TIndicator::HistoryLimit() const { return FSettings.HistoryLimit; }
+TTimeAxis TIndicator::TimeAxis() const { return FSettings.TimeAxis; }
+double TIndicator::TimeStart() const { return FSettings.TimeStart; }
+bool TIndicator::Legend() const { return FSettings.Legend; }
+void TIndicator::SetTag(std::int32_t Value) { FSettings.Tag = Value; }
+void TIndicator::SetStoreData(bool Value) { FSettings.StoreData = Value; }
+void TIndicator::SetOutPlineCut(bool Value) { FSettings.OutPlineCut = Value; }
+TFont& TIndicator::Font() { return *FSettings.Font; }
+TFont& TIndicator::GridFont() { return *FSettings.GridFont; }
+
 // ======================================== TIndicator: lifecycle, Assign
 
 TIndicator::TIndicator(const TRect& Bounds, TColor GraphicColor, TColor Background, TColor AxisColor)
-    : FState(std::make_unique<detail::TPanelState>()), FView(FState->View), FLive(FState->Live),
+    : FState(std::make_unique<detail::TPanelState>()), FView(FState->View), FLive(FState->Live), FSettings(FState->Settings),
       FGesture(FState->Gesture) {
   EnsureScopeStartup();  // keeps the cursor start-up linked into every program
   FPlines = std::make_unique<TGraphPlines>(this);
@@ -80,19 +110,19 @@ TIndicator::TIndicator(const TRect& Bounds, TColor GraphicColor, TColor Backgrou
   FChannels[0]->Name = detail::DefaultChannelName(0);
 
   const TNotifyEvent OnFontChange = [this](TPersistent* Sender) { FontChanged(Sender); };
-  FGridFont = std::make_unique<TFont>();
-  FGridFont->OnChange = OnFontChange;
-  FGridFont->SetName("Terminal");
-  FGridFont->SetSize(5);
-  FGridFont->SetStyle(0);
-  FGridFont->SetColor(clWhite);
+  FSettings.GridFont = std::make_unique<TFont>();
+  FSettings.GridFont->OnChange = OnFontChange;
+  FSettings.GridFont->SetName("Terminal");
+  FSettings.GridFont->SetSize(5);
+  FSettings.GridFont->SetStyle(0);
+  FSettings.GridFont->SetColor(clWhite);
 
-  FFont = std::make_unique<TFont>();
-  FFont->OnChange = OnFontChange;
-  FFont->SetName("MS Sans Serif");
-  FFont->SetSize(8);
-  FFont->SetStyle(FontStyle(fsBold));
-  FFont->SetColor(clWhite);
+  FSettings.Font = std::make_unique<TFont>();
+  FSettings.Font->OnChange = OnFontChange;
+  FSettings.Font->SetName("MS Sans Serif");
+  FSettings.Font->SetSize(8);
+  FSettings.Font->SetStyle(FontStyle(fsBold));
+  FSettings.Font->SetColor(clWhite);
 
   FView.Extent[0] = 1;
   FView.Extent[1] = 1;
@@ -103,9 +133,9 @@ TIndicator::TIndicator(const TRect& Bounds, TColor GraphicColor, TColor Backgrou
 
   FChannels[0]->Color = GraphicColor;
   FChannels[0]->Width = 1;
-  FBackground = Background;
-  FAxisColor = AxisColor;
-  FGridColor = GetHalfColor(AxisColor);
+  FSettings.Background = Background;
+  FSettings.AxisColor = AxisColor;
+  FSettings.GridColor = GetHalfColor(AxisColor);
 
   FLogical.MarginLeft = 35;
   FLogical.MarginRight = 5;
@@ -114,7 +144,7 @@ TIndicator::TIndicator(const TRect& Bounds, TColor GraphicColor, TColor Backgrou
   ApplyPixelRatio();
 
   FSetLabels(true);
-  FOutPlineCut = true;
+  FSettings.OutPlineCut = true;
   FChannels[0]->DrawType = dtLines;
   FSetCaption("");
   FSetOrientation(doLeftToRight);
@@ -125,8 +155,8 @@ TIndicator::TIndicator(const TRect& Bounds, TColor GraphicColor, TColor Backgrou
 
 TIndicator::~TIndicator() {
   SettleScroll();
-  FGridFont.reset();
-  FFont.reset();
+  FSettings.GridFont.reset();
+  FSettings.Font.reset();
   FPlines.reset();
 }
 
@@ -138,36 +168,36 @@ void TIndicator::Assign(const TPersistent* Source) {
     TPersistent::Assign(Source);
     return;
   }
-  FSetMouseMode(S->FMouseMode);
-  FSetFont(*S->FFont);
-  FSetGridFont(*S->FGridFont);
-  FSetCaption(S->FCaption);
-  FSetUnitsX(S->FUnitsX);
-  FSetUnitsY(S->FUnitsY);
-  FTag = S->FTag;
-  FSetBackground(S->FBackground);
+  FSetMouseMode(S->FSettings.MouseMode);
+  FSetFont(*S->FSettings.Font);
+  FSetGridFont(*S->FSettings.GridFont);
+  FSetCaption(S->FSettings.Caption);
+  FSetUnitsX(S->FSettings.UnitsX);
+  FSetUnitsY(S->FSettings.UnitsY);
+  FSettings.Tag = S->FSettings.Tag;
+  FSetBackground(S->FSettings.Background);
   FSetGraphicColor(S->GraphicColor());
   FSetGraphicWidth(S->GraphicWidth());
   FSetMarkColor(S->MarkColor());
-  FSetAxisColor(S->FAxisColor);
-  FSetGridColor(S->FGridColor);
-  FSetFullGrid(S->FFullGrid);
-  FSetGridLineStyle(S->FGridLineStyle);
-  FSetLabels(S->FLabels);
-  FSetSlide(S->FSlide);
-  FStoreData = S->FStoreData;
+  FSetAxisColor(S->FSettings.AxisColor);
+  FSetGridColor(S->FSettings.GridColor);
+  FSetFullGrid(S->FSettings.FullGrid);
+  FSetGridLineStyle(S->FSettings.GridLineStyle);
+  FSetLabels(S->FSettings.Labels);
+  FSetSlide(S->FSettings.Slide);
+  FSettings.StoreData = S->FSettings.StoreData;
   FSetUniform(S->FView.Uniform);
-  FOutPlineCut = S->FOutPlineCut;
-  FSetAutoScale(S->FAutoScale);
+  FSettings.OutPlineCut = S->FSettings.OutPlineCut;
+  FSetAutoScale(S->FSettings.AutoScale);
   FSetDrawType(S->DrawType());
-  FSetOrientation(S->FOrientation);
+  FSetOrientation(S->FSettings.Orientation);
   // A lower limit trims the stored data.
-  FSetHistoryLimit(S->FHistoryLimit);
-  FSetTimeStart(S->FTimeStart);
-  FSetTimeAxis(S->FTimeAxis);
+  FSetHistoryLimit(S->FSettings.HistoryLimit);
+  FSetTimeStart(S->FSettings.TimeStart);
+  FSetTimeAxis(S->FSettings.TimeAxis);
   AssignTriggerAndCursors(*S);
   AssignChannels(*S);
-  FSetLegend(S->FLegend);
+  FSetLegend(S->FSettings.Legend);
 }
 
 // ============================================== TIndicator: owner wiring
@@ -190,8 +220,8 @@ void TIndicator::FontChanged(TPersistent* /*Sender*/) { UpdateOwnerView(); }
 // ============================================ TIndicator: property setters
 
 void TIndicator::FSetMouseMode(TMouseMode Value) {
-  if (Value == FMouseMode || !IsEnumerator(Value)) return;
-  FMouseMode = Value;
+  if (Value == FSettings.MouseMode || !IsEnumerator(Value)) return;
+  FSettings.MouseMode = Value;
   switch (Value) {
     case mmPan: FGesture.ModeCursor = crHand; break;
     case mmScale: FGesture.ModeCursor = crScale; break;
@@ -202,36 +232,36 @@ void TIndicator::FSetMouseMode(TMouseMode Value) {
 }
 
 // The owned fonts report the change themselves (FontChanged).
-void TIndicator::FSetFont(const TFont& Value) { FFont->Assign(&Value); }
+void TIndicator::FSetFont(const TFont& Value) { FSettings.Font->Assign(&Value); }
 
-void TIndicator::FSetGridFont(const TFont& Value) { FGridFont->Assign(&Value); }
+void TIndicator::FSetGridFont(const TFont& Value) { FSettings.GridFont->Assign(&Value); }
 
 // The caption takes a 10-pixel band above the graphic area.
 void TIndicator::FSetCaption(const std::string& Value) {
-  if (Value == FCaption) return;
-  if (Value.empty() && !FCaption.empty()) FLogical.MarginTop = ShiftMargin(FLogical.MarginTop, -10);
-  if (!Value.empty() && FCaption.empty()) FLogical.MarginTop = ShiftMargin(FLogical.MarginTop, 10);
-  FCaption = Value;
+  if (Value == FSettings.Caption) return;
+  if (Value.empty() && !FSettings.Caption.empty()) FLogical.MarginTop = ShiftMargin(FLogical.MarginTop, -10);
+  if (!Value.empty() && FSettings.Caption.empty()) FLogical.MarginTop = ShiftMargin(FLogical.MarginTop, 10);
+  FSettings.Caption = Value;
   ApplyPixelRatio();
   SetBounds(FView.Bounds);
   UpdateOwnerView();
 }
 
 void TIndicator::FSetUnitsX(const std::string& Value) {
-  if (Value == FUnitsX) return;
-  FUnitsX = Value;
+  if (Value == FSettings.UnitsX) return;
+  FSettings.UnitsX = Value;
   UpdateOwnerView();
 }
 
 void TIndicator::FSetUnitsY(const std::string& Value) {
-  if (Value == FUnitsY) return;
-  FUnitsY = Value;
+  if (Value == FSettings.UnitsY) return;
+  FSettings.UnitsY = Value;
   UpdateOwnerView();
 }
 
 void TIndicator::FSetBackground(TColor Value) {
-  if (Value == FBackground) return;
-  FBackground = Value;
+  if (Value == FSettings.Background) return;
+  FSettings.Background = Value;
   UpdateOwnerView();
 }
 
@@ -251,53 +281,53 @@ void TIndicator::FSetMarkColor(TColor Value) {
 }
 
 void TIndicator::FSetAxisColor(TColor Value) {
-  if (Value == FAxisColor) return;
-  FAxisColor = Value;
+  if (Value == FSettings.AxisColor) return;
+  FSettings.AxisColor = Value;
   UpdateOwnerView();
 }
 
 void TIndicator::FSetGridColor(TColor Value) {
-  if (Value == FGridColor) return;
-  FGridColor = Value;
+  if (Value == FSettings.GridColor) return;
+  FSettings.GridColor = Value;
   UpdateOwnerView();
 }
 
 void TIndicator::FSetFullGrid(bool Value) {
-  if (Value == FFullGrid) return;
-  FFullGrid = Value;
+  if (Value == FSettings.FullGrid) return;
+  FSettings.FullGrid = Value;
   UpdateOwnerView();
 }
 
 void TIndicator::FSetGridLineStyle(TPenStyle Value) {
-  if (Value == FGridLineStyle || !IsEnumerator(Value)) return;
-  FGridLineStyle = Value;
+  if (Value == FSettings.GridLineStyle || !IsEnumerator(Value)) return;
+  FSettings.GridLineStyle = Value;
   UpdateOwnerView();
 }
 
 void TIndicator::FSetLabels(bool Value) {
-  if (Value == FLabels) return;
-  FLabels = Value;
+  if (Value == FSettings.Labels) return;
+  FSettings.Labels = Value;
   UpdateOwnerView();
 }
 
 void TIndicator::FSetSlide(bool Value) {
-  if (Value == FSlide) return;
-  FSlide = Value;
+  if (Value == FSettings.Slide) return;
+  FSettings.Slide = Value;
   UpdateOwnerView();
 }
 
 // The x grid step depends on the time axis: the window is laid out again.
 void TIndicator::FSetTimeAxis(TTimeAxis Value) {
-  if (Value == FTimeAxis || !IsEnumerator(Value)) return;
-  FTimeAxis = Value;
+  if (Value == FSettings.TimeAxis || !IsEnumerator(Value)) return;
+  FSettings.TimeAxis = Value;
   SetBounds(FView.Bounds);
   UpdateOwnerView();
 }
 
 void TIndicator::FSetTimeStart(double Value) {
-  if (!std::isfinite(Value) || Value == FTimeStart) return;
-  FTimeStart = Value;
-  if (FTimeAxis == taTimeOfDay) UpdateOwnerView();
+  if (!std::isfinite(Value) || Value == FSettings.TimeStart) return;
+  FSettings.TimeStart = Value;
+  if (FSettings.TimeAxis == taTimeOfDay) UpdateOwnerView();
 }
 
 void TIndicator::FSetUniform(bool Value) {
@@ -309,7 +339,7 @@ void TIndicator::FSetUniform(bool Value) {
 
 // The feed draws on its own; the flag alone changes nothing visible.
 void TIndicator::FSetAutoScale(bool Value) {
-  if (Value != FAutoScale) FAutoScale = Value;
+  if (Value != FSettings.AutoScale) FSettings.AutoScale = Value;
 }
 
 void TIndicator::FSetDrawType(TDrawType Value) { SetChannelDrawType(0, Value); }
@@ -317,8 +347,8 @@ void TIndicator::FSetDrawType(TDrawType Value) { SetChannelDrawType(0, Value); }
 // Left-to-right data puts the y labels in the left margin (30 pixels);
 // top-to-bottom data puts the x labels in a 10-pixel band at the top.
 void TIndicator::FSetOrientation(TDataOrientation Value) {
-  if (Value == FOrientation || !IsEnumerator(Value)) return;
-  FOrientation = Value;
+  if (Value == FSettings.Orientation || !IsEnumerator(Value)) return;
+  FSettings.Orientation = Value;
   if (Value == doLeftToRight) {
     FLogical.MarginLeft = ShiftMargin(FLogical.MarginLeft, 30);
     FLogical.MarginTop = ShiftMargin(FLogical.MarginTop, -10);

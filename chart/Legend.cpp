@@ -56,9 +56,9 @@ detail::TLegendLayout detail::LayoutLegend(const TRect& Area, TDataOrientation O
 // ============================================= FSetLegend, DrawLegend
 
 void TIndicator::FSetLegend(bool Value) {
-  if (Value == FLegend) return;
-  FLegend = Value;
-  if (!FLegend) {
+  if (Value == FSettings.Legend) return;
+  FSettings.Legend = Value;
+  if (!FSettings.Legend) {
     FState->Legend.Forget();
     FGesture.LegendPress = -1;
   }
@@ -83,10 +83,10 @@ void detail::TLegendItem::Forget() const {
 }
 
 void detail::TLegendItem::Draw(TIndicator& Panel, TCanvas& C) const {
-  if (!Panel.FLegend) return;
+  if (!Panel.FSettings.Legend) return;
   Forget();
   const TView& View = Panel.FView;
-  Panel.AssignScaledFont(C, *Panel.FGridFont);
+  Panel.AssignScaledFont(C, *Panel.FSettings.GridFont);
   std::vector<std::int32_t> Widths;
   std::int32_t Height = 0;
   for (std::int32_t K = 0; K < Panel.ChannelCount(); ++K) {
@@ -94,16 +94,16 @@ void detail::TLegendItem::Draw(TIndicator& Panel, TCanvas& C) const {
     Height = std::max(Height, C.TextHeight(Panel.ChannelAt(K).Name.empty() ? std::string("X") : Panel.ChannelAt(K).Name));
   }
   const TRect Area = ScrolledArea(View.Bounds, View.MarginStart[0], View.MarginStart[1], View.MarginEnd[0], View.MarginEnd[1]);
-  auto Layout = std::make_unique<detail::TLegendLayout>(detail::LayoutLegend(Area, Panel.FOrientation, Widths, Height));
+  auto Layout = std::make_unique<detail::TLegendLayout>(detail::LayoutLegend(Area, Panel.FSettings.Orientation, Widths, Height));
   if (Layout->Entries.empty()) return;
 
   const TRect& Box = Layout->Box;
   C.Pen().Style = psSolid;
   C.Pen().Mode = pmCopy;
   C.Pen().Width = 1;
-  C.Pen().Color = Panel.FGridColor;
+  C.Pen().Color = Panel.FSettings.GridColor;
   C.Brush().Style = bsSolid;
-  C.Brush().Color = Panel.FBackground;
+  C.Brush().Color = Panel.FSettings.Background;
   C.Rectangle(Box);
   for (std::size_t K = 0; K < Layout->Entries.size(); ++K) {
     const detail::TLegendEntry& E = Layout->Entries[K];
@@ -111,12 +111,12 @@ void detail::TLegendItem::Draw(TIndicator& Panel, TCanvas& C) const {
     const bool Shown = Panel.ChannelVisible(Channel);
     // A hidden channel keeps its swatch's outline and a dimmed name.
     C.Pen().Color = Panel.ChannelColor(Channel);
-    C.Brush().Color = Shown ? Panel.ChannelColor(Channel) : Panel.FBackground;
+    C.Brush().Color = Shown ? Panel.ChannelColor(Channel) : Panel.FSettings.Background;
     C.Rectangle(E.Swatch);
     C.Brush().Style = bsClear;
-    if (!Shown) C.Font().SetColor(Panel.FGridColor);
+    if (!Shown) C.Font().SetColor(Panel.FSettings.GridColor);
     C.TextRect(Rect(E.Text.X, E.Row.Top, E.Row.Right, E.Row.Bottom), E.Text.X, E.Text.Y, Panel.ChannelAt(Channel).Name);
-    if (!Shown) C.Font().SetColor(Panel.FGridFont->Color());
+    if (!Shown) C.Font().SetColor(Panel.FSettings.GridFont->Color());
     C.Brush().Style = bsSolid;
   }
   C.Brush().Style = bsClear;
@@ -135,7 +135,7 @@ void detail::TLegendItem::Restore(TCanvas& On, const TRect& Dirty) const {
 
 // ================================================================ mouse
 
-std::int32_t TIndicator::LegendEntryAt(int X, int Y) const { return FLegend ? FState->Legend.EntryAt(X, Y) : -1; }
+std::int32_t TIndicator::LegendEntryAt(int X, int Y) const { return FSettings.Legend ? FState->Legend.EntryAt(X, Y) : -1; }
 
 std::int32_t detail::TLegendItem::EntryAt(int X, int Y) const {
   if (!FLayout) return -1;

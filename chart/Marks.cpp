@@ -29,7 +29,7 @@ void TMarks::Draw(TIndicator& Panel, TCanvas& C) const {
   const std::int32_t N = Positions.Count();
   if (N == 0) return;
   const TView& View = Panel.FView;
-  const bool LeftToRight = Panel.FOrientation == doLeftToRight;
+  const bool LeftToRight = Panel.FSettings.Orientation == doLeftToRight;
   const double Lo = LeftToRight ? View.Origin[0] : View.Origin[1] - View.Extent[1];
   const double Hi = LeftToRight ? View.Origin[0] + View.Extent[0] : View.Origin[1];
   auto Position = [&Positions](std::int32_t I) { return Positions.GetReference(I)[0]; };

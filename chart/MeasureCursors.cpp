@@ -104,7 +104,7 @@ TMeasureReadout TIndicator::MeasureValues() const {
   R.Deltas = CursorDeltas(R.X1, R.X2, R.Y1, R.Y2);
   // Fed top to bottom, time runs along y: the values are read at the
   // horizontal cursors.
-  const int Along = FOrientation == doLeftToRight ? 0 : 1;
+  const int Along = FSettings.Orientation == doLeftToRight ? 0 : 1;
   R.TimeAlongY = Along == 1;
   const double At1 = Along == 0 ? R.X1 : R.Y1;
   const double At2 = Along == 0 ? R.X2 : R.Y2;

@@ -103,7 +103,7 @@ void TIndicator::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
   // noting here that one did lets MouseUp release it when no up handler
   // will (a press that ends without a drag).
   const bool WasLocked = FScope != nullptr && FScope->FUpdating;
-  switch (FMouseMode) {
+  switch (FSettings.MouseMode) {
     case mmPan: PanDown(X, Y); break;
     case mmScale: ScaleDown(X, Y); break;
     case mmScaleX:
@@ -119,7 +119,7 @@ void TIndicator::MouseMove(TShiftState Shift, int X, int Y) {
   if (LegendMouseMove(X, Y)) return;
   if (FGesture.PressedInside) {
     FGesture.Dragged = true;
-    switch (FMouseMode) {
+    switch (FSettings.MouseMode) {
       case mmPan: PanMove(X, Y); break;
       case mmScale: ScaleMove(X, Y); break;
       case mmScaleX: StretchMove(AxisX, X, Y); break;
@@ -141,7 +141,7 @@ void TIndicator::MouseUp(TMouseButton /*Button*/, TShiftState Shift, int X, int 
     return;
   }
   if (FGesture.Dragged) {
-    switch (FMouseMode) {
+    switch (FSettings.MouseMode) {
       case mmPan: PanUp(X, Y); break;
       case mmScale: ScaleUp(X, Y); break;
       case mmScaleX:
@@ -178,7 +178,7 @@ void TIndicator::CancelGesture() {
 void TIndicator::Click() {
   if (FGesture.Dragged) return;
   if (LegendClick()) return;
-  switch (FMouseMode) {
+  switch (FSettings.MouseMode) {
     case mmPan: PanClick(); break;
     case mmScale: ScaleClick(); break;
     // A stretch's click does nothing.

@@ -161,7 +161,7 @@ TRect TIndicator::DrawStaticLayers() {
   C.Pen().Color = clWhite;
   C.Pen().Style = psSolid;
   C.Pen().Width = 1;
-  C.Brush().Color = FBackground;
+  C.Brush().Color = FSettings.Background;
   C.Brush().Style = bsSolid;
   // The frame's outline lies one pixel outside the graphic area on every
   // side; its inside is exactly the graphic area.
@@ -175,8 +175,8 @@ TRect TIndicator::DrawStaticLayers() {
   if (FillUntouched(Frame)) C.Brush().Style = bsClear;
   C.Rectangle(Frame.Left, Frame.Top, Frame.Right, Frame.Bottom);
   C.Brush().Style = bsClear;
-  AssignScaledFont(C, *FFont);
-  if (!FCaption.empty()) NoteTextInk(C.TextOut(SaturateInt32(FrameLeft), SaturateInt32(std::int64_t{FView.Bounds.Top} + Px(2)), FCaption));
+  AssignScaledFont(C, *FSettings.Font);
+  if (!FSettings.Caption.empty()) NoteTextInk(C.TextOut(SaturateInt32(FrameLeft), SaturateInt32(std::int64_t{FView.Bounds.Top} + Px(2)), FSettings.Caption));
   detail::DrawItems(FState->UnderTraces(), *this, C);
   return Frame;
 }
@@ -184,7 +184,7 @@ TRect TIndicator::DrawStaticLayers() {
 bool TIndicator::FillUntouched(const TRect& Frame) const {
   if (FScope == nullptr || !FScope->FFreshFill) return false;
   const std::optional<TColor> Fill = FScope->FillColor();
-  if (!Fill || ColorToPixel(*Fill) != ColorToPixel(FBackground)) return false;
+  if (!Fill || ColorToPixel(*Fill) != ColorToPixel(FSettings.Background)) return false;
   for (const TRect& R : FScope->FDrawnSinceFill) {
     if (RectsMeet(R, Frame)) return false;
   }
@@ -238,7 +238,7 @@ void TIndicator::DrawPlineOn(const detail::TDrawTarget& T, TPline* Pline, TColor
   const detail::TStoreIndex* Index = StoreIndexOf(Pline);
   const bool Stored = Index != nullptr;
   const bool Reference = ChannelAt(0).Index && ChannelAt(0).Index->ReferencePaths;
-  const int Axis = FOrientation == doLeftToRight ? 0 : 1;
+  const int Axis = FSettings.Orientation == doLeftToRight ? 0 : 1;
   const TRuns Runs = Stored ? TRuns{Index->Descents(Axis), Index->RunsKnown(Axis)} : TRuns{};
 
   // A vertex with a NaN or infinite coordinate is a gap, as in the feed: no
@@ -281,7 +281,7 @@ void TIndicator::DrawPlineOn(const detail::TDrawTarget& T, TPline* Pline, TColor
     }
   };
 
-  if (!FOutPlineCut) {
+  if (!FSettings.OutPlineCut) {
     if (DrawType == dtPoints) {
       Points(0, N);
       return;

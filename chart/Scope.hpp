@@ -46,6 +46,7 @@ namespace detail {
 struct TPanelState;
 class TView;
 struct TLiveEdge;
+struct TPanelSettings;
 class TMarks;
 class TTriggerMarkers;
 class TPlinesItem;
@@ -394,42 +395,42 @@ public:
   /// What a drag does: nothing (mmNothing, the default: the mouse is the
   /// host's), pan, rubber-band zoom, or stretch one axis.
   ///@{
-  TMouseMode MouseMode() const { return FMouseMode; }
+  TMouseMode MouseMode() const;
   void FSetMouseMode(TMouseMode Value);
   ///@}
   /// The caption's, the units' and the marks' font; owned by the panel, a
   /// change redraws.
   ///@{
-  TFont& Font() { return *FFont; }
+  TFont& Font();
   void FSetFont(const TFont& Value);
   ///@}
   /// The grid labels' font; owned by the panel, a change redraws.
   ///@{
-  TFont& GridFont() { return *FGridFont; }
+  TFont& GridFont();
   void FSetGridFont(const TFont& Value);
   ///@}
   /// The text above the graphic area (UTF-8). Setting the first caption moves
   /// the top margin down by 10 pixels, clearing it moves it back; the panel
   /// is laid out again.
   ///@{
-  const std::string& Caption() const { return FCaption; }
+  const std::string& Caption() const;
   void FSetCaption(const std::string& Value);
   ///@}
   /// The units' names shown at the x and y axes (UTF-8); empty: none.
   ///@{
-  const std::string& UnitsX() const { return FUnitsX; }
+  const std::string& UnitsX() const;
   void FSetUnitsX(const std::string& Value);
-  const std::string& UnitsY() const { return FUnitsY; }
+  const std::string& UnitsY() const;
   void FSetUnitsY(const std::string& Value);
   ///@}
   /// A number for the host; the panel never reads it.
   ///@{
-  std::int32_t Tag() const { return FTag; }
-  void SetTag(std::int32_t Value) { FTag = Value; }
+  std::int32_t Tag() const;
+  void SetTag(std::int32_t Value);
   ///@}
   /// The graphic area's fill (the control around it has its own).
   ///@{
-  TColor Background() const { return FBackground; }
+  TColor Background() const;
   void FSetBackground(TColor Value);
   ///@}
   /// The fed trace's colour.
@@ -449,41 +450,41 @@ public:
   ///@}
   /// The axes, the ticks and the frame of the graphic area.
   ///@{
-  TColor AxisColor() const { return FAxisColor; }
+  TColor AxisColor() const;
   void FSetAxisColor(TColor Value);
   ///@}
   /// The grid lines (FullGrid) and the grid labels.
   ///@{
-  TColor GridColor() const { return FGridColor; }
+  TColor GridColor() const;
   void FSetGridColor(TColor Value);
   ///@}
   /// Grid lines across the graphic area in GridColor and GridLineStyle
   /// (solid while sliding); otherwise ticks on the axes in AxisColor.
   ///@{
-  bool FullGrid() const { return FFullGrid; }
+  bool FullGrid() const;
   void FSetFullGrid(bool Value);
   ///@}
   /// The full grid's pen style (psSolid, psDot, ...).
   ///@{
-  TPenStyle GridLineStyle() const { return FGridLineStyle; }
+  TPenStyle GridLineStyle() const;
   void FSetGridLineStyle(TPenStyle Value);
   ///@}
   /// Numbers (or times) at the grid steps in the margins.
   ///@{
-  bool Labels() const { return FLabels; }
+  bool Labels() const;
   void FSetLabels(bool Value);
   ///@}
   /// At the leading edge, scroll the picture (only the new strip is
   /// painted); otherwise jump a page (the default).
   ///@{
-  bool Slide() const { return FSlide; }
+  bool Slide() const;
   void FSetSlide(bool Value);
   ///@}
   /// Keep the fed points, so that pans, zooms and resizes draw them again
   /// (HistoryLimit bounds the store).
   ///@{
-  bool StoreData() const { return FStoreData; }
-  void SetStoreData(bool Value) { FStoreData = Value; }
+  bool StoreData() const;
+  void SetStoreData(bool Value);
   ///@}
   /// One scale for both axes (a world unit is as many pixels along x as along
   /// y): the axis with more pixels widens its window around its centre. A
@@ -496,13 +497,13 @@ public:
   /// Draw only the visible stretch of a polyline (on by default);
   /// otherwise every vertex goes to the clipped line drawing.
   ///@{
-  bool OutPlineCut() const { return FOutPlineCut; }
-  void SetOutPlineCut(bool Value) { FOutPlineCut = Value; }
+  bool OutPlineCut() const;
+  void SetOutPlineCut(bool Value);
   ///@}
   /// Widen the value range to take in each fed point. Setting it draws
   /// nothing.
   ///@{
-  bool AutoScale() const { return FAutoScale; }
+  bool AutoScale() const;
   void FSetAutoScale(bool Value);
   ///@}
   /// Fed points joined by lines, or drawn as single pixels.
@@ -514,7 +515,7 @@ public:
   /// left to right has 30 more pixels of left margin, top to bottom 10 more
   /// of top margin instead; the panel is laid out again.
   ///@{
-  TDataOrientation Orientation() const { return FOrientation; }
+  TDataOrientation Orientation() const;
   void FSetOrientation(TDataOrientation Value);
   ///@}
   /// Extra series drawn over the fed data (`Plines().Add()`); owned by
@@ -579,7 +580,7 @@ public:
   /// points, at most HistoryLimit of them. A lower limit drops
   /// the oldest surplus at once; no redraw. Negative values are ignored.
   ///@{
-  std::int32_t HistoryLimit() const { return FHistoryLimit; }
+  std::int32_t HistoryLimit() const;
   void FSetHistoryLimit(std::int32_t Value);
   ///@}
   /// Time labels along x (TimeAxis.hpp), off (taNone) by default: x is then
@@ -588,13 +589,13 @@ public:
   /// the labels read as the time of day or as elapsed time, without UnitsX.
   /// A new value lays the window out again and redraws.
   ///@{
-  TTimeAxis TimeAxis() const { return FTimeAxis; }
+  TTimeAxis TimeAxis() const;
   void FSetTimeAxis(TTimeAxis Value);
   ///@}
   /// The time of x = 0 for the time axis, in seconds since 1970-01-01 UTC.
   /// NaN and infinite values are ignored; redraws only with taTimeOfDay.
   ///@{
-  double TimeStart() const { return FTimeStart; }
+  double TimeStart() const;
   void FSetTimeStart(double Value);
   ///@}
   // The triggered display and the measurement cursors follow TimeStart in
@@ -615,7 +616,7 @@ public:
   /// (Legend.cpp): a swatch and the name of every channel; a left click on
   /// an entry shows or hides that channel. Off by default. Redraws.
   ///@{
-  bool Legend() const { return FLegend; }
+  bool Legend() const;
   void FSetLegend(bool Value);
   ///@}
   /// Where the last Draw put the legend (empty when it drew none).
@@ -1079,11 +1080,7 @@ private:
   void DropOldestData(std::int32_t Count) { DropOldestData(0, Count); }
   void StoreFedPoint(std::int32_t Channel, const TDPoint& P);
   void DropOldestData(std::int32_t Channel, std::int32_t Count);
-  std::int32_t FStoreLimit = TPline::MaxVertices;
-  std::int32_t FHistoryLimit = 0;
   /// (Indicator.cpp, WorldWindow.cpp, Grid.cpp) The time axis.
-  TTimeAxis FTimeAxis = taNone;
-  double FTimeStart = 0;
   /// The most points the store keeps: HistoryLimit within the size limit.
   std::int32_t StoreCapacityLimit() const;
   /// Grows the store's capacity once for Count more points (a batch),
@@ -1093,6 +1090,8 @@ private:
   /// (Feed.cpp) Following the live edge (detail/LiveEdge.hpp): FLive is
   /// the panel state's; FeedRules the settings its steps read.
   detail::TLiveEdge& FLive;
+  /// The published settings' stores (detail/PanelSettings.hpp).
+  detail::TPanelSettings& FSettings;
   detail::TFeedRules FeedRules() const;
   /// Raises OnFollowChanged if FollowsLiveEdge() changed since the last check.
   void CheckFollowing();
@@ -1158,24 +1157,6 @@ private:
   // area's test of DrawPoint.
   void SetPointPixels(TCanvas& Canvas, const TPoint& S, TColor Color);
 
-  TMouseMode FMouseMode = mmNothing;
-  std::unique_ptr<TFont> FFont;
-  std::unique_ptr<TFont> FGridFont;
-  std::string FCaption;
-  std::string FUnitsX;
-  std::string FUnitsY;
-  std::int32_t FTag = 0;
-  TColor FBackground = 0;
-  TColor FAxisColor = 0;
-  TColor FGridColor = 0;
-  bool FFullGrid = false;
-  TPenStyle FGridLineStyle = psSolid;
-  bool FLabels = false;
-  bool FSlide = false;
-  bool FStoreData = false;
-  bool FOutPlineCut = false;
-  bool FAutoScale = false;
-  TDataOrientation FOrientation = doLeftToRight;
   TIndicatorOwner* FScope = nullptr;
   TCanvas* FBitmapCanvas = nullptr;
   TCanvas* FScreenCanvas = nullptr;
@@ -1318,7 +1299,6 @@ private:
   /// (Legend.cpp) Whether the legend is on; the item (detail/Legend.hpp)
   /// keeps where it was drawn and its pixels, the gesture the entry a press
   /// started on.
-  bool FLegend = false;
   /// The legend entry under (X, Y), or -1.
   std::int32_t LegendEntryAt(int X, int Y) const;
   /// Mouse hooks: true when the legend took the event.

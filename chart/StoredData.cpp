@@ -63,7 +63,7 @@ std::int32_t HistoryDrop(std::int32_t Count, std::int32_t Limit) {
 }  // namespace
 
 std::int64_t TIndicator::PointsBeforeHistoryDrop() const {
-  if (!FStoreData || FState->Triggered.On) return std::numeric_limits<std::int64_t>::max();
+  if (!FSettings.StoreData || FState->Triggered.On) return std::numeric_limits<std::int64_t>::max();
   const std::int64_t Limit = StoreCapacityLimit();
   std::int64_t Least = std::numeric_limits<std::int64_t>::max();
   for (const auto& Ch : FChannels) Least = std::min(Least, Limit - Ch->Data->Count());
@@ -71,7 +71,7 @@ std::int64_t TIndicator::PointsBeforeHistoryDrop() const {
 }
 
 std::int32_t TIndicator::StoreCapacityLimit() const {
-  return FHistoryLimit > 0 ? std::min(FHistoryLimit, FStoreLimit) : FStoreLimit;
+  return FSettings.HistoryLimit > 0 ? std::min(FSettings.HistoryLimit, FSettings.StoreLimit) : FSettings.StoreLimit;
 }
 
 namespace {
@@ -146,7 +146,7 @@ void TIndicator::ClearData() {
 
 void TIndicator::FSetHistoryLimit(std::int32_t Value) {
   if (Value < 0) return;
-  FHistoryLimit = Value;
+  FSettings.HistoryLimit = Value;
   const std::int32_t Limit = StoreCapacityLimit();
   for (std::int32_t K = 0; K < ChannelCount(); ++K) {
     if (StoreOf(K).Count() > Limit) DropOldestData(K, StoreOf(K).Count() - Limit);

@@ -40,7 +40,7 @@ void TTriggerMarkers::Draw(TIndicator& Panel, TCanvas& C) const {
     C.LineTo(X, G.Bottom);
   };
   const double Level = Panel.FState->Triggered.Trigger.Level();
-  const bool LeftToRight = Panel.FOrientation == doLeftToRight;
+  const bool LeftToRight = Panel.FSettings.Orientation == doLeftToRight;
   if (LeftToRight) {
     Row(Panel.WorldToScreen(DPoint(View.Origin[0], Level)).Y);
   } else {

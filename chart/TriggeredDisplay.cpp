@@ -95,7 +95,7 @@ void TIndicator::FSetTriggerOn(bool Value) {
     return;
   }
   // Back to the live view at the leading edge.
-  const int Axis = FOrientation == doLeftToRight ? 0 : 1;
+  const int Axis = FSettings.Orientation == doLeftToRight ? 0 : 1;
   if (FLive.HasFinite[Axis]) {
     ResumeFollowing();
   } else {
@@ -148,7 +148,7 @@ void TIndicator::ArmTrigger() {
 }
 
 void TIndicator::SyncTriggerWidths() {
-  const double Window = FOrientation == doLeftToRight ? FView.Extent[0] : FView.Extent[1];
+  const double Window = FSettings.Orientation == doLeftToRight ? FView.Extent[0] : FView.Extent[1];
   const double Sweep = FState->Triggered.SweepWidth > 0 ? FState->Triggered.SweepWidth : Window;
   if (Sweep != FState->Triggered.Trigger.SweepWidth()) FState->Triggered.Trigger.SetSweepWidth(Sweep);
   const double Auto = FState->Triggered.AutoTimeout > 0 ? FState->Triggered.AutoTimeout : Sweep;
@@ -176,7 +176,7 @@ void detail::WidenTriggeredRange(TIndicator& Panel, const TDPoint& P) {
 }
 
 void TIndicator::FeedTriggerSource(const TDPoint& P) {
-  const int Axis = FOrientation == doLeftToRight ? 0 : 1;
+  const int Axis = FSettings.Orientation == doLeftToRight ? 0 : 1;
   // A zoom along the time axis changes a window-wide sweep from the next on.
   if (FState->Triggered.SweepWidth == 0 || FState->Triggered.AutoTimeout == 0) SyncTriggerWidths();
   FState->Triggered.Waiting.NoteSourceFed();
@@ -185,7 +185,7 @@ void TIndicator::FeedTriggerSource(const TDPoint& P) {
 
 void TIndicator::FeedTriggered(const TDPoint& P) {
   StoreFedPoint(P);
-  const int Axis = FOrientation == doLeftToRight ? 0 : 1;
+  const int Axis = FSettings.Orientation == doLeftToRight ? 0 : 1;
   detail::WidenTriggeredRange(*this, P);
   // The source's values trigger. A source the panel does not have gets
   // channel 0's time with no value, so that auto mode still runs free.
@@ -254,7 +254,7 @@ void TIndicator::ShowPendingSweep() {
   FState->Triggered.Shown = S;
   const double Width = S.Right - S.Left;
   const bool Usable = std::isnormal(Width) && Width > 0;
-  if (FOrientation == doLeftToRight) {
+  if (FSettings.Orientation == doLeftToRight) {
     FView.Origin[0] = S.Left;
     if (Usable && Width != FView.Extent[0]) {
       FView.Extent[0] = Width;

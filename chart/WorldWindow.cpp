@@ -42,7 +42,7 @@ void TIndicator::SetBounds(const TRect& R) {
   // next Draw (a locked owner) must not put them back into another area.
   if (FView.Graphic != Area) FState->Legend.Forget();
   FView.GridStep[0] = detail::GridStep(FView.Extent[0], FView.Scale[0], Px(100), Px(40));
-  if (FTimeAxis != taNone) {
+  if (FSettings.TimeAxis != taNone) {
     // Time labels are wider than most numbers: at most one per
     // TimeLabelSpacing pixels. A window no time step fits keeps the number
     // step.
@@ -50,7 +50,7 @@ void TIndicator::SetBounds(const TRect& R) {
     if (Step > 0) FView.GridStep[0] = Step;
   }
   FView.GridStep[1] = detail::GridStep(FView.Extent[1], FView.Scale[1], Px(50), Px(15));
-  FTag = 1;
+  FSettings.Tag = 1;
 }
 
 void TIndicator::UpdateProps() {

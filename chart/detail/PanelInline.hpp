@@ -45,8 +45,8 @@ inline double TIndicator::LiveReach() const {
 
 inline detail::TFeedRules TIndicator::FeedRules() const {
   detail::TFeedRules R;
-  R.Axis = FOrientation == doLeftToRight ? detail::AxisX : detail::AxisY;
-  R.Slide = FSlide;
+  R.Axis = FSettings.Orientation == doLeftToRight ? detail::AxisX : detail::AxisY;
+  R.Slide = FSettings.Slide;
   // Only a sliding left-to-right window reads it.
   if (R.Slide && R.Axis == detail::AxisX) R.Reach = LiveReach();
   return R;

@@ -12,6 +12,7 @@
 #include "chart/detail/GridItem.hpp"
 #include "chart/detail/Legend.hpp"
 #include "chart/detail/Marks.hpp"
+#include "chart/detail/PanelSettings.hpp"
 #include "chart/detail/PlinesItem.hpp"
 #include "chart/detail/TriggerMarkers.hpp"
 #include "chart/detail/TriggeredState.hpp"
@@ -22,6 +23,7 @@ namespace quorvadel::detail {
 struct TPanelState {
   TView View;
   TLiveEdge Live;
+  TPanelSettings Settings;
   TGesture Gesture;
   TTriggeredState Triggered;
   TMarks Marks;

@@ -10,6 +10,7 @@
 #include "chart/Scope.hpp"
 #include "chart/detail/Channels.hpp"
 #include "chart/detail/Gesture.hpp"
+#include "chart/detail/PanelSettings.hpp"
 
 namespace quorvadel {
 
@@ -21,7 +22,7 @@ struct TIndicatorTestAccess {
   static bool Dragged(const TIndicator& I) { return I.FGesture.Dragged; }
   static TCursor ModeCursor(const TIndicator& I) { return I.FGesture.ModeCursor; }
   static bool FirstPoint(const TIndicator& I) { return I.FChannels[0]->FirstPoint; }
-  static void SetStoreLimit(TIndicator& I, std::int32_t Limit) { I.FStoreLimit = Limit; }
+  static void SetStoreLimit(TIndicator& I, std::int32_t Limit) { I.FSettings.StoreLimit = Limit; }
   static std::uint64_t PaintSkippedPoints(const TIndicator& I) { return I.FPaintSkippedPoints; }
   // (chart/PanelStateAccess.hpp: the panel's state, which only the suites
   // of its parts include.)
