@@ -240,13 +240,13 @@ void TIndicator::FeedBatch(std::int32_t Channel, std::size_t Count, TGet Get) {
     std::size_t K = 0;
     try {
       for (; K < Skipped; ++K) FeedPoint(Channel, Get(K), detail::TDrawMode::Skip);
-      FBatchScrolled = 0;
+      FState->BatchScrolled = 0;
       for (; K < Count; ++K) FeedPoint(Channel, Get(K));
     } catch (...) {
       DeferSegments(Channel, false);
       // The batch stopped before the scrolls that were to clear what its
       // first points left unpainted.
-      if (Skipped > 0 && (K < Skipped || FBatchScrolled < SlideLength())) Draw();
+      if (Skipped > 0 && (K < Skipped || FState->BatchScrolled < SlideLength())) Draw();
       throw;
     }
     DeferSegments(Channel, false);
@@ -476,9 +476,9 @@ void TIndicator::Scroll(std::int32_t Pixels, detail::TDrawMode Mode) {
   // Held apart from the bitmap, the area scrolls by moving where it starts
   // in its layer; the strip is then painted there as it would be here.
   S.Held = S.Paint && HoldScroll(S.Area(), !LeftToRight);
-  FBatchScrolled += S.Paint ? S.W : 0;
+  FState->BatchScrolled += S.Paint ? S.W : 0;
   if (S.Held) {
-    FScroll->Scroll(S.W, !S.Skip);
+    FState->ScrollLayer->Scroll(S.W, !S.Skip);
     FBitmapCanvas->Bitmap().NoteChanged(S.X, S.Y, S.X + S.Columns, S.Y + S.Rows);
     // The right frame column stays in the bitmap; a downward scroll moves
     // it along as the copy of the whole area does.
@@ -526,7 +526,7 @@ void TIndicator::MoveStrip(const TStrip& S, TCanvas& C, bool LeftToRight) {
     if (S.Skip) {
       // The fill waits for a strip that stays.
     } else if (S.Held) {
-      FScroll->FillStrip(W, ColorToPixel(FSettings.Background));
+      FState->ScrollLayer->FillStrip(W, ColorToPixel(FSettings.Background));
     } else {
       C.PatBlt(SaturateInt32(X + Columns - W), SaturateInt32(Y), SaturateInt32(W), SaturateInt32(Rows));
     }

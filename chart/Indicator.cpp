@@ -208,7 +208,7 @@ void TIndicator::SetOwner(TIndicatorOwner* Scope, TCanvas* BitmapCanvas, TCanvas
   FBitmapCanvas = BitmapCanvas;
   FScreenCanvas = ScreenCanvas;
   // Those pixels belong to the old bitmap.
-  FMarginInk.clear();
+  FState->MarginInk.clear();
 }
 
 void TIndicator::UpdateOwnerView() {

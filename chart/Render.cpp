@@ -105,7 +105,7 @@ bool TIndicatorOwner::StaticLayersDrawn(const TCanvas& Canvas) {
 
 void TIndicator::RestoreMarginInk() {
   std::vector<TRect> Ink;
-  Ink.swap(FMarginInk);
+  Ink.swap(FState->MarginInk);
   if (FScope == nullptr || FScope->FFreshFill || FBitmapCanvas == nullptr) return;
   const std::optional<TColor> Fill = FScope->FillColor();
   if (!Fill) return;
@@ -130,7 +130,7 @@ void TIndicator::NoteTextInk(const TRect& Ink) {
   const std::int64_t FR = std::int64_t{FView.Bounds.Right} - FView.MarginEnd[0] + 1;
   const std::int64_t FB = std::int64_t{FView.Bounds.Bottom} - FView.MarginEnd[1] + 1;
   if (Ink.Left >= FL && Ink.Top >= FT && Ink.Right <= FR && Ink.Bottom <= FB) return;
-  FMarginInk.push_back(Ink);
+  FState->MarginInk.push_back(Ink);
 }
 
 // ================================================================= Draw
@@ -151,7 +151,7 @@ void TIndicator::Draw() {
     std::vector<TRect>& Drawn = FScope->FDrawnSinceFill;
     Drawn.push_back(FView.Bounds);
     Drawn.push_back(Frame);
-    Drawn.insert(Drawn.end(), FMarginInk.begin(), FMarginInk.end());
+    Drawn.insert(Drawn.end(), FState->MarginInk.begin(), FState->MarginInk.end());
   }
 }
 

@@ -1015,9 +1015,7 @@ public:
 
   /// Puts a graphic area held while sliding back into the owner's bitmap;
   /// the next slide holds it again. (Scrolling.cpp)
-  void SettleScroll() {
-    if (FScrollHeld && !FScrollDrawing) ReleaseScroll(true);
-  }
+  void SettleScroll();
   /// The held graphic area, if any.
   bool HeldArea(TIndicatorOwner::THeldArea& Held) const;
 
@@ -1027,11 +1025,9 @@ private:
   std::unique_ptr<detail::TPanelState> FState;
   detail::TView& FView;
 
-  /// (Scrolling.cpp) The graphic area held apart while sliding; FScrollHeld
-  /// while it is, FScrollDrawing while a TScrollDrawing draws on it.
-  std::unique_ptr<detail::TScrollLayer> FScroll;
-  bool FScrollHeld = false;
-  bool FScrollDrawing = false;
+  /// (Scrolling.cpp) The graphic area held apart while sliding is the
+  /// panel state's (its layer, whether held, whether a TScrollDrawing draws
+  /// on it).
   /// Holds Area (Vertical: a downward scroll) when the owner allows it;
   /// true when held, false when the slide is to copy within the bitmap.
   bool HoldScroll(const TRect& Area, bool Vertical);
@@ -1063,7 +1059,6 @@ private:
   /// which Draw does not repaint: where the last Draw put them, clipped to
   /// the panel. Draw first restores those pixels to the owner's fill colour,
   /// so each Draw blends its texts over what a fresh owner Draw would show.
-  std::vector<TRect> FMarginInk;
   void RestoreMarginInk();
   void NoteTextInk(const TRect& Ink);
   /// Whether the owner's fill of the whole bitmap left Frame in this panel's
@@ -1103,8 +1098,6 @@ private:
   /// Px(5) / ScaleX(): how far past the window's edge the last point may lie
   /// and the window still follow it (the quotient kept for its inputs).
   double LiveReach() const;
-  mutable double FReachScale = 0, FReach = 0;
-  mutable std::int32_t FReachPixels = -1;
 
   /// (Mouse.cpp) The press in progress and what the mouse modes keep
   /// between its events (detail/Gesture.hpp): FGesture is the panel state's.
@@ -1264,9 +1257,8 @@ private:
   /// (Feed.cpp) A batch's leading points whose pixels its own later slides
   /// scroll out of the graphic area before anyone sees them are fed in
   /// detail::TDrawMode::Skip: the picture and the canvas's pen move as
-  /// before but nothing is painted inside the area. FBatchScrolled sums the
+  /// before but nothing is painted inside the area; the panel state sums the
   /// batch's scrolls, for a batch an exception stops.
-  std::int64_t FBatchScrolled = 0;
   /// Points fed so far in Skip mode (for the tests).
   std::uint64_t FPaintSkippedPoints = 0;
   /// Feeds Get(0) .. Get(Count - 1) to Channel as a batch.

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "chart/Scope.hpp"
+#include "chart/detail/PanelState.hpp"
 #include "chart/detail/ScrollLayer.hpp"
 
 namespace quorvadel {
@@ -35,61 +36,65 @@ void TIndicatorOwner::ForEachHeldArea(const std::function<void(const THeldArea&)
 // =========================================================== the panel
 
 bool TIndicator::HoldScroll(const TRect& Area, bool Vertical) {
-  if (FScrollHeld) {
-    if (FScroll->Area() == Area && FScroll->Vertical() == Vertical) return true;
+  if (FState->ScrollHeld) {
+    if (FState->ScrollLayer->Area() == Area && FState->ScrollLayer->Vertical() == Vertical) return true;
     ReleaseScroll(true);  // the margins or the orientation changed
   }
   if (FScope == nullptr || !FScope->FFastPaths.ScrollLayer || !detail::Holdable(FBitmapCanvas, Area)) return false;
   const TBitmap& Main = FBitmapCanvas->Bitmap();
-  if (!FScroll) FScroll = std::make_unique<detail::TScrollLayer>();
-  FScroll->Start(Main, Area, Vertical);
-  FScrollHeld = true;
+  if (!FState->ScrollLayer) FState->ScrollLayer = std::make_unique<detail::TScrollLayer>();
+  FState->ScrollLayer->Start(Main, Area, Vertical);
+  FState->ScrollHeld = true;
   FScope->FHeldPanels.push_back(this);
   return true;
 }
 
 void TIndicator::ReleaseScroll(bool Copy) {
-  if (!FScrollHeld) return;
-  FScrollHeld = false;
-  if (Copy && FBitmapCanvas != nullptr) FScroll->CopyTo(FBitmapCanvas->Bitmap());
-  FScroll->Stop();
+  if (!FState->ScrollHeld) return;
+  FState->ScrollHeld = false;
+  if (Copy && FBitmapCanvas != nullptr) FState->ScrollLayer->CopyTo(FBitmapCanvas->Bitmap());
+  FState->ScrollLayer->Stop();
   if (FScope != nullptr) std::erase(FScope->FHeldPanels, this);
 }
 
+void TIndicator::SettleScroll() {
+  if (FState->ScrollHeld && !FState->ScrollDrawing) ReleaseScroll(true);
+}
+
 bool TIndicator::HeldArea(TIndicatorOwner::THeldArea& Held) const {
-  if (!FScrollHeld) return false;
-  Held = {FScroll->Area(), FScroll->Pixels(), FScroll->Stride()};
+  if (!FState->ScrollHeld) return false;
+  Held = {FState->ScrollLayer->Area(), FState->ScrollLayer->Pixels(), FState->ScrollLayer->Stride()};
   return true;
 }
 
 TIndicator::TScrollDrawing::TScrollDrawing(TIndicator& Panel, bool Font)
-    : FPanel(Panel), FActive(Panel.FScrollHeld && !Panel.FScrollDrawing), FFont(Font) {
+    : FPanel(Panel), FActive(Panel.FState->ScrollHeld && !Panel.FState->ScrollDrawing), FFont(Font) {
   if (!FActive) return;
   TCanvas& Main = *Panel.FBitmapCanvas;
-  TCanvas& Layer = Panel.FScroll->Canvas();
+  TCanvas& Layer = Panel.FState->ScrollLayer->Canvas();
   // The layer's canvas goes on from the state the owner's canvas has.
   Layer.Pen() = Main.Pen();
   Layer.Brush() = Main.Brush();
   Layer.SetPaths(Main.Paths());
   Layer.MoveTo(Main.PenPos().X, Main.PenPos().Y);
-  Panel.FScrollDrawing = true;
+  Panel.FState->ScrollDrawing = true;
 }
 
 TCanvas& TIndicator::TScrollDrawing::Canvas() const {
-  return FActive ? FPanel.FScroll->Canvas() : *FPanel.FBitmapCanvas;
+  return FActive ? FPanel.FState->ScrollLayer->Canvas() : *FPanel.FBitmapCanvas;
 }
 
 TIndicator::TScrollDrawing::~TScrollDrawing() {
   if (!FActive) return;
   TCanvas& Main = *FPanel.FBitmapCanvas;
-  TCanvas& Layer = FPanel.FScroll->Canvas();
+  TCanvas& Layer = FPanel.FState->ScrollLayer->Canvas();
   // And hands it back as drawing there would have left it.
   Main.Pen() = Layer.Pen();
   Main.Brush() = Layer.Brush();
   Main.MoveTo(Layer.PenPos().X, Layer.PenPos().Y);
   if (FFont) Main.Font().Assign(&Layer.Font());
-  FPanel.FScrollDrawing = false;
-  const TRect R = FPanel.FScroll->TakeChanged();
+  FPanel.FState->ScrollDrawing = false;
+  const TRect R = FPanel.FState->ScrollLayer->TakeChanged();
   if (!R.Empty()) Main.Bitmap().NoteChanged(R.Left, R.Top, R.Right, R.Bottom);
 }
 

@@ -28,19 +28,19 @@ inline detail::TDrawTarget TIndicator::TraceTarget(std::int32_t Channel, TCanvas
             std::int64_t{FView.Bounds.Right} - FView.MarginEnd[0] - W + 1,
             std::int64_t{FView.Bounds.Bottom} - FView.MarginEnd[1] - W};
   T.Mode = Mode;
-  if (T.OnLayer()) T.LayerRight = FScroll->Area().Right;
+  if (T.OnLayer()) T.LayerRight = FState->ScrollLayer->Area().Right;
   return T;
 }
 
 inline double TIndicator::LiveReach() const {
   // Asked per point: the quotient is kept while its inputs stay.
   const std::int32_t Pixels = Px(5);
-  if (std::bit_cast<std::uint64_t>(FView.Scale[0]) != std::bit_cast<std::uint64_t>(FReachScale) || Pixels != FReachPixels) {
-    FReachScale = FView.Scale[0];
-    FReachPixels = Pixels;
-    FReach = Pixels / FView.Scale[0];
+  if (std::bit_cast<std::uint64_t>(FView.Scale[0]) != std::bit_cast<std::uint64_t>(FState->Reach.Scale) || Pixels != FState->Reach.Pixels) {
+    FState->Reach.Scale = FView.Scale[0];
+    FState->Reach.Pixels = Pixels;
+    FState->Reach.Value = Pixels / FView.Scale[0];
   }
-  return FReach;
+  return FState->Reach.Value;
 }
 
 inline detail::TFeedRules TIndicator::FeedRules() const {

@@ -4,6 +4,9 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "chart/detail/BandItem.hpp"
 #include "chart/detail/CursorsItem.hpp"
@@ -14,6 +17,7 @@
 #include "chart/detail/Marks.hpp"
 #include "chart/detail/PanelSettings.hpp"
 #include "chart/detail/PlinesItem.hpp"
+#include "chart/detail/ScrollLayer.hpp"
 #include "chart/detail/TriggerMarkers.hpp"
 #include "chart/detail/TriggeredState.hpp"
 #include "chart/detail/View.hpp"
@@ -26,6 +30,21 @@ struct TPanelState {
   TPanelSettings Settings;
   TGesture Gesture;
   TTriggeredState Triggered;
+  /// The graphic area held apart while sliding (Scrolling.cpp): its layer,
+  /// whether it is held, whether a TScrollDrawing draws on it.
+  std::unique_ptr<TScrollLayer> ScrollLayer;
+  bool ScrollHeld = false;
+  bool ScrollDrawing = false;
+  /// Texts blended outside the frame by the last Draw (Render.cpp), clipped
+  /// to the panel: the next Draw restores those pixels first.
+  std::vector<TRect> MarginInk;
+  /// Px(5) / ScaleX, kept for its inputs (LiveReach).
+  struct {
+    double Scale = 0, Value = 0;
+    std::int32_t Pixels = -1;
+  } Reach;
+  /// The scrolls of the batch being fed (for a batch an exception stops).
+  std::int64_t BatchScrolled = 0;
   TMarks Marks;
   TPlinesItem Plines;
   TTriggerMarkers TriggerMarkers;
