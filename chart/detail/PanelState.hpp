@@ -30,6 +30,20 @@ struct TPanelState {
   TPanelSettings Settings;
   TGesture Gesture;
   TTriggeredState Triggered;
+  TMarks Marks;
+  TPlinesItem Plines;
+  TTriggerMarkers TriggerMarkers;
+  TGridItem Grid;
+  TLegendItem Legend;
+
+  /// The items a Draw draws under the traces (with the frame and caption:
+  /// the kept static picture) and over them, in order.
+  std::array<const TPanelItem*, 2> UnderTraces() const { return {&Grid, &Marks}; }
+  std::array<const TPanelItem*, 3> OverTraces() const { return {&Plines, &TriggerMarkers, &Legend}; }
+  /// The overlay's items, drawn over a copy of the picture.
+  TCursorsItem Cursors;
+  TBandItem Band;
+  std::array<const TPanelItem*, 2> Overlay() const { return {&Cursors, &Band}; }
   /// The graphic area held apart while sliding (Scrolling.cpp): its layer,
   /// whether it is held, whether a TScrollDrawing draws on it.
   std::unique_ptr<TScrollLayer> ScrollLayer;
@@ -45,20 +59,6 @@ struct TPanelState {
   } Reach;
   /// The scrolls of the batch being fed (for a batch an exception stops).
   std::int64_t BatchScrolled = 0;
-  TMarks Marks;
-  TPlinesItem Plines;
-  TTriggerMarkers TriggerMarkers;
-  TGridItem Grid;
-  TLegendItem Legend;
-
-  /// The items a Draw draws under the traces (with the frame and caption:
-  /// the kept static picture) and over them, in order.
-  std::array<const TPanelItem*, 2> UnderTraces() const { return {&Grid, &Marks}; }
-  std::array<const TPanelItem*, 3> OverTraces() const { return {&Plines, &TriggerMarkers, &Legend}; }
-  /// The overlay's items, drawn over a copy of the picture.
-  TCursorsItem Cursors;
-  TBandItem Band;
-  std::array<const TPanelItem*, 2> Overlay() const { return {&Cursors, &Band}; }
 };
 
 }  // namespace quorvadel::detail
