@@ -129,7 +129,7 @@ struct TIndicator::TGridPass {
   double StartX = 0, StartY = 0;
   bool Runs = false, Dry = false, Plain = false;
 
-  TGridPass(TIndicator& Of, TCanvas& Canvas, const TRect& Rect, bool Width, bool Height, detail::TDrawMode M)
+  [[gnu::always_inline]] TGridPass(TIndicator& Of, TCanvas& Canvas, const TRect& Rect, bool Width, bool Height, detail::TDrawMode M)
       : Panel(Of), C(Canvas), FullWidth(Width), FullHeight(Height), Mode(M) {
     // Working rectangle: the flagged sides are the indicator's own borders.
     RL = Rect.Left;
@@ -190,7 +190,7 @@ struct TIndicator::TGridPass {
   }
 
   // The grid lines (or ticks) along x.
-  void Columns() const {
+  [[gnu::always_inline]] void Columns() const {
     ForEachGridValue(StartX, Panel.FView.GridStep[0], W1[0], W2[0], NoRounding, [&](double X) {
       const TPoint P = Panel.WorldToScreen(DPoint(X, 0));
       if (P.X == O.X) return;  // the axis goes there
@@ -210,7 +210,7 @@ struct TIndicator::TGridPass {
   }
 
   // The rows along y.
-  void Rows() const {
+  [[gnu::always_inline]] void Rows() const {
     // The rows depend on the vertical mapping alone: a slide's strips find
     // them ready.
     const detail::TGridRowsKey RowsKey{StartY, Panel.FView.GridStep[1], W2[1], W1[1], Panel.FView.Origin[1], Panel.FView.Scale[1],
@@ -244,7 +244,7 @@ struct TIndicator::TGridPass {
   }
 
   // The axes through the world origin.
-  void Axes() const {
+  [[gnu::always_inline]] void Axes() const {
     C.Pen().Color = Panel.FSettings.AxisColor;
     C.Pen().Style = psSolid;
     C.Pen().Width = Panel.Px(1);
@@ -271,7 +271,7 @@ struct TIndicator::TGridPass {
     }
   }
 
-  void Labels() const {
+  [[gnu::always_inline]] void Labels() const {
     const TRect& G = Panel.FView.Graphic;
     // Along a shown axis without full grid or sliding, labels sit beside the
     // axis, where 0 would collide with the other axis's labels.

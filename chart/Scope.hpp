@@ -1041,7 +1041,7 @@ private:
     explicit TScrollDrawing(TIndicator& Panel, bool Font = false);
     ~TScrollDrawing();
     /// The canvas to draw on: the held area's layer, or the bitmap's.
-    TCanvas& Canvas() const;
+    TCanvas& Canvas() const { return *FCanvas; }
     TScrollDrawing(const TScrollDrawing&) = delete;
     TScrollDrawing& operator=(const TScrollDrawing&) = delete;
 
@@ -1049,6 +1049,7 @@ private:
     TIndicator& FPanel;
     bool FActive;
     bool FFont;
+    TCanvas* FCanvas;
   };
 
   /// Raises the indicator's OnAfterScale, then the single-panel owner's

@@ -68,7 +68,8 @@ bool TIndicator::HeldArea(TIndicatorOwner::THeldArea& Held) const {
 }
 
 TIndicator::TScrollDrawing::TScrollDrawing(TIndicator& Panel, bool Font)
-    : FPanel(Panel), FActive(Panel.FState->ScrollHeld && !Panel.FState->ScrollDrawing), FFont(Font) {
+    : FPanel(Panel), FActive(Panel.FState->ScrollHeld && !Panel.FState->ScrollDrawing), FFont(Font),
+      FCanvas(FActive ? &Panel.FState->ScrollLayer->Canvas() : Panel.FBitmapCanvas) {
   if (!FActive) return;
   TCanvas& Main = *Panel.FBitmapCanvas;
   TCanvas& Layer = Panel.FState->ScrollLayer->Canvas();
@@ -78,10 +79,6 @@ TIndicator::TScrollDrawing::TScrollDrawing(TIndicator& Panel, bool Font)
   Layer.SetPaths(Main.Paths());
   Layer.MoveTo(Main.PenPos().X, Main.PenPos().Y);
   Panel.FState->ScrollDrawing = true;
-}
-
-TCanvas& TIndicator::TScrollDrawing::Canvas() const {
-  return FActive ? FPanel.FState->ScrollLayer->Canvas() : *FPanel.FBitmapCanvas;
 }
 
 TIndicator::TScrollDrawing::~TScrollDrawing() {

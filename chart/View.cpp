@@ -38,12 +38,6 @@ double GridStep(double Extent, double Scale, std::int64_t Most, std::int64_t Lea
   return Step;
 }
 
-double TView::ToWorld(TAxis A, std::int32_t Pixel) const {
-  const std::int64_t D = std::int64_t{Pixel} - Start(A);
-  if (Scale[A] == 0) return Origin[A];
-  const double W = static_cast<double>(D) / Scale[A];
-  return A == AxisX ? W + Origin[0] : Origin[1] - W;
-}
 
 TPoint TView::ScopeToIndicator(const TPoint& P) const {
   return TPoint{SaturateInt32(std::int64_t{P.X} - Bounds.Left - MarginStart[0]),

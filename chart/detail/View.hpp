@@ -78,7 +78,12 @@ public:
   }
   /// A bitmap pixel to world units along A; with no pixels per unit (an
   /// empty graphic area) every pixel maps to the origin.
-  double ToWorld(TAxis A, std::int32_t Pixel) const;
+  double ToWorld(TAxis A, std::int32_t Pixel) const {
+    const std::int64_t D = std::int64_t{Pixel} - Start(A);
+    if (Scale[A] == 0) return Origin[A];
+    const double W = static_cast<double>(D) / Scale[A];
+    return A == AxisX ? W + Origin[0] : Origin[1] - W;
+  }
   TDPoint ScreenToWorld(const TPoint& P) const { return DPoint2(ToWorld(AxisX, P.X), ToWorld(AxisY, P.Y)); }
   /// Bitmap pixels to pixels from the graphic area's corner (less the frame)
   /// and back.
