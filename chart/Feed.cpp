@@ -509,7 +509,7 @@ void TIndicator::Scroll(std::int32_t Pixels, detail::TDrawMode Mode) {
                  Mode);
     }
     // The legend moved with the picture: it goes back where it belongs.
-    FState->Legend.Restore(OnLayer.Canvas(), FView.Graphic);
+    if (FState->Legend.Drawn()) FState->Legend.Restore(OnLayer.Canvas(), FView.Graphic);
   }
 }
 

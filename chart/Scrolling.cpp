@@ -72,7 +72,7 @@ TIndicator::TScrollDrawing::TScrollDrawing(TIndicator& Panel, bool Font)
       FCanvas(FActive ? &Panel.FState->ScrollLayer->Canvas() : Panel.FBitmapCanvas) {
   if (!FActive) return;
   TCanvas& Main = *Panel.FBitmapCanvas;
-  TCanvas& Layer = Panel.FState->ScrollLayer->Canvas();
+  TCanvas& Layer = *FCanvas;
   // The layer's canvas goes on from the state the owner's canvas has.
   Layer.Pen() = Main.Pen();
   Layer.Brush() = Main.Brush();
@@ -84,7 +84,7 @@ TIndicator::TScrollDrawing::TScrollDrawing(TIndicator& Panel, bool Font)
 TIndicator::TScrollDrawing::~TScrollDrawing() {
   if (!FActive) return;
   TCanvas& Main = *FPanel.FBitmapCanvas;
-  TCanvas& Layer = FPanel.FState->ScrollLayer->Canvas();
+  TCanvas& Layer = *FCanvas;
   // And hands it back as drawing there would have left it.
   Main.Pen() = Layer.Pen();
   Main.Brush() = Layer.Brush();
