@@ -157,6 +157,8 @@ struct TSetup {
   std::int32_t GraphicWidth = 1;
   bool Labels = false, FullGrid = false, Slide = true, AutoScale = false, StoreData = true, Legend = false;
   std::int32_t Channels = 1;
+  // Bitmap pixels per logical pixel (every length drawn scaled).
+  double Ratio = 1;
 };
 
 // The headless owner with a count of every event and of every overlay
@@ -167,6 +169,7 @@ public:
     SetFastPaths(Paths);
     TIndicator& I = Indicator();
     BeginUpdate();
+    SetPixelRatio(Setup.Ratio);
     SetBounds(Setup.Width, Setup.Height);
     I.FSetMARGIN_LEFT(MarginLeft);
     I.FSetMARGIN_RIGHT(MarginRight);
@@ -228,6 +231,7 @@ public:
     S.StoreData = Chance(0.8);
     S.Legend = Chance(0.2);
     S.Channels = Chance(0.6) ? 1 : Int(2, 3);
+    S.Ratio = Chance(0.85) ? 1 : Chance(0.5) ? 1.5 : 2;
     FOrientation = S.Orientation;
     FChannels = S.Channels;
     FWidth = S.Width;

@@ -202,7 +202,8 @@ std::string SetupText(const TSetup& S) {
   O << S.Width << "x" << S.Height << (S.Orientation == doLeftToRight ? " LeftToRight" : " TopToBottom")
     << (S.DrawType == dtLines ? " lines" : " points") << " width " << S.GraphicWidth << (S.Labels ? " labels" : "")
     << (S.FullGrid ? " full grid" : "") << (S.Slide ? " slide" : " jump") << (S.AutoScale ? " autoscale" : "")
-    << (S.StoreData ? " stored" : " unstored") << (S.Legend ? " legend" : "") << ", " << S.Channels << " channel(s)";
+    << (S.StoreData ? " stored" : " unstored") << (S.Legend ? " legend" : "") << ", " << S.Channels << " channel(s)"
+    << (S.Ratio != 1 ? ", pixel ratio " + std::to_string(S.Ratio) : std::string());
   return O.str();
 }
 
@@ -298,13 +299,16 @@ TEST(DifferentialKnown, ResizeDuringAGesture) {
 // flag is off in some stream, and the commands that matter most occur.
 TEST(DifferentialCoverage, EveryFlagAndCommandOccurs) {
   std::vector<int> OffAlone(FastPathFlags().size()), Ops(static_cast<int>(TOp::Paths) + 1);
+  int Scaled = 0;
   for (std::uint64_t K = 0; K < 2000; ++K) {
     const TStream S = MakeStream(StreamSeed(K));
+    Scaled += S.Setup.Ratio != 1;
     for (std::size_t F = 0; F < OffAlone.size(); ++F) OffAlone[F] += S.Mask == (1u << F);
     for (const TCommand& C : S.Commands) ++Ops[static_cast<int>(C.Op)];
   }
   for (std::size_t F = 0; F < OffAlone.size(); ++F) EXPECT_GT(OffAlone[F], 20) << FastPathFlags()[F].Name;
   for (std::size_t K = 0; K < Ops.size(); ++K) EXPECT_GT(Ops[K], 20) << OpName(static_cast<TOp>(K));
+  EXPECT_GT(Scaled, 100) << "streams at a pixel ratio above 1";
 }
 
 }  // namespace
