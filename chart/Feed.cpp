@@ -22,6 +22,7 @@
 
 #include "chart/Scope.hpp"
 #include "chart/detail/PanelState.hpp"
+#include "chart/detail/BatchSegments.hpp"
 #include "chart/detail/Channels.hpp"
 #include "chart/detail/DrawTarget.hpp"
 #include "chart/detail/Legend.hpp"
@@ -56,16 +57,10 @@ namespace {
 // Pending segments are drawn at the latest this many vertices on, which
 // bounds the copy a batch keeps beside the store.
 constexpr std::int32_t DeferredVertices = 4096;
-// Fewer pending segments than this are drawn one by one.
-constexpr std::int32_t ReducedRunVertices = 16;
 // Pending segments read from the store cost no copy; the bound keeps a
 // column's run and the pen's redraw near the data.
 constexpr std::int32_t StoredDeferredSegments = 1 << 16;
 
-bool SameBits(const double* A, const TDPoint& P) {
-  return std::bit_cast<std::uint64_t>(A[0]) == std::bit_cast<std::uint64_t>(P[0]) &&
-         std::bit_cast<std::uint64_t>(A[1]) == std::bit_cast<std::uint64_t>(P[1]);
-}
 
 void AppendVertex(TPline& D, const TDPoint& P) {
   const std::int32_t N = D.Count();
@@ -122,7 +117,7 @@ void TIndicator::FeedPoint(std::int32_t Channel, const TDPoint& P, detail::TDraw
 void TIndicator::Widen(std::int32_t Channel, detail::TAxis Value, const TDPoint& P) {
   const detail::TWidening Widening = detail::Widening(FView, Value, P[Value]);
   if (Widening == detail::TWidening::None) return;
-  DrawDeferredSegments(Channel);
+  detail::TBatchSegments::Draw(*this, Channel);
   const bool High = Widening == detail::TWidening::High;
   if (Value == detail::AxisY) {
     High ? FSetWorldTop(P[1]) : FSetWorldBottom(P[1]);
@@ -134,7 +129,7 @@ void TIndicator::Widen(std::int32_t Channel, detail::TAxis Value, const TDPoint&
 
 void TIndicator::FollowEdge(std::int32_t Channel, const TDPoint& P, const detail::TEdgeMove& Move,
                             detail::TDrawMode Mode) {
-  DrawDeferredSegments(Channel);
+  detail::TBatchSegments::Draw(*this, Channel);
   if (Move.Kind == detail::TEdgeMove::Slide) {
     Slide(Move.Distance, Mode);
     detail::NudgeFirstPoint(FView, Move, P);
@@ -155,15 +150,15 @@ void TIndicator::DrawFedPoint(std::int32_t Channel, detail::TChannel& Ch, const 
     // In a batch: drawn with the others when something else comes; read
     // from the store (and its summary) when the segments are its last.
     TPline& D = *Ch.Deferred;
-    if (D.Count() == 0 && StoredTail(Channel, Ch, P)) {
+    if (D.Count() == 0 && detail::TBatchSegments::StoredTail(*this, Channel, Ch, P)) {
       ++Ch.DeferredInStore;
       Ch.DeferredStoreLag = 0;
-      if (Ch.DeferredInStore >= StoredDeferredSegments) DrawDeferredSegments(Channel);
+      if (Ch.DeferredInStore >= StoredDeferredSegments) detail::TBatchSegments::Draw(*this, Channel);
     } else {
-      if (Ch.DeferredInStore > 0) DrawStoredDeferredSegments(Channel);
+      if (Ch.DeferredInStore > 0) detail::TBatchSegments::DrawStored(*this, Channel);
       if (D.Count() == 0) AppendVertex(D, Ch.LastPoint);
       AppendVertex(D, P);
-      if (D.Count() >= DeferredVertices) DrawDeferredSegments(Channel);
+      if (D.Count() >= DeferredVertices) detail::TBatchSegments::Draw(*this, Channel);
     }
   } else if (FBitmapCanvas != nullptr && Shown) {
     TScrollDrawing OnLayer(*this);
@@ -236,20 +231,20 @@ void TIndicator::FeedBatch(std::int32_t Channel, std::size_t Count, TGet Get) {
   FPaintSkippedPoints += Skipped;
   {
     const detail::TFeedingCall Batch(FState->Triggered.Feeding);
-    DeferSegments(Channel, true);
+    detail::TBatchSegments::Defer(*this, Channel, true);
     std::size_t K = 0;
     try {
       for (; K < Skipped; ++K) FeedPoint(Channel, Get(K), detail::TDrawMode::Skip);
       FState->BatchScrolled = 0;
       for (; K < Count; ++K) FeedPoint(Channel, Get(K));
     } catch (...) {
-      DeferSegments(Channel, false);
+      detail::TBatchSegments::Defer(*this, Channel, false);
       // The batch stopped before the scrolls that were to clear what its
       // first points left unpainted.
       if (Skipped > 0 && (K < Skipped || FState->BatchScrolled < SlideLength())) Draw();
       throw;
     }
-    DeferSegments(Channel, false);
+    detail::TBatchSegments::Defer(*this, Channel, false);
   }
   if (FState->Triggered.Feeding == 0) EndFeedCall();
 }
@@ -294,99 +289,6 @@ void TIndicator::SkipLine(const detail::TDrawTarget& T, const TPoint& P1, const 
   T.Canvas->MoveTo(End.X, End.Y);
 }
 
-// ================================================== deferred segments
-
-void TIndicator::DeferSegments(std::int32_t Channel, bool On) {
-  // A handler run during the batch may have taken the channel away.
-  if (Channel >= ChannelCount()) return;
-  detail::TChannel& Ch = ChannelAt(Channel);
-  if (On) {
-    // Off, every segment is drawn as it comes, as AddPoint draws it.
-    if (!FastPaths().DeferredSegments) return;
-    if (!Ch.Deferred) Ch.Deferred = std::make_unique<TPline>(2);
-    Ch.Deferred->SetCount(0);
-    Ch.DeferredInStore = 0;
-    Ch.DeferredStoreLag = 0;
-    return;
-  }
-  DrawDeferredSegments(Channel);
-  // The buffer goes with the batch: a panel fed point by point keeps none.
-  Ch.Deferred.reset();
-}
-
-void TIndicator::DrawAllDeferredSegments() {
-  for (std::int32_t K = 0; K < ChannelCount(); ++K) DrawDeferredSegments(K);
-}
-
-bool TIndicator::StoredTail(std::int32_t Channel, const detail::TChannel& Ch, const TDPoint& P) {
-  // Pending, with one point stored since: StoreFedPoint stored P, and a
-  // drop on its way would have drawn what was pending.
-  if (Ch.DeferredInStore > 0) return Ch.DeferredStoreLag == 1;
-  if (!FSettings.StoreData || (ChannelAt(0).Index && ChannelAt(0).Index->ReferencePaths)) return false;
-  const TPline& S = StoreOf(Channel);
-  const std::int32_t N = S.Count();
-  // The store ends with the pending segments' vertices and P: the point
-  // before P is the channel's last one.
-  if (S.Dimension() != 2 || N < 2 || !SameBits(S.GetReference(N - 1), P)) return false;
-  return SameBits(S.GetReference(N - 2), Ch.LastPoint);
-}
-
-void TIndicator::DrawStoredDeferredSegments(std::int32_t Channel) {
-  detail::TChannel& Ch = ChannelAt(Channel);
-  const std::int32_t Pending = std::exchange(Ch.DeferredInStore, 0);
-  const std::int32_t Lag = std::exchange(Ch.DeferredStoreLag, 0);
-  const TPline& S = StoreOf(Channel);
-  const std::int32_t Last = S.Count() - 1 - Lag;
-  if (Last - Pending >= 0) DrawPendingSegments(Channel, S, Last - Pending, Last, true);
-}
-
-void TIndicator::DrawDeferredSegments(std::int32_t Channel) {
-  if (Channel >= ChannelCount()) return;
-  detail::TChannel& Ch = ChannelAt(Channel);
-  if (Ch.DeferredInStore > 0) DrawStoredDeferredSegments(Channel);
-  if (!Ch.Deferred || Ch.Deferred->Count() == 0) return;
-  DrawPendingSegments(Channel, *Ch.Deferred, 0, Ch.Deferred->Count() - 1, false);
-  // The next pending segment starts at the channel's last point, which is
-  // this last vertex: it may come from the store again.
-  Ch.Deferred->SetCount(0);
-}
-
-void TIndicator::DrawPendingSegments(std::int32_t Channel, const TPline& Line, std::int32_t First,
-                                     std::int32_t Last, bool Stored) {
-  if (FBitmapCanvas == nullptr || Last <= First) return;
-  const detail::TChannel& Ch = ChannelAt(Channel);
-  TScrollDrawing OnLayer(*this);
-  const detail::TDrawTarget T = TraceTarget(Channel, OnLayer.Canvas());
-  TCanvas& C = *T.Canvas;
-  C.Pen().Color = Ch.Color;
-  C.Pen().Width = T.PenWidth;
-  bool Drawn = false;
-  auto Segment = [&](std::int32_t K) {
-    const double* A = Line.GetReference(K - 1);
-    const double* Z = Line.GetReference(K);
-    Drawn = IsFinite(A) && IsFinite(Z) &&
-            DrawLineOn(T, WorldToScreen(DPoint(A[0], A[1])), WorldToScreen(DPoint(Z[0], Z[1])));
-  };
-  // Short runs (a slide every point or two) gain nothing from the
-  // reduction and would pay for the last segment twice.
-  if (Last - First >= ReducedRunVertices && detail::PenAllowsReduction(C.Pen()) && FastPaths().ReducedLines) {
-    // The pixels of every segment, each column of many settled by its
-    // extremes (from the store's summary where it has one); then the pen as
-    // the one-by-one feed leaves it, where the last segment DrawLine drew
-    // put it (drawing that one again changes no pixel).
-    const detail::TStoreIndex* Index = Stored ? StoreIndexOf(&Line) : nullptr;
-    const int Axis = FSettings.Orientation == doLeftToRight ? 0 : 1;
-    const TRuns Runs = Index != nullptr ? TRuns{Index->Descents(Axis), Index->RunsKnown(Axis)} : TRuns{};
-    const TPoint Before = C.PenPos();
-    detail::DrawChainReduced(*this, T, Line, First, Last, Index, Runs);
-    C.MoveTo(Before.X, Before.Y);
-    for (std::int32_t K = Last; K > First && !Drawn; --K) Segment(K);
-  } else {
-    // One by one, in order (a pen that mixes or dashes needs it).
-    for (std::int32_t K = First + 1; K <= Last; ++K) Segment(K);
-  }
-}
-
 // ========================================== following the live edge
 
 
@@ -411,7 +313,7 @@ void TIndicator::CheckFollowing() {
   const bool Now = FollowsLiveEdge();
   if (Now == FLive.Following) return;
   // The host may read the picture in its handler.
-  DrawAllDeferredSegments();
+  detail::TBatchSegments::DrawAll(*this);
   FLive.Following = Now;
   if (OnFollowChanged) OnFollowChanged(this);
   if (FScope != nullptr) FScope->NotePanelEvent(*this, peFollowChanged);

@@ -54,6 +54,7 @@ class TGridItem;
 class TCursorsItem;
 class TBandItem;
 class TLegendItem;
+struct TBatchSegments;
 struct TDrawTarget;
 enum class TDrawMode : std::uint8_t;
 struct TGesture;
@@ -1226,21 +1227,6 @@ private:
   void Scroll(std::int32_t Pixels, detail::TDrawMode Mode);
   struct TStrip;
   void MoveStrip(const TStrip& S, TCanvas& C, bool LeftToRight);
-  /// (Feed.cpp) A batch of one channel's points defers their segments and
-  /// draws them together (reduced per pixel column) wherever nothing in
-  /// between reads or moves the picture: On starts deferring, Off draws
-  /// what is pending and stops.
-  void DeferSegments(std::int32_t Channel, bool On);
-  /// Draws the channel's pending segments, exactly as one by one.
-  void DrawDeferredSegments(std::int32_t Channel);
-  /// Whether the channel's store ends with its pending segments' vertices
-  /// and P, so that they are read from there.
-  bool StoredTail(std::int32_t Channel, const detail::TChannel& Ch, const TDPoint& P);
-  void DrawStoredDeferredSegments(std::int32_t Channel);
-  /// The segments of Line's vertices First .. Last as the one-by-one feed
-  /// leaves them (pixels and pen); Stored: Line is the channel's store.
-  void DrawPendingSegments(std::int32_t Channel, const TPline& Line, std::int32_t First, std::int32_t Last,
-                           bool Stored);
   /// (Render.cpp) What Channel's trace draws on (detail/DrawTarget.hpp):
   /// the canvas drawn on now, the graphic area's box less the channel's pen
   /// width, and Mode.
@@ -1275,9 +1261,6 @@ private:
   /// A skipped point's segment: where it lies inside the graphic area only
   /// the pen moves, as DrawLine would leave it; elsewhere it is drawn.
   void SkipLine(const detail::TDrawTarget& T, const TPoint& P1, const TPoint& P2);
-  /// Draws every channel's pending segments (before an event leaves the
-  /// panel's hands).
-  void DrawAllDeferredSegments();
   /// A point of a channel other than 0 while the trigger is on: stored (and
   /// autoscaled) for the sweep's Draw (Channels.cpp).
   void FeedTriggeredChannel(std::int32_t Channel, const TDPoint& P);
@@ -1309,6 +1292,8 @@ private:
   friend class detail::TCursorsItem;
   friend class detail::TBandItem;
   friend class detail::TLegendItem;
+  /// A batch's deferred segments (detail/BatchSegments.hpp).
+  friend struct detail::TBatchSegments;
 
   /// Tests read the press state and set the store limit through it.
   friend struct TIndicatorTestAccess;

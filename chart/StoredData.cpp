@@ -16,6 +16,7 @@
 
 #include "chart/Scope.hpp"
 #include "chart/detail/PanelState.hpp"
+#include "chart/detail/BatchSegments.hpp"
 #include "chart/detail/Channels.hpp"
 #include "chart/detail/StoreIndex.hpp"
 #include "chart/detail/VisibleStretch.hpp"
@@ -34,7 +35,7 @@ inline const double* VertexAt(const TPline& Pline, std::int32_t I) { return Plin
 
 void TIndicator::DropOldestData(std::int32_t Channel, std::int32_t Count) {
   // Pending segments read from the store are drawn before their points go.
-  if (ChannelAt(Channel).DeferredInStore > 0) DrawDeferredSegments(Channel);
+  if (ChannelAt(Channel).DeferredInStore > 0) detail::TBatchSegments::Draw(*this, Channel);
   TPline& D = StoreOf(Channel);
   std::unique_ptr<detail::TStoreIndex>& Index = IndexOf(Channel);
   Count = std::clamp(Count, 0, D.Count());
