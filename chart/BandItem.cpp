@@ -5,7 +5,8 @@
 
 namespace quorvadel::detail {
 
-void TBandItem::Draw(TIndicator& Panel, TCanvas& C) const {
+void TBandItem::Draw(TIndicator& Panel, const TDrawTarget& Target) const {
+  TCanvas& C = *Target.Canvas;
   const TGesture& G = Panel.FGesture;
   if (!G.Band) return;
   C.Pen().Color = clBlack;

@@ -16,7 +16,8 @@ namespace {
 constexpr std::int32_t BoxPadding = 3;
 }  // namespace
 
-void TCursorsItem::Draw(TIndicator& Panel, TCanvas& C) const {
+void TCursorsItem::Draw(TIndicator& Panel, const TDrawTarget& Target) const {
+  TCanvas& C = *Target.Canvas;
   if (!On) return;
   const TView& View = Panel.FView;
   const TRect& G = View.Graphic;

@@ -6,8 +6,8 @@
 
 namespace quorvadel::detail {
 
-void TGridItem::Draw(TIndicator& Panel, TCanvas& Canvas) const {
-  Panel.DrawGridOn(Canvas, Panel.FView.Bounds, true, true, TDrawMode::Paint);
+void TGridItem::Draw(TIndicator& Panel, const TDrawTarget& Target) const {
+  Panel.DrawGridOn(*Target.Canvas, Panel.FView.Bounds, true, true, Target.Mode);
 }
 
 }  // namespace quorvadel::detail

@@ -82,7 +82,8 @@ void detail::TLegendItem::Forget() const {
   FImage.reset();
 }
 
-void detail::TLegendItem::Draw(TIndicator& Panel, TCanvas& C) const {
+void detail::TLegendItem::Draw(TIndicator& Panel, const TDrawTarget& Target) const {
+  TCanvas& C = *Target.Canvas;
   if (!Panel.FSettings.Legend) return;
   Forget();
   const TView& View = Panel.FView;

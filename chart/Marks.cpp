@@ -24,7 +24,8 @@ void TMarks::Clear() {
   FTexts->Clear();
 }
 
-void TMarks::Draw(TIndicator& Panel, TCanvas& C) const {
+void TMarks::Draw(TIndicator& Panel, const TDrawTarget& Target) const {
+  TCanvas& C = *Target.Canvas;
   const TPline& Positions = *FPositions;
   const std::int32_t N = Positions.Count();
   if (N == 0) return;

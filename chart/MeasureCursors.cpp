@@ -126,7 +126,10 @@ bool TIndicator::HasOverlay() const { return FState->Cursors.On || FGesture.Band
 
 void TIndicator::DrawOverlay(TCanvas& C) const {
   // The overlay's items read the panel and change nothing of it.
-  detail::DrawItems(FState->Overlay(), const_cast<TIndicator&>(*this), C);
+  detail::TDrawTarget Target;
+  Target.Canvas = &C;
+  Target.Bitmap = &C;
+  detail::DrawItems(FState->Overlay(), const_cast<TIndicator&>(*this), Target);
 }
 
 void ComposePicture(const TBitmap& Bitmap, TBitmap& Into, const std::function<void(TCanvas&)>& DrawOverlays) {

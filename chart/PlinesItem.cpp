@@ -8,12 +8,12 @@
 
 namespace quorvadel::detail {
 
-void TPlinesItem::Draw(TIndicator& Panel, TCanvas& Canvas) const {
+void TPlinesItem::Draw(TIndicator& Panel, const TDrawTarget& Target) const {
   TGraphPlines& Plines = *Panel.FPlines;
   const std::int32_t Count = Plines.Count();
   for (std::int32_t I = 0; I < Count; ++I) {
     TGraphPline* Item = Plines.Items(I);
-    Panel.DrawPlineOn(Panel.TraceTarget(0, Canvas), &Item->Pline(), Item->Color(), Panel.Px(Item->Width()),
+    Panel.DrawPlineOn(Target, &Item->Pline(), Item->Color(), Panel.Px(Item->Width()),
                       Panel.ChannelAt(0).DrawType);
   }
 }

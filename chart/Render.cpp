@@ -146,7 +146,7 @@ void TIndicator::Draw() {
     FScope->StaticLayersDrawn(*FBitmapCanvas);
   }
   DrawChannels();
-  detail::DrawItems(FState->OverTraces(), *this, *FBitmapCanvas);
+  detail::DrawItems(FState->OverTraces(), *this, TraceTarget(0, *FBitmapCanvas));
   if (FScope != nullptr && FScope->FFreshFill) {
     std::vector<TRect>& Drawn = FScope->FDrawnSinceFill;
     Drawn.push_back(FView.Bounds);
@@ -177,7 +177,7 @@ TRect TIndicator::DrawStaticLayers() {
   C.Brush().Style = bsClear;
   AssignScaledFont(C, *FSettings.Font);
   if (!FSettings.Caption.empty()) NoteTextInk(C.TextOut(SaturateInt32(FrameLeft), SaturateInt32(std::int64_t{FView.Bounds.Top} + Px(2)), FSettings.Caption));
-  detail::DrawItems(FState->UnderTraces(), *this, C);
+  detail::DrawItems(FState->UnderTraces(), *this, TraceTarget(0, C));
   return Frame;
 }
 
@@ -318,14 +318,14 @@ void TIndicator::DrawPlineOn(const detail::TDrawTarget& T, TPline* Pline, TColor
 
 void TIndicator::DrawPlines() {
   SettleScroll();
-  if (FBitmapCanvas != nullptr) FState->Plines.Draw(*this, *FBitmapCanvas);
+  if (FBitmapCanvas != nullptr) FState->Plines.Draw(*this, TraceTarget(0, *FBitmapCanvas));
 }
 
 // ============================================================ DrawMarks
 
 void TIndicator::DrawMarks() {
   SettleScroll();
-  if (FBitmapCanvas != nullptr) FState->Marks.Draw(*this, *FBitmapCanvas);
+  if (FBitmapCanvas != nullptr) FState->Marks.Draw(*this, TraceTarget(0, *FBitmapCanvas));
 }
 
 }  // namespace quorvadel

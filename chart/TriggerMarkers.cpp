@@ -15,7 +15,8 @@ constexpr std::int32_t TickLength = 6;
 
 // A tick at each end of the trigger level's row (its column, top to
 // bottom) and of the shown sweep's instant, inside the graphic area.
-void TTriggerMarkers::Draw(TIndicator& Panel, TCanvas& C) const {
+void TTriggerMarkers::Draw(TIndicator& Panel, const TDrawTarget& Target) const {
+  TCanvas& C = *Target.Canvas;
   if (!Panel.FState->Triggered.On) return;
   const TView& View = Panel.FView;
   const TRect& G = View.Graphic;

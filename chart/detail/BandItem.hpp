@@ -8,7 +8,7 @@ namespace quorvadel::detail {
 
 class TBandItem final : public TPanelItem {
 public:
-  void Draw(TIndicator& Panel, TCanvas& Canvas) const override;
+  void Draw(TIndicator& Panel, const TDrawTarget& Target) const override;
 };
 
 }  // namespace quorvadel::detail

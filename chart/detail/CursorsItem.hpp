@@ -10,7 +10,7 @@ namespace quorvadel::detail {
 
 class TCursorsItem final : public TPanelItem {
 public:
-  void Draw(TIndicator& Panel, TCanvas& Canvas) const override;
+  void Draw(TIndicator& Panel, const TDrawTarget& Target) const override;
   /// x1, x2, y1, y2 in world units; whether they are on, with the read-out
   /// box, and their colour.
   double At[4] = {0, 0, 0, 0};

@@ -9,7 +9,7 @@ namespace quorvadel::detail {
 
 class TGridItem final : public TPanelItem {
 public:
-  void Draw(TIndicator& Panel, TCanvas& Canvas) const override;
+  void Draw(TIndicator& Panel, const TDrawTarget& Target) const override;
 };
 
 }  // namespace quorvadel::detail

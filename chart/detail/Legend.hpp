@@ -46,7 +46,7 @@ class TLegendItem final : public TPanelItem {
 public:
   /// Lays the legend out and draws it when the panel's Legend is on, and
   /// keeps its pixels (mutable: what the last Draw left).
-  void Draw(TIndicator& Panel, TCanvas& Canvas) const override;
+  void Draw(TIndicator& Panel, const TDrawTarget& Target) const override;
   /// Whether the last Draw put a legend in the picture, and where.
   bool Drawn() const { return FLayout != nullptr; }
   TRect Box() const { return FLayout ? FLayout->Box : TRect{}; }

@@ -25,7 +25,7 @@ public:
   /// its text beside it (left to right: left of the line at the bottom, a
   /// text that would reach the previous mark's line left out; top to bottom:
   /// under the line at the right).
-  void Draw(TIndicator& Panel, TCanvas& Canvas) const override;
+  void Draw(TIndicator& Panel, const TDrawTarget& Target) const override;
 
 private:
   std::unique_ptr<TPline> FPositions;

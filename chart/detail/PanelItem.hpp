@@ -9,6 +9,7 @@
 #include <array>
 
 #include "chart/Scope.hpp"
+#include "chart/detail/DrawTarget.hpp"
 #include "platform/Canvas.hpp"
 
 namespace quorvadel::detail {
@@ -19,16 +20,16 @@ public:
   TPanelItem(const TPanelItem&) = delete;
   TPanelItem& operator=(const TPanelItem&) = delete;
   virtual ~TPanelItem() = default;
-  /// Draws the item of Panel onto Canvas (the owner's bitmap's, or a copy
-  /// of the picture for the overlay, where Panel is left as it is); nothing
-  /// where the item is off.
-  virtual void Draw(TIndicator& Panel, TCanvas& Canvas) const = 0;
+  /// Draws the item of Panel on Target (the owner's bitmap's canvas with
+  /// the trace's clip box, or a copy of the picture for the overlay, where
+  /// Panel is left as it is); nothing where the item is off.
+  virtual void Draw(TIndicator& Panel, const TDrawTarget& Target) const = 0;
 };
 
 /// Draws Items in order.
 template <std::size_t N>
-void DrawItems(const std::array<const TPanelItem*, N>& Items, TIndicator& Panel, TCanvas& Canvas) {
-  for (const TPanelItem* Item : Items) Item->Draw(Panel, Canvas);
+void DrawItems(const std::array<const TPanelItem*, N>& Items, TIndicator& Panel, const TDrawTarget& Target) {
+  for (const TPanelItem* Item : Items) Item->Draw(Panel, Target);
 }
 
 }  // namespace quorvadel::detail
