@@ -5,7 +5,7 @@
 // Contents
 //   1. LayoutLegend
 //   2. FSetLegend, the item: drawing it, putting its pixels back
-//   3. Mouse: LegendEntryAt and the hooks Mouse.cpp calls
+//   3. Mouse: the entry under a point and the hooks Mouse.cpp calls
 #include "chart/detail/PanelState.hpp"
 #include "chart/detail/Legend.hpp"
 
@@ -136,8 +136,6 @@ void detail::TLegendItem::Restore(TCanvas& On, const TRect& Dirty) const {
 
 // ================================================================ mouse
 
-std::int32_t TIndicator::LegendEntryAt(int X, int Y) const { return FSettings.Legend ? FState->Legend.EntryAt(X, Y) : -1; }
-
 std::int32_t detail::TLegendItem::EntryAt(int X, int Y) const {
   if (!FLayout) return -1;
   const auto& Entries = FLayout->Entries;
@@ -148,38 +146,46 @@ std::int32_t detail::TLegendItem::EntryAt(int X, int Y) const {
   return -1;
 }
 
+std::int32_t detail::TLegendItem::EntryOf(const TIndicator& Panel, int X, int Y) const {
+  return Panel.FSettings.Legend ? EntryAt(X, Y) : -1;
+}
+
 // A left press on an entry belongs to the legend: no pan or zoom starts.
-bool TIndicator::LegendMouseDown(TMouseButton Button, int X, int Y) {
-  FGesture.LegendPress = -1;
+bool detail::TLegendItem::MouseDown(TIndicator& Panel, TMouseButton Button, int X, int Y) const {
+  TGesture& G = Panel.FGesture;
+  G.LegendPress = -1;
   if (Button != mbLeft) return false;
-  const std::int32_t Entry = LegendEntryAt(X, Y);
+  const std::int32_t Entry = EntryOf(Panel, X, Y);
   if (Entry < 0) return false;
-  FGesture.LegendPress = Entry;
-  FGesture.LegendOver = Entry;
+  G.LegendPress = Entry;
+  G.LegendOver = Entry;
   return true;
 }
 
-bool TIndicator::LegendMouseMove(int X, int Y) {
-  if (FGesture.LegendPress < 0) return false;
-  FGesture.LegendOver = LegendEntryAt(X, Y);
+bool detail::TLegendItem::MouseMove(TIndicator& Panel, int X, int Y) const {
+  TGesture& G = Panel.FGesture;
+  if (G.LegendPress < 0) return false;
+  G.LegendOver = EntryOf(Panel, X, Y);
   return true;
 }
 
 // The click toggles the entry pressed, if the pointer is still on it.
-bool TIndicator::LegendClick() {
-  if (FGesture.LegendPress < 0) return false;
-  const std::int32_t Entry = FGesture.LegendPress;
-  if (FGesture.LegendOver == Entry && Entry < ChannelCount()) {
-    SetChannelVisible(Entry, !ChannelVisible(Entry));
-    if (OnChannelToggled) OnChannelToggled(*this, Entry);
-    if (FScope != nullptr) FScope->NoteChannelToggled(*this, Entry);
+bool detail::TLegendItem::Click(TIndicator& Panel) const {
+  const TGesture& G = Panel.FGesture;
+  if (G.LegendPress < 0) return false;
+  const std::int32_t Entry = G.LegendPress;
+  if (G.LegendOver == Entry && Entry < Panel.ChannelCount()) {
+    Panel.SetChannelVisible(Entry, !Panel.ChannelVisible(Entry));
+    if (Panel.OnChannelToggled) Panel.OnChannelToggled(Panel, Entry);
+    if (Panel.FScope != nullptr) Panel.FScope->NoteChannelToggled(Panel, Entry);
   }
   return true;
 }
 
-bool TIndicator::LegendMouseUp() {
-  if (FGesture.LegendPress < 0) return false;
-  FGesture.LegendPress = -1;
+bool detail::TLegendItem::MouseUp(TIndicator& Panel) const {
+  TGesture& G = Panel.FGesture;
+  if (G.LegendPress < 0) return false;
+  G.LegendPress = -1;
   return true;
 }
 

@@ -97,7 +97,7 @@ void TIndicator::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
   FGesture.MovePoint = TPoint{X, Y};
   FGesture.Dragged = false;
   // A press on a legend entry starts no gesture (Legend.cpp).
-  FGesture.PressedInside = !LegendMouseDown(Button, X, Y) && PtInGraphicRect(FGesture.DownPoint);
+  FGesture.PressedInside = !FState->Legend.MouseDown(*this, Button, X, Y) && PtInGraphicRect(FGesture.DownPoint);
   if (FGesture.LegendPress >= 0) return;
   // Which presses take the owner's lock is the down handlers' business;
   // noting here that one did lets MouseUp release it when no up handler
@@ -116,7 +116,7 @@ void TIndicator::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
 
 void TIndicator::MouseMove(TShiftState Shift, int X, int Y) {
   FGesture.MoveShift = Shift;
-  if (LegendMouseMove(X, Y)) return;
+  if (FState->Legend.MouseMove(*this, X, Y)) return;
   if (FGesture.PressedInside) {
     FGesture.Dragged = true;
     switch (FSettings.MouseMode) {
@@ -136,7 +136,7 @@ void TIndicator::MouseUp(TMouseButton /*Button*/, TShiftState Shift, int X, int 
   FGesture.UpShift = Shift;
   FGesture.UpPoint = TPoint{X, Y};
   FGesture.PressedInside = false;
-  if (LegendMouseUp()) {
+  if (FState->Legend.MouseUp(*this)) {
     SetFastCursor(PtInGraphicRect(TPoint{X, Y}) ? FGesture.ModeCursor : crDefault);
     return;
   }
@@ -177,7 +177,7 @@ void TIndicator::CancelGesture() {
 
 void TIndicator::Click() {
   if (FGesture.Dragged) return;
-  if (LegendClick()) return;
+  if (FState->Legend.Click(*this)) return;
   switch (FSettings.MouseMode) {
     case mmPan: PanClick(); break;
     case mmScale: ScaleClick(); break;

@@ -1272,16 +1272,6 @@ private:
   /// Assign's part: the channels' count, names, pens and visibility.
   void AssignChannels(const TIndicator& Source);
 
-  /// (Legend.cpp) Whether the legend is on; the item (detail/Legend.hpp)
-  /// keeps where it was drawn and its pixels, the gesture the entry a press
-  /// started on.
-  /// The legend entry under (X, Y), or -1.
-  std::int32_t LegendEntryAt(int X, int Y) const;
-  /// Mouse hooks: true when the legend took the event.
-  bool LegendMouseDown(TMouseButton Button, int X, int Y);
-  bool LegendMouseMove(int X, int Y);
-  bool LegendMouseUp();
-  bool LegendClick();
 
   /// The items drawn besides the traces (detail/PanelItem.hpp) read the
   /// panel's settings.

@@ -55,8 +55,16 @@ public:
   /// Puts the legend's pixels back onto On when Dirty (bitmap coordinates)
   /// meets its box.
   void Restore(TCanvas& On, const TRect& Dirty) const;
-  /// The entry under (X, Y), or -1.
+  /// The entry under (X, Y), or -1; EntryOf: none while Panel's legend is
+  /// off.
   std::int32_t EntryAt(int X, int Y) const;
+  std::int32_t EntryOf(const TIndicator& Panel, int X, int Y) const;
+  /// The mouse hooks (Mouse.cpp calls them first): true when the legend took
+  /// the event; the entry a press started on is the gesture's.
+  bool MouseDown(TIndicator& Panel, TMouseButton Button, int X, int Y) const;
+  bool MouseMove(TIndicator& Panel, int X, int Y) const;
+  bool MouseUp(TIndicator& Panel) const;
+  bool Click(TIndicator& Panel) const;
 
 private:
   mutable std::unique_ptr<TLegendLayout> FLayout;
