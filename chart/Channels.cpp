@@ -10,6 +10,7 @@
 //   4. Feeding: AddPoint, AddPoints, AddSample, AddSamples
 //   5. DrawChannels
 #include "chart/detail/PanelState.hpp"
+#include "chart/detail/TriggeredFeed.hpp"
 #include "chart/detail/Channels.hpp"
 #include "chart/detail/TriggeredRange.hpp"
 
@@ -195,20 +196,9 @@ void TIndicator::AddSample(double X, std::span<const double> Values) {
     const detail::TFeedingCall Call(FState->Triggered.Feeding);
     for (std::size_t K = 0; K < Values.size(); ++K) FeedPoint(static_cast<std::int32_t>(K), DPoint(X, Values[K]));
   }
-  if (FState->Triggered.Feeding == 0) EndFeedCall();
+  if (FState->Triggered.Feeding == 0) detail::TTriggeredFeed::EndCall(*this);
 }
 
-void TIndicator::FeedTriggeredChannel(std::int32_t Channel, const TDPoint& P) {
-  detail::TChannel& Ch = ChannelAt(Channel);
-  StoreFedPoint(Channel, P);
-  // A hidden channel does not widen the value range.
-  if (Ch.Visible) detail::WidenTriggeredRange(*this, P);
-  const int ValueAxis = FSettings.Orientation == doLeftToRight ? 1 : 0;
-  Ch.FirstPoint = false;
-  Ch.LastPoint = P;
-  detail::NoteTriggeredTime(Ch, P[1 - ValueAxis]);
-  if (Channel == FState->Triggered.Trigger.Source()) FeedTriggerSource(P);
-}
 
 void TIndicator::AddSamples(std::span<const double> X, std::span<const double> Values) {
   const std::size_t N = FChannels.size();
@@ -223,7 +213,7 @@ void TIndicator::AddSamples(std::span<const double> X, std::span<const double> V
       for (std::size_t K = 0; K < N; ++K) FeedPoint(static_cast<std::int32_t>(K), DPoint(X[I], V[K]));
     }
   }
-  if (FState->Triggered.Feeding == 0) EndFeedCall();
+  if (FState->Triggered.Feeding == 0) detail::TTriggeredFeed::EndCall(*this);
 }
 
 // ====================================================== DrawChannels

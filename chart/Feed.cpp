@@ -22,6 +22,7 @@
 
 #include "chart/Scope.hpp"
 #include "chart/detail/PanelState.hpp"
+#include "chart/detail/TriggeredFeed.hpp"
 #include "chart/detail/BatchSegments.hpp"
 #include "chart/detail/Channels.hpp"
 #include "chart/detail/DrawTarget.hpp"
@@ -85,11 +86,11 @@ void TIndicator::FeedPoint(std::int32_t Channel, const TDPoint& P, detail::TDraw
   // Draw, which shows every visible channel.
   if (FState->Triggered.On) {
     if (Channel == 0) {
-      FeedTriggered(P);
+      detail::TTriggeredFeed::Feed(*this, P);
     } else {
-      FeedTriggeredChannel(Channel, P);
+      detail::TTriggeredFeed::FeedChannel(*this, Channel, P);
     }
-    if (FState->Triggered.Feeding == 0) EndFeedCall();
+    if (FState->Triggered.Feeding == 0) detail::TTriggeredFeed::EndCall(*this);
     return;
   }
   if (FSettings.StoreData) StoreFedPoint(Channel, P);
@@ -246,7 +247,7 @@ void TIndicator::FeedBatch(std::int32_t Channel, std::size_t Count, TGet Get) {
     }
     detail::TBatchSegments::Defer(*this, Channel, false);
   }
-  if (FState->Triggered.Feeding == 0) EndFeedCall();
+  if (FState->Triggered.Feeding == 0) detail::TTriggeredFeed::EndCall(*this);
 }
 
 void TIndicator::AddPoints(std::span<const TDPoint> Points) {

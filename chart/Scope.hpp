@@ -55,6 +55,7 @@ class TCursorsItem;
 class TBandItem;
 class TLegendItem;
 struct TBatchSegments;
+struct TTriggeredFeed;
 struct TDrawTarget;
 enum class TDrawMode : std::uint8_t;
 struct TGesture;
@@ -1158,30 +1159,17 @@ private:
   std::unique_ptr<TGraphPlines> FPlines;
 
   /// (TriggeredDisplay.cpp) The trigger and what the display shows of it
-  /// are the panel state's (detail/TriggeredState.hpp).
+  /// are the panel state's (detail/TriggeredState.hpp), the road of a fed
+  /// point while it is on detail::TTriggeredFeed's.
+  friend struct detail::TTriggeredFeed;
   /// The trigger's events wired to the panel's.
   void WireTrigger();
-  /// AddPoint while the trigger is on.
-  void FeedTriggered(const TDPoint& P);
-  /// Feeds the trigger one sample of its source.
-  void FeedTriggerSource(const TDPoint& P);
-  /// A feed call ends: shows the newest waiting sweep that is ready.
-  void EndFeedCall();
   /// A drain of the feed queues (TFeedQueues) is one feed call of every
   /// channel it feeds; its end is a frame's.
   friend class TFeedQueues;
   void BeginDrain();
   /// Shown: false when the drain threw.
   void EndDrain(bool Show);
-  /// Shows the newest waiting sweep that every channel has reached, or that
-  /// has waited long enough.
-  void ShowPendingSweep();
-  /// The earliest time the visible channels still waited for have reached.
-  double ReachedTime() const;
-  /// Stops waiting for the channels short of Time until they are fed again.
-  void GiveUpBefore(double Time);
-  /// The sweep and auto widths the trigger takes, from the window when 0.
-  void SyncTriggerWidths();
   void RaisePanelEvent(const TNotifyEvent& Hook, TPanelEvent Event);
   /// Assign's share of the trigger and cursor settings.
   void AssignTriggerAndCursors(const TIndicator& Source);
@@ -1261,9 +1249,6 @@ private:
   /// A skipped point's segment: where it lies inside the graphic area only
   /// the pen moves, as DrawLine would leave it; elsewhere it is drawn.
   void SkipLine(const detail::TDrawTarget& T, const TPoint& P1, const TPoint& P2);
-  /// A point of a channel other than 0 while the trigger is on: stored (and
-  /// autoscaled) for the sweep's Draw (Channels.cpp).
-  void FeedTriggeredChannel(std::int32_t Channel, const TDPoint& P);
   /// Every visible channel's stored points, channel 0 first (Channels.cpp).
   void DrawChannels();
   /// Grows one channel's store, or every channel's, once for Count more points.

@@ -6,7 +6,7 @@
 // Contents
 //   1. Wiring and events
 //   2. Settings
-//   3. Feeding: FeedTriggered, ShowPendingSweep
+//   3. Feeding: the range widening and the channels' times (TriggeredFeed.cpp has the rest)
 //   4. Markers
 #include <algorithm>
 #include <cmath>
@@ -18,6 +18,7 @@
 
 #include "chart/Scope.hpp"
 #include "chart/detail/PanelState.hpp"
+#include "chart/detail/TriggeredFeed.hpp"
 #include "chart/detail/Channels.hpp"
 #include "chart/detail/TriggeredRange.hpp"
 #include "chart/detail/WaitingSweeps.hpp"
@@ -39,6 +40,7 @@ TColor TIndicator::TriggerColor() const { return FState->Triggered.Color; }
 const TTrigger& TIndicator::Trigger() const { return FState->Triggered.Trigger; }
 const std::optional<TSweep>& TIndicator::ShownSweep() const { return FState->Triggered.Shown; }
 void TIndicator::BeginDrain() { ++FState->Triggered.Feeding; }
+void TIndicator::EndDrain(bool Show) { detail::TTriggeredFeed::EndDrain(*this, Show); }
 
 // ================================================== wiring and events
 
@@ -89,7 +91,7 @@ void TIndicator::FSetTriggerOn(bool Value) {
     }
     // Sweeps start from the points fed from now on.
     FState->Triggered.Trigger.Reset();
-    SyncTriggerWidths();
+    detail::TTriggeredFeed::Sync(*this);
     UpdateOwnerView();
     RaisePanelEvent(OnArmed, peArmed);
     return;
@@ -124,13 +126,13 @@ void TIndicator::FSetTriggerHoldoff(double Value) { FState->Triggered.Trigger.Se
 void TIndicator::FSetTriggerAutoTimeout(double Value) {
   if (!(Value >= 0) || !std::isfinite(Value)) return;
   FState->Triggered.AutoTimeout = Value;
-  SyncTriggerWidths();
+  detail::TTriggeredFeed::Sync(*this);
 }
 
 void TIndicator::FSetSweepWidth(double Value) {
   if (!(Value >= 0) || !std::isfinite(Value)) return;
   FState->Triggered.SweepWidth = Value;
-  SyncTriggerWidths();
+  detail::TTriggeredFeed::Sync(*this);
 }
 
 void TIndicator::FSetTriggerColor(TColor Value) {
@@ -147,13 +149,6 @@ void TIndicator::ArmTrigger() {
   if (WasArmed) RaisePanelEvent(OnArmed, peArmed);
 }
 
-void TIndicator::SyncTriggerWidths() {
-  const double Window = FSettings.Orientation == doLeftToRight ? FView.Extent[0] : FView.Extent[1];
-  const double Sweep = FState->Triggered.SweepWidth > 0 ? FState->Triggered.SweepWidth : Window;
-  if (Sweep != FState->Triggered.Trigger.SweepWidth()) FState->Triggered.Trigger.SetSweepWidth(Sweep);
-  const double Auto = FState->Triggered.AutoTimeout > 0 ? FState->Triggered.AutoTimeout : Sweep;
-  if (Auto != FState->Triggered.Trigger.AutoTimeout()) FState->Triggered.Trigger.SetAutoTimeout(Auto);
-}
 
 // ============================================================= feeding
 
@@ -175,33 +170,7 @@ void detail::WidenTriggeredRange(TIndicator& Panel, const TDPoint& P) {
   }
 }
 
-void TIndicator::FeedTriggerSource(const TDPoint& P) {
-  const int Axis = FSettings.Orientation == doLeftToRight ? 0 : 1;
-  // A zoom along the time axis changes a window-wide sweep from the next on.
-  if (FState->Triggered.SweepWidth == 0 || FState->Triggered.AutoTimeout == 0) SyncTriggerWidths();
-  FState->Triggered.Waiting.NoteSourceFed();
-  FState->Triggered.Trigger.Feed(P[Axis], P[1 - Axis]);
-}
 
-void TIndicator::FeedTriggered(const TDPoint& P) {
-  StoreFedPoint(P);
-  const int Axis = FSettings.Orientation == doLeftToRight ? 0 : 1;
-  detail::WidenTriggeredRange(*this, P);
-  // The source's values trigger. A source the panel does not have gets
-  // channel 0's time with no value, so that auto mode still runs free.
-  if (FState->Triggered.Trigger.Source() == 0) {
-    FeedTriggerSource(P);
-  } else if (FState->Triggered.Trigger.Source() >= ChannelCount()) {
-    TDPoint Gap = P;
-    Gap[1 - Axis] = std::numeric_limits<double>::quiet_NaN();
-    FeedTriggerSource(Gap);
-  }
-  detail::TChannel& Ch = ChannelAt(0);
-  Ch.FirstPoint = false;
-  Ch.LastPoint = P;
-  NoteTriggeredTime(Ch, P[Axis]);
-  detail::Advance(FLive, 0, P);
-}
 
 void detail::NoteTriggeredTime(TChannel& Ch, double Time) {
   if (!std::isfinite(Time)) return;
@@ -209,67 +178,9 @@ void detail::NoteTriggeredTime(TChannel& Ch, double Time) {
   Ch.Stopped = false;
 }
 
-void TIndicator::EndFeedCall() {
-  FState->Triggered.Waiting.EndCall();
-  ShowPendingSweep();
-}
 
-void TIndicator::EndDrain(bool Show) {
-  --FState->Triggered.Feeding;
-  if (FState->Triggered.Feeding != 0 || !Show) return;
-  FState->Triggered.Waiting.EndDrain();
-  ShowPendingSweep();
-}
 
-double TIndicator::ReachedTime() const {
-  // One not fed since the trigger went on has reached nothing yet; a hidden
-  // channel shows nothing to wait for.
-  double Reached = std::numeric_limits<double>::infinity();
-  for (std::int32_t K = 0; K < ChannelCount(); ++K) {
-    const detail::TChannel& Ch = ChannelAt(K);
-    if (!Ch.Visible || Ch.Stopped) continue;
-    Reached = std::isfinite(Ch.LastTime) ? std::min(Reached, Ch.LastTime) : -std::numeric_limits<double>::infinity();
-  }
-  return Reached;
-}
 
-void TIndicator::GiveUpBefore(double Time) {
-  for (std::int32_t K = 0; K < ChannelCount(); ++K) {
-    detail::TChannel& Ch = ChannelAt(K);
-    if (!(Ch.LastTime >= Time)) Ch.Stopped = true;
-  }
-}
 
-void TIndicator::ShowPendingSweep() {
-  if (FState->Triggered.Waiting.Empty()) return;
-  // A handler may have switched the display off meanwhile.
-  if (!FState->Triggered.On) {
-    FState->Triggered.Waiting.Clear();
-    return;
-  }
-  const std::optional<TSweep> Ready =
-      FState->Triggered.Waiting.Take([this] { return ReachedTime(); }, [this](double Time) { GiveUpBefore(Time); });
-  if (!Ready) return;
-  const TSweep S = *Ready;
-  FState->Triggered.Shown = S;
-  const double Width = S.Right - S.Left;
-  const bool Usable = std::isnormal(Width) && Width > 0;
-  if (FSettings.Orientation == doLeftToRight) {
-    FView.Origin[0] = S.Left;
-    if (Usable && Width != FView.Extent[0]) {
-      FView.Extent[0] = Width;
-      SetBounds(FView.Bounds);
-    }
-  } else {
-    // Time runs up the window: the sweep's end at the top.
-    FView.Origin[1] = S.Right;
-    if (Usable && Width != FView.Extent[1]) {
-      FView.Extent[1] = Width;
-      SetBounds(FView.Bounds);
-    }
-  }
-  Draw();
-  RaisePanelEvent(OnSweepShown, peSweepShown);
-}
 
 }  // namespace quorvadel
