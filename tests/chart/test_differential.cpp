@@ -271,11 +271,11 @@ TEST_P(Differential, StreamsAgreeWithEveryPathOff) {
 
 INSTANTIATE_TEST_SUITE_P(Shards, Differential, ::testing::Range(0, Shards));
 
-// One seed from QUORVADEL_DIFF_SEED; skipped without it.
+// One seed from QUORVADEL_DIFF_SEED (a failure's reproduction), or else
+// the first stream of the default run: the replay goes the same road.
 TEST(DifferentialReplay, Seed) {
   const auto Seed = EnvNumber("QUORVADEL_DIFF_SEED");
-  if (!Seed) GTEST_SKIP() << "set QUORVADEL_DIFF_SEED to replay one stream";
-  Check(*Seed);
+  Check(Seed ? *Seed : StreamSeed(0));
 }
 
 // Differences the tester found in the default paths, now mended; the
