@@ -65,15 +65,6 @@ void TIndicator::FSetLegend(bool Value) {
   UpdateOwnerView();
 }
 
-// The area a slide moves: the graphic area up to the frame on every side.
-namespace {
-
-TRect ScrolledArea(const TRect& B, std::int32_t ML, std::int32_t MT, std::int32_t MR, std::int32_t MB) {
-  return Rect(SaturateInt32(std::int64_t{B.Left} + ML + 1), SaturateInt32(std::int64_t{B.Top} + MT + 1),
-              SaturateInt32(std::int64_t{B.Right} - MR), SaturateInt32(std::int64_t{B.Bottom} - MB));
-}
-
-}  // namespace
 
 TRect TIndicator::LegendRect() const { return FState->Legend.Box(); }
 
@@ -94,7 +85,9 @@ void detail::TLegendItem::Draw(TIndicator& Panel, const TDrawTarget& Target) con
     Widths.push_back(C.TextWidth(Panel.ChannelAt(K).Name));
     Height = std::max(Height, C.TextHeight(Panel.ChannelAt(K).Name.empty() ? std::string("X") : Panel.ChannelAt(K).Name));
   }
-  const TRect Area = ScrolledArea(View.Bounds, View.MarginStart[0], View.MarginStart[1], View.MarginEnd[0], View.MarginEnd[1]);
+  // The area a slide moves: the graphic area up to the frame on every side.
+  const TView::TFrameBox F = View.Frame();
+  const TRect Area = Rect(SaturateInt32(F.Left + 1), SaturateInt32(F.Top + 1), SaturateInt32(F.Right), SaturateInt32(F.Bottom));
   auto Layout = std::make_unique<detail::TLegendLayout>(detail::LayoutLegend(Area, Panel.FSettings.Orientation, Widths, Height));
   if (Layout->Entries.empty()) return;
 

@@ -46,10 +46,8 @@ void TMarks::Draw(TIndicator& Panel, const TDrawTarget& Target) const {
   // 1. At 1 the pen keeps the width it has, as it always did.
   if (Panel.FPixelRatio != 1) C.Pen().Width = 1;
   C.Font().SetColor(Color);
-  const std::int64_t Left = std::int64_t{View.Bounds.Left} + View.MarginStart[0];
-  const std::int64_t Top = std::int64_t{View.Bounds.Top} + View.MarginStart[1];
-  const std::int64_t Right = std::int64_t{View.Bounds.Right} - View.MarginEnd[0];
-  const std::int64_t Bottom = std::int64_t{View.Bounds.Bottom} - View.MarginEnd[1];
+  const TView::TFrameBox F = View.Frame();
+  const std::int64_t Left = F.Left, Top = F.Top, Right = F.Right, Bottom = F.Bottom;
   // A caption is skipped when it would reach the previous mark's line.
   std::int64_t LastX = -1000;
   static const std::string NoText;

@@ -125,11 +125,8 @@ void TIndicator::RestoreMarginInk() {
 void TIndicator::NoteTextInk(const TRect& Ink) {
   if (Ink.Left >= Ink.Right || Ink.Top >= Ink.Bottom) return;
   // Inside the frame, Draw's fill repaints it anyway.
-  const std::int64_t FL = std::int64_t{FView.Bounds.Left} + FView.MarginStart[0];
-  const std::int64_t FT = std::int64_t{FView.Bounds.Top} + FView.MarginStart[1];
-  const std::int64_t FR = std::int64_t{FView.Bounds.Right} - FView.MarginEnd[0] + 1;
-  const std::int64_t FB = std::int64_t{FView.Bounds.Bottom} - FView.MarginEnd[1] + 1;
-  if (Ink.Left >= FL && Ink.Top >= FT && Ink.Right <= FR && Ink.Bottom <= FB) return;
+  const detail::TView::TFrameBox F = FView.Frame();
+  if (Ink.Left >= F.Left && Ink.Top >= F.Top && Ink.Right <= F.Right + 1 && Ink.Bottom <= F.Bottom + 1) return;
   FState->MarginInk.push_back(Ink);
 }
 
@@ -165,18 +162,15 @@ TRect TIndicator::DrawStaticLayers() {
   C.Brush().Style = bsSolid;
   // The frame's outline lies one pixel outside the graphic area on every
   // side; its inside is exactly the graphic area.
-  const std::int64_t FrameLeft = std::int64_t{FView.Bounds.Left} + FView.MarginStart[0];
-  const std::int64_t FrameTop = std::int64_t{FView.Bounds.Top} + FView.MarginStart[1];
-  const TRect Frame{SaturateInt32(FrameLeft), SaturateInt32(FrameTop),
-                    SaturateInt32(std::int64_t{FView.Bounds.Right} - FView.MarginEnd[0] + 1),
-                    SaturateInt32(std::int64_t{FView.Bounds.Bottom} - FView.MarginEnd[1] + 1)};
+  const detail::TView::TFrameBox F = FView.Frame();
+  const TRect Frame{SaturateInt32(F.Left), SaturateInt32(F.Top), SaturateInt32(F.Right + 1), SaturateInt32(F.Bottom + 1)};
   // Inside the frame the owner's fill already left the panel's background:
   // then only the outline is drawn, so each pixel is filled once.
   if (FillUntouched(Frame)) C.Brush().Style = bsClear;
   C.Rectangle(Frame.Left, Frame.Top, Frame.Right, Frame.Bottom);
   C.Brush().Style = bsClear;
   AssignScaledFont(C, *FSettings.Font);
-  if (!FSettings.Caption.empty()) NoteTextInk(C.TextOut(SaturateInt32(FrameLeft), SaturateInt32(std::int64_t{FView.Bounds.Top} + Px(2)), FSettings.Caption));
+  if (!FSettings.Caption.empty()) NoteTextInk(C.TextOut(SaturateInt32(F.Left), SaturateInt32(std::int64_t{FView.Bounds.Top} + Px(2)), FSettings.Caption));
   detail::DrawItems(FState->UnderTraces(), *this, TraceTarget(0, C));
   return Frame;
 }

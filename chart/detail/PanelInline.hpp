@@ -23,10 +23,8 @@ inline detail::TDrawTarget TIndicator::TraceTarget(std::int32_t Channel, TCanvas
   // Shrunk by the pen width so that a wide pen stays off the frame; built
   // from the bounds, not from the graphic area.
   const std::int64_t W = T.PenWidth;
-  T.Clip = {std::int64_t{FView.Bounds.Left} + FView.MarginStart[0] + W,
-            std::int64_t{FView.Bounds.Top} + FView.MarginStart[1] + W,
-            std::int64_t{FView.Bounds.Right} - FView.MarginEnd[0] - W + 1,
-            std::int64_t{FView.Bounds.Bottom} - FView.MarginEnd[1] - W};
+  const detail::TView::TFrameBox F = FView.Frame();
+  T.Clip = {F.Left + W, F.Top + W, F.Right - W + 1, F.Bottom - W};
   T.Mode = Mode;
   if (T.OnLayer()) T.LayerRight = FState->ScrollLayer->Area().Right;
   return T;
@@ -51,5 +49,21 @@ inline detail::TFeedRules TIndicator::FeedRules() const {
   if (R.Slide && R.Axis == detail::AxisX) R.Reach = LiveReach();
   return R;
 }
+
+namespace detail {
+
+/// Moves the value edge W names (detail::Widening) to V on axis Value,
+/// through the edge's published setter.
+inline void WidenTo(TIndicator& Panel, TAxis Value, TWidening W, double V) {
+  if (W == TWidening::None) return;
+  const bool High = W == TWidening::High;
+  if (Value == AxisY) {
+    High ? Panel.FSetWorldTop(V) : Panel.FSetWorldBottom(V);
+  } else {
+    High ? Panel.FSetWorldRight(V) : Panel.FSetWorldLeft(V);
+  }
+}
+
+}  // namespace detail
 
 }  // namespace quorvadel

@@ -54,6 +54,21 @@ public:
 
   /// The window's centre along A.
   double Centre(TAxis A) const { return A == AxisX ? Origin[0] + Extent[0] / 2 : Origin[1] - Extent[1] / 2; }
+  /// Where the graphic area's frame runs: its outline's left and top
+  /// column and row, and its right and bottom ones; the graphic area lies
+  /// one pixel inside on every side. 64 bits, so the margins cannot
+  /// overflow it.
+  struct TFrameBox {
+    std::int64_t Left, Top, Right, Bottom;
+    /// The graphic area's columns and rows between the outlines.
+    std::int64_t Columns() const { return Right - Left - 1; }
+    std::int64_t Rows() const { return Bottom - Top - 1; }
+  };
+  TFrameBox Frame() const {
+    return {std::int64_t{Bounds.Left} + MarginStart[0], std::int64_t{Bounds.Top} + MarginStart[1],
+            std::int64_t{Bounds.Right} - MarginEnd[0], std::int64_t{Bounds.Bottom} - MarginEnd[1]};
+  }
+
   /// The window's far edge (right, bottom) as shown.
   double Far(TAxis A) const { return A == AxisX ? Origin[0] + Extent[0] : Origin[1] - Extent[1]; }
   /// World units from the origin towards growing pixels (exact: a
