@@ -22,10 +22,7 @@ void TCursorsItem::Draw(TIndicator& Panel, const TDrawTarget& Target) const {
   const TView& View = Panel.FView;
   const TRect& G = View.Graphic;
   if (G.Left >= G.Right || G.Top >= G.Bottom) return;
-  C.Pen().Color = Color;
-  C.Pen().Style = psSolid;
-  C.Pen().Mode = pmCopy;
-  C.Pen().Width = Panel.Px(1);
+  SolidPen(C, Color, Panel.Px(1));
   for (int I = 0; I < 2; ++I) {
     const std::int32_t X = Panel.WorldToScreen(DPoint(At[I], View.Origin[1])).X;
     if (X < G.Left || X >= G.Right) continue;

@@ -119,12 +119,7 @@ void TIndicator::Widen(std::int32_t Channel, detail::TAxis Value, const TDPoint&
   const detail::TWidening Widening = detail::Widening(FView, Value, P[Value]);
   if (Widening == detail::TWidening::None) return;
   detail::TBatchSegments::Draw(*this, Channel);
-  const bool High = Widening == detail::TWidening::High;
-  if (Value == detail::AxisY) {
-    High ? FSetWorldTop(P[1]) : FSetWorldBottom(P[1]);
-  } else {
-    High ? FSetWorldRight(P[0]) : FSetWorldLeft(P[0]);
-  }
+  detail::WidenTo(*this, Value, Widening, P[Value]);
   Draw();
 }
 
@@ -266,11 +261,9 @@ void TIndicator::AddPoints(std::int32_t Channel, std::span<const TDPoint> Points
 
 std::int64_t TIndicator::SlideLength() const {
   if (FBitmapCanvas == nullptr) return 0;
-  const TRect& B = FView.Bounds;
-  const std::int64_t Columns = std::int64_t{B.Right} - B.Left - FView.MarginStart[0] - FView.MarginEnd[0] - 1;
-  const std::int64_t Rows = std::int64_t{B.Bottom} - B.Top - FView.MarginStart[1] - FView.MarginEnd[1] - 1;
-  if (Columns <= 0 || Rows <= 0) return 0;
-  return FSettings.Orientation == doLeftToRight ? Columns : Rows;
+  const detail::TView::TFrameBox F = FView.Frame();
+  if (F.Columns() <= 0 || F.Rows() <= 0) return 0;
+  return FSettings.Orientation == doLeftToRight ? F.Columns() : F.Rows();
 }
 
 void TIndicator::SkipLine(const detail::TDrawTarget& T, const TPoint& P1, const TPoint& P2) {
@@ -336,13 +329,7 @@ void TIndicator::Slide(double Distance, detail::TDrawMode Mode) {
   // Beyond the pixel count's range: the largest scroll clears the picture
   // and the origin takes the rest, so the window still follows the data.
   Scroll(MaxPixels, Mode);
-  FView.Origin[Axis] = LiveOrigin(FView.Origin[Axis] + (N - MaxPixels) / FView.Scale[Axis]);
-}
-
-double TIndicator::FirstPointOrigin(double Y) const { return detail::FirstPointOrigin(FView, Y); }
-
-double TIndicator::LiveOrigin(double Wanted) const {
-  return detail::LiveOrigin(FView, FSettings.Orientation == doLeftToRight ? detail::AxisX : detail::AxisY, Wanted);
+  FView.Origin[Axis] = detail::LiveOrigin(FView, Axis, FView.Origin[Axis] + (N - MaxPixels) / FView.Scale[Axis]);
 }
 
 void TIndicator::SlideScreen(std::int32_t Pixels) { Scroll(Pixels, detail::TDrawMode::Paint); }
@@ -364,10 +351,11 @@ void TIndicator::Scroll(std::int32_t Pixels, detail::TDrawMode Mode) {
   // The picture moves by at most the whole area: a larger count only clears
   // it, and the frame and margins stay untouched.
   TStrip S;
-  S.X = std::int64_t{B.Left} + FView.MarginStart[0] + 1;
-  S.Y = std::int64_t{B.Top} + FView.MarginStart[1] + 1;
-  S.Columns = std::int64_t{B.Right} - B.Left - FView.MarginStart[0] - FView.MarginEnd[0] - 1;
-  S.Rows = std::int64_t{B.Bottom} - B.Top - FView.MarginStart[1] - FView.MarginEnd[1] - 1;
+  const detail::TView::TFrameBox F = FView.Frame();
+  S.X = F.Left + 1;
+  S.Y = F.Top + 1;
+  S.Columns = F.Columns();
+  S.Rows = F.Rows();
   S.Paint = FBitmapCanvas != nullptr && S.Columns > 0 && S.Rows > 0;
   const bool LeftToRight = FSettings.Orientation == doLeftToRight;
   S.W = std::min<std::int64_t>(Pixels, LeftToRight ? S.Columns : S.Rows);

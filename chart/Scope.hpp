@@ -1093,11 +1093,6 @@ private:
   detail::TFeedRules FeedRules() const;
   /// Raises OnFollowChanged if FollowsLiveEdge() changed since the last check.
   void CheckFollowing();
-  /// The origin Wanted along the time axis, held where the window's far edge
-  /// is still finite.
-  double LiveOrigin(double Wanted) const;
-  /// Top to bottom: the origin just above a first point at Y.
-  double FirstPointOrigin(double Y) const;
   /// Px(5) / ScaleX(): how far past the window's edge the last point may lie
   /// and the window still follow it (the quotient kept for its inputs).
   double LiveReach() const;

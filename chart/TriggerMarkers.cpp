@@ -21,10 +21,7 @@ void TTriggerMarkers::Draw(TIndicator& Panel, const TDrawTarget& Target) const {
   const TView& View = Panel.FView;
   const TRect& G = View.Graphic;
   if (G.Left >= G.Right || G.Top >= G.Bottom) return;
-  C.Pen().Color = Panel.FState->Triggered.Color;
-  C.Pen().Style = psSolid;
-  C.Pen().Mode = pmCopy;
-  C.Pen().Width = Panel.Px(1);
+  SolidPen(C, Panel.FState->Triggered.Color, Panel.Px(1));
   const std::int32_t Len = std::min({Panel.Px(TickLength), G.Right - G.Left, G.Bottom - G.Top});
   auto Row = [&](std::int32_t Y) {
     if (Y < G.Top || Y >= G.Bottom) return;

@@ -152,23 +152,6 @@ void TIndicator::ArmTrigger() {
 
 // ============================================================= feeding
 
-void detail::WidenTriggeredRange(TIndicator& Panel, const TDPoint& P) {
-  const int ValueAxis = Panel.Orientation() == doLeftToRight ? 1 : 0;
-  if (!Panel.AutoScale() || !std::isfinite(P[ValueAxis])) return;
-  if (ValueAxis == 1) {
-    if (P[1] > Panel.WorldTop()) {
-      Panel.FSetWorldTop(P[1]);
-    } else if (P[1] < Panel.WorldBottom()) {
-      Panel.FSetWorldBottom(P[1]);
-    }
-  } else {
-    if (P[0] > Panel.WorldRight()) {
-      Panel.FSetWorldRight(P[0]);
-    } else if (P[0] < Panel.WorldLeft()) {
-      Panel.FSetWorldLeft(P[0]);
-    }
-  }
-}
 
 
 

@@ -12,6 +12,13 @@
 
 namespace quorvadel::detail {
 
+// As the live feed widens the value range (AutoScale), by the same rule.
+void TTriggeredFeed::Widen(TIndicator& Panel, const TDPoint& P) {
+  const TAxis Value = Panel.FSettings.Orientation == doLeftToRight ? AxisY : AxisX;
+  if (!Panel.FSettings.AutoScale || !std::isfinite(P[Value])) return;
+  WidenTo(Panel, Value, Widening(Panel.FView, Value, P[Value]), P[Value]);
+}
+
 void TTriggeredFeed::Sync(TIndicator& Panel) {
   const double Window = Panel.FSettings.Orientation == doLeftToRight ? Panel.FView.Extent[0] : Panel.FView.Extent[1];
   const double Sweep = Panel.FState->Triggered.SweepWidth > 0 ? Panel.FState->Triggered.SweepWidth : Window;
@@ -31,7 +38,7 @@ void TTriggeredFeed::FeedSource(TIndicator& Panel, const TDPoint& P) {
 void TTriggeredFeed::Feed(TIndicator& Panel, const TDPoint& P) {
   Panel.StoreFedPoint(P);
   const int Axis = Panel.FSettings.Orientation == doLeftToRight ? 0 : 1;
-  WidenTriggeredRange(Panel, P);
+  Widen(Panel, P);
   // The source's values trigger. A source the panel does not have gets
   // channel 0's time with no value, so that auto mode still runs free.
   if (Panel.FState->Triggered.Trigger.Source() == 0) {
@@ -115,7 +122,7 @@ void TTriggeredFeed::FeedChannel(TIndicator& Panel, std::int32_t Channel, const 
   TChannel& Ch = Panel.ChannelAt(Channel);
   Panel.StoreFedPoint(Channel, P);
   // A hidden channel does not widen the value range.
-  if (Ch.Visible) WidenTriggeredRange(Panel, P);
+  if (Ch.Visible) Widen(Panel, P);
   const int ValueAxis = Panel.FSettings.Orientation == doLeftToRight ? 1 : 0;
   Ch.FirstPoint = false;
   Ch.LastPoint = P;

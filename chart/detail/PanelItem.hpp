@@ -26,6 +26,15 @@ public:
   virtual void Draw(TIndicator& Panel, const TDrawTarget& Target) const = 0;
 };
 
+/// A solid pen in copy mode, Width bitmap pixels wide: the markers' and the
+/// cursors' lines.
+inline void SolidPen(TCanvas& C, TColor Color, std::int32_t Width) {
+  C.Pen().Color = Color;
+  C.Pen().Style = psSolid;
+  C.Pen().Mode = pmCopy;
+  C.Pen().Width = Width;
+}
+
 /// Draws Items in order.
 template <std::size_t N>
 void DrawItems(const std::array<const TPanelItem*, N>& Items, TIndicator& Panel, const TDrawTarget& Target) {

@@ -14,6 +14,9 @@ struct TTriggeredFeed {
   /// AddPoint of channel 0, and of any other channel.
   static void Feed(TIndicator& Panel, const TDPoint& P);
   static void FeedChannel(TIndicator& Panel, std::int32_t Channel, const TDPoint& P);
+  /// A fed point widens the value range as the live view does (AutoScale);
+  /// the shown sweep is drawn again on the new scale.
+  static void Widen(TIndicator& Panel, const TDPoint& P);
   /// Feeds the trigger one sample of its source.
   static void FeedSource(TIndicator& Panel, const TDPoint& P);
   /// A feed call ends, or a drain of the feed queues (Show: false when the
