@@ -26,7 +26,7 @@ bool SameBits(const double* A, const TDPoint& P) {
 void TBatchSegments::Defer(TIndicator& P, std::int32_t Channel, bool On) {
   // A handler run during the batch may have taken the channel away.
   if (Channel >= P.ChannelCount()) return;
-  TChannel& Ch = P.ChannelAt(Channel);
+  TChannel& Ch = TStores::ChannelAt(P, Channel);
   if (On) {
     // Off, every segment is drawn as it comes, as AddPoint draws it.
     if (!P.FastPaths().DeferredSegments) return;
@@ -49,8 +49,8 @@ bool TBatchSegments::StoredTail(TIndicator& P, std::int32_t Channel, const TChan
   // Pending, with one point stored since: StoreFedPoint stored P, and a
   // drop on its way would have drawn what was pending.
   if (Ch.DeferredInStore > 0) return Ch.DeferredStoreLag == 1;
-  if (!P.FSettings.StoreData || (P.ChannelAt(0).Index && P.ChannelAt(0).Index->ReferencePaths)) return false;
-  const TPline& S = P.StoreOf(Channel);
+  if (!P.FSettings.StoreData || (TStores::ChannelAt(P, 0).Index && TStores::ChannelAt(P, 0).Index->ReferencePaths)) return false;
+  const TPline& S = TStores::StoreOf(P, Channel);
   const std::int32_t N = S.Count();
   // The store ends with the pending segments' vertices and P: the point
   // before P is the channel's last one.
@@ -59,17 +59,17 @@ bool TBatchSegments::StoredTail(TIndicator& P, std::int32_t Channel, const TChan
 }
 
 void TBatchSegments::DrawStored(TIndicator& P, std::int32_t Channel) {
-  TChannel& Ch = P.ChannelAt(Channel);
+  TChannel& Ch = TStores::ChannelAt(P, Channel);
   const std::int32_t Pending = std::exchange(Ch.DeferredInStore, 0);
   const std::int32_t Lag = std::exchange(Ch.DeferredStoreLag, 0);
-  const TPline& S = P.StoreOf(Channel);
+  const TPline& S = TStores::StoreOf(P, Channel);
   const std::int32_t Last = S.Count() - 1 - Lag;
   if (Last - Pending >= 0) DrawPending(P, Channel, S, Last - Pending, Last, true);
 }
 
 void TBatchSegments::Draw(TIndicator& P, std::int32_t Channel) {
   if (Channel >= P.ChannelCount()) return;
-  TChannel& Ch = P.ChannelAt(Channel);
+  TChannel& Ch = TStores::ChannelAt(P, Channel);
   if (Ch.DeferredInStore > 0) DrawStored(P, Channel);
   if (!Ch.Deferred || Ch.Deferred->Count() == 0) return;
   DrawPending(P, Channel, *Ch.Deferred, 0, Ch.Deferred->Count() - 1, false);
@@ -81,9 +81,9 @@ void TBatchSegments::Draw(TIndicator& P, std::int32_t Channel) {
 void TBatchSegments::DrawPending(TIndicator& P, std::int32_t Channel, const TPline& Line, std::int32_t First,
                                  std::int32_t Last, bool Stored) {
   if (P.FBitmapCanvas == nullptr || Last <= First) return;
-  const TChannel& Ch = P.ChannelAt(Channel);
-  TIndicator::TScrollDrawing OnLayer(P);
-  const TDrawTarget T = P.TraceTarget(Channel, OnLayer.Canvas());
+  const TChannel& Ch = TStores::ChannelAt(P, Channel);
+  detail::TScrollDrawing OnLayer(P);
+  const TDrawTarget T = TFeedRoad::TraceTarget(P, Channel, OnLayer.Canvas());
   TCanvas& C = *T.Canvas;
   C.Pen().Color = Ch.Color;
   C.Pen().Width = T.PenWidth;
@@ -92,7 +92,7 @@ void TBatchSegments::DrawPending(TIndicator& P, std::int32_t Channel, const TPli
     const double* A = Line.GetReference(K - 1);
     const double* Z = Line.GetReference(K);
     Drawn = IsFinite(A) && IsFinite(Z) &&
-            P.DrawLineOn(T, P.WorldToScreen(DPoint(A[0], A[1])), P.WorldToScreen(DPoint(Z[0], Z[1])));
+            detail::DrawLine(T, P.WorldToScreen(DPoint(A[0], A[1])), P.WorldToScreen(DPoint(Z[0], Z[1])));
   };
   // Short runs (a slide every point or two) gain nothing from the
   // reduction and would pay for the last segment twice.
@@ -101,7 +101,7 @@ void TBatchSegments::DrawPending(TIndicator& P, std::int32_t Channel, const TPli
     // extremes (from the store's summary where it has one); then the pen as
     // the one-by-one feed leaves it, where the last segment DrawLine drew
     // put it (drawing that one again changes no pixel).
-    const TStoreIndex* Index = Stored ? P.StoreIndexOf(&Line) : nullptr;
+    const TStoreIndex* Index = Stored ? TStores::StoreIndexOf(P, &Line) : nullptr;
     const int Axis = P.FSettings.Orientation == doLeftToRight ? 0 : 1;
     const TRuns Runs = Index != nullptr ? TRuns{Index->Descents(Axis), Index->RunsKnown(Axis)} : TRuns{};
     const TPoint Before = C.PenPos();

@@ -23,6 +23,11 @@
 
 namespace quorvadel {
 
+using detail::TFeedRoad;
+using detail::TPainting;
+using detail::TStores;
+using detail::TTriggeredFeed;
+
 // ========================================== default names and colours
 
 TColor detail::DefaultChannelColor(std::int32_t Index) {
@@ -37,16 +42,16 @@ std::string detail::DefaultChannelName(std::int32_t Index) { return "Channel " +
 
 // ================================================ count, AddChannel
 
-TColor TIndicator::GraphicColor() const { return ChannelAt(0).Color; }
-std::int32_t TIndicator::GraphicWidth() const { return ChannelAt(0).Width; }
-TDrawType TIndicator::DrawType() const { return ChannelAt(0).DrawType; }
+TColor TIndicator::GraphicColor() const { return detail::TStores::ChannelAt(*this, 0).Color; }
+std::int32_t TIndicator::GraphicWidth() const { return detail::TStores::ChannelAt(*this, 0).Width; }
+TDrawType TIndicator::DrawType() const { return detail::TStores::ChannelAt(*this, 0).DrawType; }
 
 std::int32_t TIndicator::ChannelCount() const { return static_cast<std::int32_t>(FChannels.size()); }
 
-void TIndicator::CheckChannel(std::int32_t Channel, const char* Where) const {
-  if (Channel < 0 || Channel >= ChannelCount())
+void detail::TStores::CheckChannel(const TIndicator& Panel, std::int32_t Channel, const char* Where) {
+  if (Channel < 0 || Channel >= Panel.ChannelCount())
     throw Exception(std::string("TIndicator.") + Where + ": channel " + std::to_string(Channel) +
-                    " out of range 0.." + std::to_string(ChannelCount() - 1));
+                    " out of range 0.." + std::to_string(Panel.ChannelCount() - 1));
 }
 
 std::int32_t TIndicator::AddChannel(const std::string& Name, TColor Color) {
@@ -56,7 +61,7 @@ std::int32_t TIndicator::AddChannel(const std::string& Name, TColor Color) {
   Ch->Name = Name;
   Ch->Color = Color;
   Ch->Width = GraphicWidth();
-  Ch->DrawType = ChannelAt(0).DrawType;
+  Ch->DrawType = TStores::ChannelAt(*this, 0).DrawType;
   FChannels.push_back(std::move(Ch));
   UpdateOwnerView();
   return ChannelCount() - 1;
@@ -80,99 +85,99 @@ void TIndicator::FSetChannelCount(std::int32_t Value) {
   if (Lock) FScope->EndUpdate();
 }
 
-void TIndicator::AssignChannels(const TIndicator& Source) {
-  FSetChannelCount(Source.ChannelCount());
-  for (std::int32_t K = 0; K < ChannelCount(); ++K) {
-    SetChannelName(K, Source.ChannelName(K));
-    SetChannelColor(K, Source.ChannelColor(K));
-    SetChannelWidth(K, Source.ChannelWidth(K));
-    SetChannelDrawType(K, Source.ChannelDrawType(K));
-    SetChannelVisible(K, Source.ChannelVisible(K));
+void detail::TStores::AssignChannels(TIndicator& Panel, const TIndicator& Source) {
+  Panel.FSetChannelCount(Source.ChannelCount());
+  for (std::int32_t K = 0; K < Panel.ChannelCount(); ++K) {
+    Panel.SetChannelName(K, Source.ChannelName(K));
+    Panel.SetChannelColor(K, Source.ChannelColor(K));
+    Panel.SetChannelWidth(K, Source.ChannelWidth(K));
+    Panel.SetChannelDrawType(K, Source.ChannelDrawType(K));
+    Panel.SetChannelVisible(K, Source.ChannelVisible(K));
   }
 }
 
 // =========================================== appearance and stores
 
 const std::string& TIndicator::ChannelName(std::int32_t Channel) const {
-  CheckChannel(Channel, "ChannelName");
-  return ChannelAt(Channel).Name;
+  TStores::CheckChannel(*this, Channel, "ChannelName");
+  return TStores::ChannelAt(*this, Channel).Name;
 }
 
 void TIndicator::SetChannelName(std::int32_t Channel, const std::string& Value) {
-  CheckChannel(Channel, "SetChannelName");
-  if (ChannelAt(Channel).Name == Value) return;
-  ChannelAt(Channel).Name = Value;
+  TStores::CheckChannel(*this, Channel, "SetChannelName");
+  if (TStores::ChannelAt(*this, Channel).Name == Value) return;
+  TStores::ChannelAt(*this, Channel).Name = Value;
   if (FSettings.Legend) UpdateOwnerView();
 }
 
 TColor TIndicator::ChannelColor(std::int32_t Channel) const {
-  CheckChannel(Channel, "ChannelColor");
-  return ChannelAt(Channel).Color;
+  TStores::CheckChannel(*this, Channel, "ChannelColor");
+  return TStores::ChannelAt(*this, Channel).Color;
 }
 
 void TIndicator::SetChannelColor(std::int32_t Channel, TColor Value) {
-  CheckChannel(Channel, "SetChannelColor");
-  if (ChannelAt(Channel).Color == Value) return;
-  ChannelAt(Channel).Color = Value;
+  TStores::CheckChannel(*this, Channel, "SetChannelColor");
+  if (TStores::ChannelAt(*this, Channel).Color == Value) return;
+  TStores::ChannelAt(*this, Channel).Color = Value;
   UpdateOwnerView();
 }
 
 std::int32_t TIndicator::ChannelWidth(std::int32_t Channel) const {
-  CheckChannel(Channel, "ChannelWidth");
-  return ChannelAt(Channel).Width;
+  TStores::CheckChannel(*this, Channel, "ChannelWidth");
+  return TStores::ChannelAt(*this, Channel).Width;
 }
 
 void TIndicator::SetChannelWidth(std::int32_t Channel, std::int32_t Value) {
-  CheckChannel(Channel, "SetChannelWidth");
-  if (Value <= 0 || ChannelAt(Channel).Width == Value) return;
-  ChannelAt(Channel).Width = Value;
+  TStores::CheckChannel(*this, Channel, "SetChannelWidth");
+  if (Value <= 0 || TStores::ChannelAt(*this, Channel).Width == Value) return;
+  TStores::ChannelAt(*this, Channel).Width = Value;
   UpdateOwnerView();
 }
 
 TDrawType TIndicator::ChannelDrawType(std::int32_t Channel) const {
-  CheckChannel(Channel, "ChannelDrawType");
-  return ChannelAt(Channel).DrawType;
+  TStores::CheckChannel(*this, Channel, "ChannelDrawType");
+  return TStores::ChannelAt(*this, Channel).DrawType;
 }
 
 void TIndicator::SetChannelDrawType(std::int32_t Channel, TDrawType Value) {
-  CheckChannel(Channel, "SetChannelDrawType");
-  if (!IsEnumerator(Value) || ChannelAt(Channel).DrawType == Value) return;
-  ChannelAt(Channel).DrawType = Value;
+  TStores::CheckChannel(*this, Channel, "SetChannelDrawType");
+  if (!IsEnumerator(Value) || TStores::ChannelAt(*this, Channel).DrawType == Value) return;
+  TStores::ChannelAt(*this, Channel).DrawType = Value;
   UpdateOwnerView();
 }
 
 bool TIndicator::ChannelVisible(std::int32_t Channel) const {
-  CheckChannel(Channel, "ChannelVisible");
-  return ChannelAt(Channel).Visible;
+  TStores::CheckChannel(*this, Channel, "ChannelVisible");
+  return TStores::ChannelAt(*this, Channel).Visible;
 }
 
 void TIndicator::SetChannelVisible(std::int32_t Channel, bool Value) {
-  CheckChannel(Channel, "SetChannelVisible");
-  if (ChannelAt(Channel).Visible == Value) return;
-  ChannelAt(Channel).Visible = Value;
+  TStores::CheckChannel(*this, Channel, "SetChannelVisible");
+  if (TStores::ChannelAt(*this, Channel).Visible == Value) return;
+  TStores::ChannelAt(*this, Channel).Visible = Value;
   UpdateOwnerView();
 }
 
-TPline& TIndicator::StoreOf(std::int32_t Channel) { return *ChannelAt(Channel).Data; }
+TPline& detail::TStores::StoreOf(TIndicator& Panel, std::int32_t Channel) { return *TStores::ChannelAt(Panel, Channel).Data; }
 
-std::unique_ptr<detail::TStoreIndex>& TIndicator::IndexOf(std::int32_t Channel) {
-  return ChannelAt(Channel).Index;
+std::unique_ptr<detail::TStoreIndex>& detail::TStores::IndexOf(TIndicator& Panel, std::int32_t Channel) {
+  return TStores::ChannelAt(Panel, Channel).Index;
 }
 
 TPline& TIndicator::ChannelData(std::int32_t Channel) {
-  CheckChannel(Channel, "ChannelData");
-  return *ChannelAt(Channel).Data;
+  TStores::CheckChannel(*this, Channel, "ChannelData");
+  return *TStores::ChannelAt(*this, Channel).Data;
 }
 
 const TPline& TIndicator::ChannelData(std::int32_t Channel) const {
-  CheckChannel(Channel, "ChannelData");
-  return *ChannelAt(Channel).Data;
+  TStores::CheckChannel(*this, Channel, "ChannelData");
+  return *TStores::ChannelAt(*this, Channel).Data;
 }
 
-const detail::TStoreIndex* TIndicator::StoreIndexOf(const TPline* Pline) {
-  if (Pline == FChannels[0]->Data.get()) return &StoreIndex();
-  for (std::size_t K = 1; K < FChannels.size(); ++K) {
-    detail::TChannel& Ch = *FChannels[K];
+const detail::TStoreIndex* detail::TStores::StoreIndexOf(TIndicator& Panel, const TPline* Pline) {
+  if (Pline == Panel.FChannels[0]->Data.get()) return &StoreIndex(Panel);
+  for (std::size_t K = 1; K < Panel.FChannels.size(); ++K) {
+    detail::TChannel& Ch = *Panel.FChannels[K];
     if (Pline != Ch.Data.get()) continue;
     if (!Ch.Index) Ch.Index = std::make_unique<detail::TStoreIndex>();
     Ch.Index->Sync(*Ch.Data);
@@ -184,8 +189,8 @@ const detail::TStoreIndex* TIndicator::StoreIndexOf(const TPline* Pline) {
 // ======================================================== feeding
 
 void TIndicator::AddPoint(std::int32_t Channel, const TDPoint& P) {
-  CheckChannel(Channel, "AddPoint");
-  FeedPoint(Channel, P);
+  TStores::CheckChannel(*this, Channel, "AddPoint");
+  TFeedRoad::FeedPoint(*this, Channel, P);
 }
 
 void TIndicator::AddSample(double X, std::span<const double> Values) {
@@ -194,9 +199,9 @@ void TIndicator::AddSample(double X, std::span<const double> Values) {
                     std::to_string(FChannels.size()) + " channels");
   {
     const detail::TFeedingCall Call(FState->Triggered.Feeding);
-    for (std::size_t K = 0; K < Values.size(); ++K) FeedPoint(static_cast<std::int32_t>(K), DPoint(X, Values[K]));
+    for (std::size_t K = 0; K < Values.size(); ++K) TFeedRoad::FeedPoint(*this, static_cast<std::int32_t>(K), DPoint(X, Values[K]));
   }
-  if (FState->Triggered.Feeding == 0) detail::TTriggeredFeed::EndCall(*this);
+  if (FState->Triggered.Feeding == 0) TTriggeredFeed::EndCall(*this);
 }
 
 
@@ -205,26 +210,26 @@ void TIndicator::AddSamples(std::span<const double> X, std::span<const double> V
   if (Values.size() / N != X.size() || Values.size() % N != 0)
     throw Exception("TIndicator.AddSamples: " + std::to_string(Values.size()) + " values for " +
                     std::to_string(X.size()) + " samples of " + std::to_string(N) + " channels");
-  if (FSettings.StoreData || FState->Triggered.On) ReserveStores(X.size());
+  if (FSettings.StoreData || FState->Triggered.On) TStores::ReserveStores(*this, X.size());
   {
     const detail::TFeedingCall Call(FState->Triggered.Feeding);
     const double* V = Values.data();
     for (std::size_t I = 0; I < X.size(); ++I, V += N) {
-      for (std::size_t K = 0; K < N; ++K) FeedPoint(static_cast<std::int32_t>(K), DPoint(X[I], V[K]));
+      for (std::size_t K = 0; K < N; ++K) TFeedRoad::FeedPoint(*this, static_cast<std::int32_t>(K), DPoint(X[I], V[K]));
     }
   }
-  if (FState->Triggered.Feeding == 0) detail::TTriggeredFeed::EndCall(*this);
+  if (FState->Triggered.Feeding == 0) TTriggeredFeed::EndCall(*this);
 }
 
 // ====================================================== DrawChannels
 
-void TIndicator::DrawChannels() {
+void detail::TStores::DrawChannels(TIndicator& Panel) {
   // DrawLine keeps a wide pen off the frame by the width of the pen it
   // draws with: each channel's own (in the bitmap's pixels).
-  for (std::int32_t K = 0; K < ChannelCount(); ++K) {
-    detail::TChannel& Ch = ChannelAt(K);
+  for (std::int32_t K = 0; K < Panel.ChannelCount(); ++K) {
+    detail::TChannel& Ch = TStores::ChannelAt(Panel, K);
     if (!Ch.Visible) continue;
-    DrawPlineOn(TraceTarget(K, *FBitmapCanvas), Ch.Data.get(), Ch.Color, Px(Ch.Width), Ch.DrawType);
+    TPainting::DrawPlineOn(Panel, TFeedRoad::TraceTarget(Panel, K, *Panel.FBitmapCanvas), Ch.Data.get(), Ch.Color, Panel.Px(Ch.Width), Ch.DrawType);
   }
 }
 

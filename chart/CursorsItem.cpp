@@ -39,7 +39,7 @@ void TCursorsItem::Draw(TIndicator& Panel, const TDrawTarget& Target) const {
 
   // The read-out in the top left corner of the graphic area, clipped to it.
   const std::vector<std::string> Lines = MeasureReadoutLines(Panel.MeasureValues());
-  Panel.AssignScaledFont(C, *Panel.FSettings.GridFont);
+  TPainting::AssignScaledFont(Panel, C, *Panel.FSettings.GridFont);
   C.Font().SetColor(Color);
   std::int32_t TextW = 0;
   std::int32_t TextH = 0;

@@ -35,6 +35,12 @@
 
 namespace quorvadel {
 
+using detail::TFeedRoad;
+using detail::TPainting;
+using detail::TPanelEvents;
+using detail::TStores;
+using detail::TTriggeredFeed;
+
 using detail::IsFinite;
 using detail::UsableScale;
 
@@ -74,113 +80,113 @@ void AppendVertex(TPline& D, const TDPoint& P) {
 
 }  // namespace
 
-void TIndicator::AddPoint(const TDPoint& P) { FeedPoint(0, P); }
+void TIndicator::AddPoint(const TDPoint& P) { detail::TFeedRoad::FeedPoint(*this, 0, P); }
 
-void TIndicator::FeedPoint(std::int32_t Channel, const TDPoint& P, detail::TDrawMode Mode) {
+void detail::TFeedRoad::FeedPoint(TIndicator& Panel, std::int32_t Channel, const TDPoint& P, detail::TDrawMode Mode) {
   // A host's handler, run by an earlier point of the same batch or sample,
   // may have taken the channel away: its points have nowhere to go.
-  if (Channel >= ChannelCount()) return;
-  detail::TChannel& Ch = ChannelAt(Channel);
+  if (Channel >= Panel.ChannelCount()) return;
+  detail::TChannel& Ch = TStores::ChannelAt(Panel, Channel);
   // A triggered display shows whole sweeps (TriggeredDisplay.cpp): the
   // trigger takes channel 0; the other channels are stored for the sweep's
   // Draw, which shows every visible channel.
-  if (FState->Triggered.On) {
+  if (Panel.FState->Triggered.On) {
     if (Channel == 0) {
-      detail::TTriggeredFeed::Feed(*this, P);
+      TTriggeredFeed::Feed(Panel, P);
     } else {
-      detail::TTriggeredFeed::FeedChannel(*this, Channel, P);
+      TTriggeredFeed::FeedChannel(Panel, Channel, P);
     }
-    if (FState->Triggered.Feeding == 0) detail::TTriggeredFeed::EndCall(*this);
+    if (Panel.FState->Triggered.Feeding == 0) TTriggeredFeed::EndCall(Panel);
     return;
   }
-  if (FSettings.StoreData) StoreFedPoint(Channel, P);
-  const detail::TAxis Axis = FSettings.Orientation == doLeftToRight ? detail::AxisX : detail::AxisY;
+  if (Panel.FSettings.StoreData) TStores::StoreFedPoint(Panel, Channel, P);
+  const detail::TAxis Axis = Panel.FSettings.Orientation == doLeftToRight ? detail::AxisX : detail::AxisY;
   const detail::TAxis Value = 1 - Axis;
-  const detail::TStepStart Start = detail::BeginStep(FLive, Axis, Channel, P);
+  const detail::TStepStart Start = detail::BeginStep(Panel.FLive, Axis, Channel, P);
   // A hidden channel is stored but neither drawn nor autoscaled.
   const bool Shown = Ch.Visible;
 
   // A non-finite value would turn the window itself into NaN or infinity.
-  if (FSettings.AutoScale && Shown && std::isfinite(P[Value])) Widen(Channel, Value, P);
-  const detail::TEdgeMove Move = detail::DecideEdge(FView, FLive, FeedRules(), P, Start);
-  if (Move.AtEdge) FollowEdge(Channel, P, Move, Mode);
+  if (Panel.FSettings.AutoScale && Shown && std::isfinite(P[Value])) Widen(Panel, Channel, Value, P);
+  const detail::TEdgeMove Move = detail::DecideEdge(Panel.FView, Panel.FLive, FeedRules(Panel), P, Start);
+  if (Move.AtEdge) FollowEdge(Panel, Channel, P, Move, Mode);
   // The handlers the autoscale or the slide above raised may have taken
   // the channel away (Ch with it).
-  if (Channel >= ChannelCount() || &ChannelAt(Channel) != &Ch) return;
-  DrawFedPoint(Channel, Ch, P, Mode);
+  if (Channel >= Panel.ChannelCount() || &TStores::ChannelAt(Panel, Channel) != &Ch) return;
+  DrawFedPoint(Panel, Channel, Ch, P, Mode);
   Ch.LastPoint = P;
-  if (Start.Leads) detail::Advance(FLive, Channel, P);
-  CheckFollowing();
+  if (Start.Leads) detail::Advance(Panel.FLive, Channel, P);
+  TPanelEvents::CheckFollowing(Panel);
 }
 
 // A widening that saturated at the top of the double range changes nothing
 // more (detail::SaturatedEdge): no redraw for it.
-void TIndicator::Widen(std::int32_t Channel, detail::TAxis Value, const TDPoint& P) {
-  const detail::TWidening Widening = detail::Widening(FView, Value, P[Value]);
+void detail::TFeedRoad::Widen(TIndicator& Panel, std::int32_t Channel, detail::TAxis Value, const TDPoint& P) {
+  const detail::TWidening Widening = detail::Widening(Panel.FView, Value, P[Value]);
   if (Widening == detail::TWidening::None) return;
-  detail::TBatchSegments::Draw(*this, Channel);
-  detail::WidenTo(*this, Value, Widening, P[Value]);
-  Draw();
+  detail::TBatchSegments::Draw(Panel, Channel);
+  detail::WidenTo(Panel, Value, Widening, P[Value]);
+  Panel.Draw();
 }
 
-void TIndicator::FollowEdge(std::int32_t Channel, const TDPoint& P, const detail::TEdgeMove& Move,
+void detail::TFeedRoad::FollowEdge(TIndicator& Panel, std::int32_t Channel, const TDPoint& P, const detail::TEdgeMove& Move,
                             detail::TDrawMode Mode) {
-  detail::TBatchSegments::Draw(*this, Channel);
+  detail::TBatchSegments::Draw(Panel, Channel);
   if (Move.Kind == detail::TEdgeMove::Slide) {
-    Slide(Move.Distance, Mode);
-    detail::NudgeFirstPoint(FView, Move, P);
+    Slide(Panel, Move.Distance, Mode);
+    detail::NudgeFirstPoint(Panel.FView, Move, P);
   } else if (Move.Kind == detail::TEdgeMove::Page) {
-    FView.Origin[FSettings.Orientation == doLeftToRight ? detail::AxisX : detail::AxisY] = Move.Origin;
-    Draw();
+    Panel.FView.Origin[Panel.FSettings.Orientation == doLeftToRight ? detail::AxisX : detail::AxisY] = Move.Origin;
+    Panel.Draw();
   }
 }
 
 // The channel's new segment (or point): deferred in a batch, else drawn.
-void TIndicator::DrawFedPoint(std::int32_t Channel, detail::TChannel& Ch, const TDPoint& P, detail::TDrawMode Mode) {
+void detail::TFeedRoad::DrawFedPoint(TIndicator& Panel, std::int32_t Channel, detail::TChannel& Ch, const TDPoint& P, detail::TDrawMode Mode) {
   const bool Shown = Ch.Visible;
   const TDrawType Type = Ch.DrawType;
   if (Ch.FirstPoint) {
     Ch.FirstPoint = false;
-  } else if (Ch.Deferred && FBitmapCanvas != nullptr && Shown && Type == dtLines && !FState->Legend.Drawn() &&
+  } else if (Ch.Deferred && Panel.FBitmapCanvas != nullptr && Shown && Type == dtLines && !Panel.FState->Legend.Drawn() &&
              Mode == detail::TDrawMode::Paint) {
     // In a batch: drawn with the others when something else comes; read
     // from the store (and its summary) when the segments are its last.
     TPline& D = *Ch.Deferred;
-    if (D.Count() == 0 && detail::TBatchSegments::StoredTail(*this, Channel, Ch, P)) {
+    if (D.Count() == 0 && detail::TBatchSegments::StoredTail(Panel, Channel, Ch, P)) {
       ++Ch.DeferredInStore;
       Ch.DeferredStoreLag = 0;
-      if (Ch.DeferredInStore >= StoredDeferredSegments) detail::TBatchSegments::Draw(*this, Channel);
+      if (Ch.DeferredInStore >= StoredDeferredSegments) detail::TBatchSegments::Draw(Panel, Channel);
     } else {
-      if (Ch.DeferredInStore > 0) detail::TBatchSegments::DrawStored(*this, Channel);
+      if (Ch.DeferredInStore > 0) detail::TBatchSegments::DrawStored(Panel, Channel);
       if (D.Count() == 0) AppendVertex(D, Ch.LastPoint);
       AppendVertex(D, P);
-      if (D.Count() >= DeferredVertices) detail::TBatchSegments::Draw(*this, Channel);
+      if (D.Count() >= DeferredVertices) detail::TBatchSegments::Draw(Panel, Channel);
     }
-  } else if (FBitmapCanvas != nullptr && Shown) {
-    TScrollDrawing OnLayer(*this);
+  } else if (Panel.FBitmapCanvas != nullptr && Shown) {
+    TScrollDrawing OnLayer(Panel);
     const TColor Color = Ch.Color;
     // DrawLine keeps a wide pen off the frame by the width of the pen it
     // draws with: this channel's.
-    const detail::TDrawTarget T = TraceTarget(Channel, OnLayer.Canvas(), Mode);
+    const detail::TDrawTarget T = TraceTarget(Panel, Channel, OnLayer.Canvas(), Mode);
     T.Canvas->Pen().Color = Color;
     if (Type == dtLines) {
       T.Canvas->Pen().Width = T.PenWidth;
       // A non-finite end leaves a gap in the trace rather than a stray line.
       if (IsFinite(P) && IsFinite(Ch.LastPoint)) {
-        const TPoint A = WorldToScreen(P);
-        const TPoint B = WorldToScreen(Ch.LastPoint);
+        const TPoint A = Panel.WorldToScreen(P);
+        const TPoint B = Panel.WorldToScreen(Ch.LastPoint);
         if (T.Skips()) {
-          SkipLine(T, B, A);
+          SkipLine(Panel, T, B, A);
         } else {
-          DrawLineOn(T, B, A);
+          detail::DrawLine(T, B, A);
         }
-        if (FState->Legend.Drawn()) FState->Legend.Restore(*T.Canvas, SpanOf(A, B, T.PenWidth));
+        if (Panel.FState->Legend.Drawn()) Panel.FState->Legend.Restore(*T.Canvas, SpanOf(A, B, T.PenWidth));
       }
     } else if (IsFinite(P)) {
-      DrawPointOn(*T.Canvas, P, Color);
-      if (FState->Legend.Drawn()) {
-        const TPoint A = WorldToScreen(P);
-        FState->Legend.Restore(*T.Canvas, SpanOf(A, A, 1));
+      DrawPointOn(Panel, *T.Canvas, P, Color);
+      if (Panel.FState->Legend.Drawn()) {
+        const TPoint A = Panel.WorldToScreen(P);
+        Panel.FState->Legend.Restore(*T.Canvas, SpanOf(A, A, 1));
       }
     }
   }
@@ -197,87 +203,87 @@ void TIndicator::DrawFedPoint(std::int32_t Channel, detail::TChannel& Ch, const 
 // the area again before anyone sees them (a frame's drain of a fast feed
 // scrolls the area many times over): those points paint nothing there.
 template <class TGet>
-std::size_t TIndicator::PaintSkippedLead(std::int32_t Channel, std::size_t Count, TGet Get) const {
-  const detail::TAxis Axis = FSettings.Orientation == doLeftToRight ? detail::AxisX : detail::AxisY;
-  const std::int64_t Length = SlideLength();
-  const double Scale = FView.Scale[Axis];
-  if (Count < 2 || Length <= 0 || !FSettings.Slide || FState->Triggered.On || FState->Legend.Drawn() || ChannelCount() == 0 ||
+std::size_t detail::TFeedRoad::PaintSkippedLead(const TIndicator& Panel, std::int32_t Channel, std::size_t Count, TGet Get) {
+  const detail::TAxis Axis = Panel.FSettings.Orientation == doLeftToRight ? detail::AxisX : detail::AxisY;
+  const std::int64_t Length = SlideLength(Panel);
+  const double Scale = Panel.FView.Scale[Axis];
+  if (Count < 2 || Length <= 0 || !Panel.FSettings.Slide || Panel.FState->Triggered.On || Panel.FState->Legend.Drawn() || Panel.ChannelCount() == 0 ||
       !UsableScale(Scale))
     return 0;
   // A batch that covers a few columns cannot scroll the area out (a slide
   // goes at most a pixel past its point): no forecast. A guess from its
   // ends only decides whether to look.
-  const double From = std::isfinite(FLive.LastPoint[Axis]) ? FLive.LastPoint[Axis] : Get(0)[Axis];
+  const double From = std::isfinite(Panel.FLive.LastPoint[Axis]) ? Panel.FLive.LastPoint[Axis] : Get(0)[Axis];
   const double To = Get(Count - 1)[Axis];
   if (std::isfinite(From) && std::isfinite(To) && 2 * (To - From) * Scale + 2 < static_cast<double>(Length)) return 0;
   detail::TForecastRules Rules;
-  Rules.Feed = FeedRules();
+  Rules.Feed = FeedRules(Panel);
   Rules.Length = Length;
-  Rules.AutoScale = FSettings.AutoScale;
+  Rules.AutoScale = Panel.FSettings.AutoScale;
   Rules.Channel = Channel;
-  Rules.Visible = ChannelAt(Channel).Visible;
-  return detail::SkippedLead(detail::ForecastScrolls(FView, FLive, Rules, Count, Get), Length);
+  Rules.Visible = TStores::ChannelAt(Panel, Channel).Visible;
+  return detail::SkippedLead(detail::ForecastScrolls(Panel.FView, Panel.FLive, Rules, Count, Get), Length);
 }
 
 
 template <class TGet>
-void TIndicator::FeedBatch(std::int32_t Channel, std::size_t Count, TGet Get) {
-  if (FSettings.StoreData || FState->Triggered.On) ReserveChannelStore(Channel, Count);
-  const std::size_t Skipped = FastPaths().SkippedLead ? PaintSkippedLead(Channel, Count, Get) : 0;
-  FPaintSkippedPoints += Skipped;
+void detail::TFeedRoad::FeedBatch(TIndicator& Panel, std::int32_t Channel, std::size_t Count, TGet Get) {
+  if (Panel.FSettings.StoreData || Panel.FState->Triggered.On) TStores::ReserveChannelStore(Panel, Channel, Count);
+  const std::size_t Skipped = Panel.FastPaths().SkippedLead ? TFeedRoad::PaintSkippedLead(Panel, Channel, Count, Get) : 0;
+  Panel.FPaintSkippedPoints += Skipped;
   {
-    const detail::TFeedingCall Batch(FState->Triggered.Feeding);
-    detail::TBatchSegments::Defer(*this, Channel, true);
+    const detail::TFeedingCall Batch(Panel.FState->Triggered.Feeding);
+    detail::TBatchSegments::Defer(Panel, Channel, true);
     std::size_t K = 0;
     try {
-      for (; K < Skipped; ++K) FeedPoint(Channel, Get(K), detail::TDrawMode::Skip);
-      FState->BatchScrolled = 0;
-      for (; K < Count; ++K) FeedPoint(Channel, Get(K));
+      for (; K < Skipped; ++K) FeedPoint(Panel, Channel, Get(K), detail::TDrawMode::Skip);
+      Panel.FState->BatchScrolled = 0;
+      for (; K < Count; ++K) FeedPoint(Panel, Channel, Get(K));
     } catch (...) {
-      detail::TBatchSegments::Defer(*this, Channel, false);
+      detail::TBatchSegments::Defer(Panel, Channel, false);
       // The batch stopped before the scrolls that were to clear what its
       // first points left unpainted.
-      if (Skipped > 0 && (K < Skipped || FState->BatchScrolled < SlideLength())) Draw();
+      if (Skipped > 0 && (K < Skipped || Panel.FState->BatchScrolled < SlideLength(Panel))) Panel.Draw();
       throw;
     }
-    detail::TBatchSegments::Defer(*this, Channel, false);
+    detail::TBatchSegments::Defer(Panel, Channel, false);
   }
-  if (FState->Triggered.Feeding == 0) detail::TTriggeredFeed::EndCall(*this);
+  if (Panel.FState->Triggered.Feeding == 0) TTriggeredFeed::EndCall(Panel);
 }
 
 void TIndicator::AddPoints(std::span<const TDPoint> Points) {
-  FeedBatch(0, Points.size(), [Points](std::size_t K) { return Points[K]; });
+  TFeedRoad::FeedBatch(*this, 0, Points.size(), [Points](std::size_t K) { return Points[K]; });
 }
 
 void TIndicator::AddPoints(std::span<const double> X, std::span<const double> Y) {
   if (X.size() != Y.size()) throw Exception("TIndicator.AddPoints: X and Y differ in length");
-  FeedBatch(0, X.size(), [X, Y](std::size_t K) { return DPoint(X[K], Y[K]); });
+  TFeedRoad::FeedBatch(*this, 0, X.size(), [X, Y](std::size_t K) { return DPoint(X[K], Y[K]); });
 }
 
 void TIndicator::AddPoints(std::int32_t Channel, std::span<const TDPoint> Points) {
-  CheckChannel(Channel, "AddPoints");
-  FeedBatch(Channel, Points.size(), [Points](std::size_t K) { return Points[K]; });
+  TStores::CheckChannel(*this, Channel, "AddPoints");
+  TFeedRoad::FeedBatch(*this, Channel, Points.size(), [Points](std::size_t K) { return Points[K]; });
 }
 
-std::int64_t TIndicator::SlideLength() const {
-  if (FBitmapCanvas == nullptr) return 0;
-  const detail::TView::TFrameBox F = FView.Frame();
+std::int64_t detail::TFeedRoad::SlideLength(const TIndicator& Panel) {
+  if (Panel.FBitmapCanvas == nullptr) return 0;
+  const detail::TView::TFrameBox F = Panel.FView.Frame();
   if (F.Columns() <= 0 || F.Rows() <= 0) return 0;
-  return FSettings.Orientation == doLeftToRight ? F.Columns() : F.Rows();
+  return Panel.FSettings.Orientation == doLeftToRight ? F.Columns() : F.Rows();
 }
 
-void TIndicator::SkipLine(const detail::TDrawTarget& T, const TPoint& P1, const TPoint& P2) {
+void detail::TFeedRoad::SkipLine(TIndicator& Panel, const detail::TDrawTarget& T, const TPoint& P1, const TPoint& P2) {
   TPoint A;
   TPoint End;
   bool Cut = false;
   if (!detail::ClipLine(T.Clip, P1, P2, A, End, Cut)) return;
   // The pixels the pen may touch, against the area's [Left, Right] x [Top, Bottom].
-  const TRect& G = FView.Graphic;
+  const TRect& G = Panel.FView.Graphic;
   const std::int64_t W = T.PenWidth;
   const bool Inside = std::min(A.X, End.X) - W >= G.Left && std::int64_t{std::max(A.X, End.X)} + W <= G.Right &&
                       std::min(A.Y, End.Y) - W >= G.Top && std::int64_t{std::max(A.Y, End.Y)} + W <= G.Bottom;
   if (!Inside) {
-    DrawLineOn(T, P1, P2);
+    detail::DrawLine(T, P1, P2);
     return;
   }
   T.Canvas->MoveTo(End.X, End.Y);
@@ -288,7 +294,7 @@ void TIndicator::SkipLine(const detail::TDrawTarget& T, const TPoint& P1, const 
 
 // AddPoint's slide test, on the last finite coordinate instead of the
 // previous point: a gap point alone is no reason to report a change.
-bool TIndicator::FollowsLiveEdge() const { return FState->Triggered.On || detail::Follows(FView, FLive, FeedRules()); }
+bool TIndicator::FollowsLiveEdge() const { return FState->Triggered.On || detail::Follows(FView, FLive, detail::TFeedRoad::FeedRules(*this)); }
 
 const TDPoint& TIndicator::LastPoint() const { return FLive.LastPoint; }
 
@@ -300,44 +306,44 @@ void TIndicator::ResumeFollowing() {
                                               : std::nextafter(FLive.LastFinite[1], std::numeric_limits<double>::infinity());
   if (std::isfinite(Origin)) FView.Origin[Axis] = Origin;
   UpdateOwnerView();
-  CheckFollowing();
+  TPanelEvents::CheckFollowing(*this);
 }
 
-void TIndicator::CheckFollowing() {
-  const bool Now = FollowsLiveEdge();
-  if (Now == FLive.Following) return;
+void detail::TPanelEvents::CheckFollowing(TIndicator& Panel) {
+  const bool Now = Panel.FollowsLiveEdge();
+  if (Now == Panel.FLive.Following) return;
   // The host may read the picture in its handler.
-  detail::TBatchSegments::DrawAll(*this);
-  FLive.Following = Now;
-  if (OnFollowChanged) OnFollowChanged(this);
-  if (FScope != nullptr) FScope->NotePanelEvent(*this, peFollowChanged);
+  detail::TBatchSegments::DrawAll(Panel);
+  Panel.FLive.Following = Now;
+  if (Panel.OnFollowChanged) Panel.OnFollowChanged(&Panel);
+  if (Panel.FScope != nullptr) Panel.FScope->NotePanelEvent(Panel, peFollowChanged);
 }
 
 // ===================================================== SlideWorld, SlideScreen
 
-void TIndicator::SlideWorld(double Distance) { Slide(Distance, detail::TDrawMode::Paint); }
+void TIndicator::SlideWorld(double Distance) { detail::TFeedRoad::Slide(*this, Distance, detail::TDrawMode::Paint); }
 
-void TIndicator::Slide(double Distance, detail::TDrawMode Mode) {
-  const detail::TAxis Axis = FSettings.Orientation == doTopToBottom ? detail::AxisY : detail::AxisX;
-  const double N = detail::SlidePixels(Distance, FView.Scale[Axis]);
+void detail::TFeedRoad::Slide(TIndicator& Panel, double Distance, detail::TDrawMode Mode) {
+  const detail::TAxis Axis = Panel.FSettings.Orientation == doTopToBottom ? detail::AxisY : detail::AxisX;
+  const double N = detail::SlidePixels(Distance, Panel.FView.Scale[Axis]);
   if (N <= 0) return;
   constexpr std::int32_t MaxPixels = std::numeric_limits<std::int32_t>::max();
   if (N < MaxPixels) {
-    Scroll(static_cast<std::int32_t>(N), Mode);
+    Scroll(Panel, static_cast<std::int32_t>(N), Mode);
     return;
   }
   // Beyond the pixel count's range: the largest scroll clears the picture
   // and the origin takes the rest, so the window still follows the data.
-  Scroll(MaxPixels, Mode);
-  FView.Origin[Axis] = detail::LiveOrigin(FView, Axis, FView.Origin[Axis] + (N - MaxPixels) / FView.Scale[Axis]);
+  Scroll(Panel, MaxPixels, Mode);
+  Panel.FView.Origin[Axis] = detail::LiveOrigin(Panel.FView, Axis, Panel.FView.Origin[Axis] + (N - MaxPixels) / Panel.FView.Scale[Axis]);
 }
 
-void TIndicator::SlideScreen(std::int32_t Pixels) { Scroll(Pixels, detail::TDrawMode::Paint); }
+void TIndicator::SlideScreen(std::int32_t Pixels) { detail::TFeedRoad::Scroll(*this, Pixels, detail::TDrawMode::Paint); }
 
 // A scroll's strip: the graphic area (Columns x Rows pixels from X, Y; the
 // frame runs one pixel outside it), the pixels it moves (W, at most the
 // area's length), and how: painted at all, on a held layer, skipped.
-struct TIndicator::TStrip {
+struct TFeedRoad::TStrip {
   std::int64_t X, Y, Columns, Rows, W;
   bool Paint, Held, Skip;
   TRect Area() const {
@@ -345,19 +351,19 @@ struct TIndicator::TStrip {
   }
 };
 
-void TIndicator::Scroll(std::int32_t Pixels, detail::TDrawMode Mode) {
+void detail::TFeedRoad::Scroll(TIndicator& Panel, std::int32_t Pixels, detail::TDrawMode Mode) {
   if (Pixels < 1) return;
-  const TRect& B = FView.Bounds;
+  const TRect& B = Panel.FView.Bounds;
   // The picture moves by at most the whole area: a larger count only clears
   // it, and the frame and margins stay untouched.
   TStrip S;
-  const detail::TView::TFrameBox F = FView.Frame();
+  const detail::TView::TFrameBox F = Panel.FView.Frame();
   S.X = F.Left + 1;
   S.Y = F.Top + 1;
   S.Columns = F.Columns();
   S.Rows = F.Rows();
-  S.Paint = FBitmapCanvas != nullptr && S.Columns > 0 && S.Rows > 0;
-  const bool LeftToRight = FSettings.Orientation == doLeftToRight;
+  S.Paint = Panel.FBitmapCanvas != nullptr && S.Columns > 0 && S.Rows > 0;
+  const bool LeftToRight = Panel.FSettings.Orientation == doLeftToRight;
   S.W = std::min<std::int64_t>(Pixels, LeftToRight ? S.Columns : S.Rows);
   // A skipped step paints nothing inside the area (the strip, the grid on
   // it): its batch scrolls all of that out again. What lies outside the
@@ -366,46 +372,46 @@ void TIndicator::Scroll(std::int32_t Pixels, detail::TDrawMode Mode) {
 
   // Held apart from the bitmap, the area scrolls by moving where it starts
   // in its layer; the strip is then painted there as it would be here.
-  S.Held = S.Paint && HoldScroll(S.Area(), !LeftToRight);
-  FState->BatchScrolled += S.Paint ? S.W : 0;
+  S.Held = S.Paint && HoldScroll(Panel, S.Area(), !LeftToRight);
+  Panel.FState->BatchScrolled += S.Paint ? S.W : 0;
   if (S.Held) {
-    FState->ScrollLayer->Scroll(S.W, !S.Skip);
-    FBitmapCanvas->Bitmap().NoteChanged(S.X, S.Y, S.X + S.Columns, S.Y + S.Rows);
+    Panel.FState->ScrollLayer->Scroll(S.W, !S.Skip);
+    Panel.FBitmapCanvas->Bitmap().NoteChanged(S.X, S.Y, S.X + S.Columns, S.Y + S.Rows);
     // The right frame column stays in the bitmap; a downward scroll moves
     // it along as the copy of the whole area does.
     if (!LeftToRight && S.W < S.Rows) {
-      TCanvas& C = *FBitmapCanvas;
+      TCanvas& C = *Panel.FBitmapCanvas;
       C.BitBlt(SaturateInt32(S.X + S.Columns), SaturateInt32(S.Y - 1 + S.W), 1, SaturateInt32(S.Rows + 1 - S.W), C,
                SaturateInt32(S.X + S.Columns), SaturateInt32(S.Y - 1));
     }
   }
-  TScrollDrawing OnLayer(*this, true);
-  if (S.Paint) MoveStrip(S, OnLayer.Canvas(), LeftToRight);
-  detail::ScrollOrigin(FView, LeftToRight ? detail::AxisX : detail::AxisY, Pixels);
+  TScrollDrawing OnLayer(Panel, true);
+  if (S.Paint) MoveStrip(Panel, S, OnLayer.Canvas(), LeftToRight);
+  detail::ScrollOrigin(Panel.FView, LeftToRight ? detail::AxisX : detail::AxisY, Pixels);
   if (S.Paint) {
     // Copying where a layer could hold the area, the strip's drawing is
     // kept to the area as on the layer.
     std::optional<detail::TOutsideArea> Outside;
-    if (!S.Held && FScope != nullptr && !FastPaths().ScrollLayer && detail::Holdable(FBitmapCanvas, S.Area()))
-      Outside.emplace(FBitmapCanvas->Bitmap(), S.Area(), Px(8) + Px(ChannelAt(0).Width));
+    if (!S.Held && Panel.FScope != nullptr && !Panel.FastPaths().ScrollLayer && detail::Holdable(Panel.FBitmapCanvas, S.Area()))
+      Outside.emplace(Panel.FBitmapCanvas->Bitmap(), S.Area(), Panel.Px(8) + Panel.Px(TStores::ChannelAt(Panel, 0).Width));
     if (LeftToRight) {
       // Two columns wider than the strip, but never over the left frame.
       const std::int64_t Left = std::max(S.X + S.Columns - S.W - 2, S.X - 1);
-      DrawGridOn(OnLayer.Canvas(), Rect(SaturateInt32(Left), B.Top, SaturateInt32(S.X + S.Columns), B.Bottom), false,
+      TPainting::DrawGridOn(Panel, OnLayer.Canvas(), Rect(SaturateInt32(Left), B.Top, SaturateInt32(S.X + S.Columns), B.Bottom), false,
                  true, Mode);
     } else {
       // Two rows deeper than the strip, but never over the bottom frame.
       const std::int64_t Bottom = std::min(S.Y - 1 + S.W + 2, S.Y + S.Rows);
-      DrawGridOn(OnLayer.Canvas(), Rect(B.Left, SaturateInt32(S.Y - 1), B.Right, SaturateInt32(Bottom)), true, false,
+      TPainting::DrawGridOn(Panel, OnLayer.Canvas(), Rect(B.Left, SaturateInt32(S.Y - 1), B.Right, SaturateInt32(Bottom)), true, false,
                  Mode);
     }
     // The legend moved with the picture: it goes back where it belongs.
-    if (FState->Legend.Drawn()) FState->Legend.Restore(OnLayer.Canvas(), FView.Graphic);
+    if (Panel.FState->Legend.Drawn()) Panel.FState->Legend.Restore(OnLayer.Canvas(), Panel.FView.Graphic);
   }
 }
 
 // The picture's move on C (unless held) and the new strip's fill.
-void TIndicator::MoveStrip(const TStrip& S, TCanvas& C, bool LeftToRight) {
+void detail::TFeedRoad::MoveStrip(TIndicator& Panel, const TStrip& S, TCanvas& C, bool LeftToRight) {
   const std::int64_t X = S.X, Y = S.Y, Columns = S.Columns, Rows = S.Rows, W = S.W;
   if (LeftToRight) {
     // The copy takes the right frame column along; the strip fill covers it.
@@ -413,11 +419,11 @@ void TIndicator::MoveStrip(const TStrip& S, TCanvas& C, bool LeftToRight) {
       C.BitBlt(SaturateInt32(X), SaturateInt32(Y), SaturateInt32(Columns + 1 - W), SaturateInt32(Rows), C,
                SaturateInt32(X + W), SaturateInt32(Y));
     C.Brush().Style = bsSolid;
-    C.Brush().Color = FSettings.Background;
+    C.Brush().Color = Panel.FSettings.Background;
     if (S.Skip) {
       // The fill waits for a strip that stays.
     } else if (S.Held) {
-      FState->ScrollLayer->FillStrip(W, ColorToPixel(FSettings.Background));
+      Panel.FState->ScrollLayer->FillStrip(W, ColorToPixel(Panel.FSettings.Background));
     } else {
       C.PatBlt(SaturateInt32(X + Columns - W), SaturateInt32(Y), SaturateInt32(W), SaturateInt32(Rows));
     }
@@ -433,7 +439,7 @@ void TIndicator::MoveStrip(const TStrip& S, TCanvas& C, bool LeftToRight) {
              SaturateInt32(X + Columns), SaturateInt32(Y - 1));
   }
   C.Brush().Style = bsSolid;
-  C.Brush().Color = FSettings.Background;
+  C.Brush().Color = Panel.FSettings.Background;
   if (!S.Skip) C.PatBlt(SaturateInt32(X), SaturateInt32(Y), SaturateInt32(Columns), SaturateInt32(W));
 }
 

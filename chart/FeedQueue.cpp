@@ -6,10 +6,13 @@
 #include <string>
 
 #include "chart/Scope.hpp"
+#include "chart/detail/TriggeredFeed.hpp"
 #include "chart/detail/DrainStep.hpp"
 #include "platform/Exceptions.hpp"
 
 namespace quorvadel {
+
+using detail::TTriggeredFeed;
 
 // ========================================================== TFeedQueue
 
@@ -63,15 +66,15 @@ bool TFeedQueues::Remove(TFeedQueue& Queue) {
 // A drain that throws ends without showing, as any feed call does.
 template <class TBody>
 std::size_t TFeedQueues::AsOneCall(TIndicator& Indicator, TBody&& Body) {
-  Indicator.BeginDrain();
+  TTriggeredFeed::BeginDrain(Indicator);
   std::size_t N = 0;
   try {
     N = Body();
   } catch (...) {
-    Indicator.EndDrain(false);
+    TTriggeredFeed::EndDrain(Indicator, false);
     throw;
   }
-  Indicator.EndDrain(true);
+  TTriggeredFeed::EndDrain(Indicator, true);
   return N;
 }
 

@@ -24,6 +24,8 @@
 
 namespace quorvadel {
 
+using detail::TPainting;
+
 // ============================================================ NormFloat
 
 double NormFloat(double Value, int Digits) {
@@ -112,12 +114,12 @@ double LabelRounding(double X) { return NormFloat(X, 10); }
 void TIndicator::DrawGrid(const TRect& Rect, bool FullWidth, bool FullHeight) {
   SettleScroll();
   if (FBitmapCanvas == nullptr) return;
-  DrawGridOn(*FBitmapCanvas, Rect, FullWidth, FullHeight, detail::TDrawMode::Paint);
+  TPainting::DrawGridOn(*this, *FBitmapCanvas, Rect, FullWidth, FullHeight, detail::TDrawMode::Paint);
 }
 
 // One DrawGrid: the working rectangle and what it shows of the axes, the
 // first grid values and the pen's rules, then each part in order.
-struct TIndicator::TGridPass {
+struct TPainting::TGridPass {
   TIndicator& Panel;
   TCanvas& C;
   bool FullWidth, FullHeight;
@@ -150,7 +152,7 @@ struct TIndicator::TGridPass {
     // Lengths in the picture are logical pixels: Px gives bitmap pixels.
     C.Pen().Width = Panel.Px(1);
     C.Brush().Style = bsClear;
-    Panel.AssignScaledFont(C, *Panel.FSettings.GridFont);
+    TPainting::AssignScaledFont(Panel, C, *Panel.FSettings.GridFont);
 
     O = Panel.WorldToScreen(DPoint(0, 0));
     HAxisShown = RT < O.Y && O.Y < RB;
@@ -286,7 +288,7 @@ struct TIndicator::TGridPass {
     auto Label = [&](const std::string& T, auto Place) {
       TPlace At{&G, 0, 0};
       if (!Place(std::int64_t{C.TextWidth(T)}, std::int64_t{C.TextHeight(T)}, At)) return;
-      Panel.NoteTextInk(C.TextRect(*At.Clip, SaturateInt32(At.Left), SaturateInt32(At.Top), T));
+      TPainting::NoteTextInk(Panel, C.TextRect(*At.Clip, SaturateInt32(At.Left), SaturateInt32(At.Top), T));
     };
     // A label centred on its line stays whole inside its clip.
     auto CentredX = [](std::int64_t At, std::int64_t TW, const TRect& Clip) {
@@ -351,12 +353,12 @@ struct TIndicator::TGridPass {
   }
 };
 
-void TIndicator::DrawGridOn(TCanvas& C, const TRect& Rect, bool FullWidth, bool FullHeight, detail::TDrawMode Mode) {
-  TGridPass Pass(*this, C, Rect, FullWidth, FullHeight, Mode);
+void detail::TPainting::DrawGridOn(TIndicator& Panel, TCanvas& C, const TRect& Rect, bool FullWidth, bool FullHeight, detail::TDrawMode Mode) {
+  TGridPass Pass(Panel, C, Rect, FullWidth, FullHeight, Mode);
   Pass.Columns();
   Pass.Rows();
   Pass.Axes();
-  if (FSettings.Labels && !Pass.Dry) Pass.Labels();
+  if (Panel.FSettings.Labels && !Pass.Dry) Pass.Labels();
 }
 
 }  // namespace quorvadel

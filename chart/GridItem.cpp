@@ -7,7 +7,7 @@
 namespace quorvadel::detail {
 
 void TGridItem::Draw(TIndicator& Panel, const TDrawTarget& Target) const {
-  Panel.DrawGridOn(*Target.Canvas, Panel.FView.Bounds, true, true, Target.Mode);
+  TPainting::DrawGridOn(Panel, *Target.Canvas, Panel.FView.Bounds, true, true, Target.Mode);
 }
 
 }  // namespace quorvadel::detail

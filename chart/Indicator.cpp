@@ -25,6 +25,11 @@
 
 namespace quorvadel {
 
+using detail::TPainting;
+using detail::TPanelEvents;
+using detail::TStores;
+using detail::TTriggeredFeed;
+
 namespace {
 
 // Margins are stored unchecked; the caption and orientation shifts saturate
@@ -141,7 +146,7 @@ TIndicator::TIndicator(const TRect& Bounds, TColor GraphicColor, TColor Backgrou
   FLogical.MarginRight = 5;
   FLogical.MarginTop = 15;
   FLogical.MarginBottom = 5;
-  ApplyPixelRatio();
+  TPainting::ApplyPixelRatio(*this);
 
   FSetLabels(true);
   FSettings.OutPlineCut = true;
@@ -150,7 +155,7 @@ TIndicator::TIndicator(const TRect& Bounds, TColor GraphicColor, TColor Backgrou
   FSetOrientation(doLeftToRight);
   FSetAutoScale(false);
   FSetMouseMode(mmNothing);
-  WireTrigger();
+  TPanelEvents::WireTrigger(*this);
 }
 
 TIndicator::~TIndicator() {
@@ -195,8 +200,8 @@ void TIndicator::Assign(const TPersistent* Source) {
   FSetHistoryLimit(S->FSettings.HistoryLimit);
   FSetTimeStart(S->FSettings.TimeStart);
   FSetTimeAxis(S->FSettings.TimeAxis);
-  AssignTriggerAndCursors(*S);
-  AssignChannels(*S);
+  TTriggeredFeed::AssignTriggerAndCursors(*this, *S);
+  TStores::AssignChannels(*this, *S);
   FSetLegend(S->FSettings.Legend);
 }
 
@@ -242,7 +247,7 @@ void TIndicator::FSetCaption(const std::string& Value) {
   if (Value.empty() && !FSettings.Caption.empty()) FLogical.MarginTop = ShiftMargin(FLogical.MarginTop, -10);
   if (!Value.empty() && FSettings.Caption.empty()) FLogical.MarginTop = ShiftMargin(FLogical.MarginTop, 10);
   FSettings.Caption = Value;
-  ApplyPixelRatio();
+  TPainting::ApplyPixelRatio(*this);
   SetBounds(FView.Bounds);
   UpdateOwnerView();
 }
@@ -356,7 +361,7 @@ void TIndicator::FSetOrientation(TDataOrientation Value) {
     FLogical.MarginLeft = ShiftMargin(FLogical.MarginLeft, -30);
     FLogical.MarginTop = ShiftMargin(FLogical.MarginTop, 10);
   }
-  ApplyPixelRatio();
+  TPainting::ApplyPixelRatio(*this);
   SetBounds(FView.Bounds);
   UpdateOwnerView();
 }

@@ -18,6 +18,9 @@
 
 namespace quorvadel {
 
+using detail::TPainting;
+using detail::TStores;
+
 // ======================================================== LayoutLegend
 
 detail::TLegendLayout detail::LayoutLegend(const TRect& Area, TDataOrientation Orientation,
@@ -78,12 +81,12 @@ void detail::TLegendItem::Draw(TIndicator& Panel, const TDrawTarget& Target) con
   if (!Panel.FSettings.Legend) return;
   Forget();
   const TView& View = Panel.FView;
-  Panel.AssignScaledFont(C, *Panel.FSettings.GridFont);
+  TPainting::AssignScaledFont(Panel, C, *Panel.FSettings.GridFont);
   std::vector<std::int32_t> Widths;
   std::int32_t Height = 0;
   for (std::int32_t K = 0; K < Panel.ChannelCount(); ++K) {
-    Widths.push_back(C.TextWidth(Panel.ChannelAt(K).Name));
-    Height = std::max(Height, C.TextHeight(Panel.ChannelAt(K).Name.empty() ? std::string("X") : Panel.ChannelAt(K).Name));
+    Widths.push_back(C.TextWidth(TStores::ChannelAt(Panel, K).Name));
+    Height = std::max(Height, C.TextHeight(TStores::ChannelAt(Panel, K).Name.empty() ? std::string("X") : TStores::ChannelAt(Panel, K).Name));
   }
   // The area a slide moves: the graphic area up to the frame on every side.
   const TView::TFrameBox F = View.Frame();
@@ -109,7 +112,7 @@ void detail::TLegendItem::Draw(TIndicator& Panel, const TDrawTarget& Target) con
     C.Rectangle(E.Swatch);
     C.Brush().Style = bsClear;
     if (!Shown) C.Font().SetColor(Panel.FSettings.GridColor);
-    C.TextRect(Rect(E.Text.X, E.Row.Top, E.Row.Right, E.Row.Bottom), E.Text.X, E.Text.Y, Panel.ChannelAt(Channel).Name);
+    C.TextRect(Rect(E.Text.X, E.Row.Top, E.Row.Right, E.Row.Bottom), E.Text.X, E.Text.Y, TStores::ChannelAt(Panel, Channel).Name);
     if (!Shown) C.Font().SetColor(Panel.FSettings.GridFont->Color());
     C.Brush().Style = bsSolid;
   }

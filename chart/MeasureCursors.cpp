@@ -22,6 +22,10 @@
 
 namespace quorvadel {
 
+using detail::TMouseRoad;
+using detail::TPanelEvents;
+using detail::TStores;
+
 // ============================================== settings and positions
 
 // The cursors' state is their overlay item's (detail/CursorsItem.hpp).
@@ -47,31 +51,31 @@ void TIndicator::FSetMeasureCursors(bool Value) {
       FState->Cursors.At[3] = ShownBottom() + 3 * (ShownTop() - ShownBottom()) / 4;
     }
   }
-  NoteOverlay();
+  TMouseRoad::NoteOverlay(*this);
 }
 
 void TIndicator::FSetMeasureBox(bool Value) {
   if (Value == FState->Cursors.Box) return;
   FState->Cursors.Box = Value;
-  NoteOverlay();
+  TMouseRoad::NoteOverlay(*this);
 }
 
 void TIndicator::FSetMeasureColor(TColor Value) {
   if (Value == FState->Cursors.Color) return;
   FState->Cursors.Color = Value;
-  NoteOverlay();
+  TMouseRoad::NoteOverlay(*this);
 }
 
-void TIndicator::FSetMeasureX1(double Value) { SetMeasure(0, Value); }
-void TIndicator::FSetMeasureX2(double Value) { SetMeasure(1, Value); }
-void TIndicator::FSetMeasureY1(double Value) { SetMeasure(2, Value); }
-void TIndicator::FSetMeasureY2(double Value) { SetMeasure(3, Value); }
+void TIndicator::FSetMeasureX1(double Value) { detail::TMouseRoad::SetMeasure(*this, 0, Value); }
+void TIndicator::FSetMeasureX2(double Value) { detail::TMouseRoad::SetMeasure(*this, 1, Value); }
+void TIndicator::FSetMeasureY1(double Value) { detail::TMouseRoad::SetMeasure(*this, 2, Value); }
+void TIndicator::FSetMeasureY2(double Value) { detail::TMouseRoad::SetMeasure(*this, 3, Value); }
 
-void TIndicator::SetMeasure(int Index, double Value) {
-  if (!std::isfinite(Value) || Value == FState->Cursors.At[Index]) return;
-  FState->Cursors.At[Index] = Value;
-  NoteOverlay();
-  RaisePanelEvent(OnCursorsMoved, peCursorsMoved);
+void detail::TMouseRoad::SetMeasure(TIndicator& Panel, int Index, double Value) {
+  if (!std::isfinite(Value) || Value == Panel.FState->Cursors.At[Index]) return;
+  Panel.FState->Cursors.At[Index] = Value;
+  TMouseRoad::NoteOverlay(Panel);
+  TPanelEvents::RaisePanelEvent(Panel, Panel.OnCursorsMoved, peCursorsMoved);
 }
 
 void TIndicator::SetMeasurePositions(double X1, double X2, double Y1, double Y2) {
@@ -83,14 +87,14 @@ void TIndicator::SetMeasurePositions(double X1, double X2, double Y1, double Y2)
     Moved = true;
   }
   if (!Moved) return;
-  NoteOverlay();
-  RaisePanelEvent(OnCursorsMoved, peCursorsMoved);
+  TMouseRoad::NoteOverlay(*this);
+  TPanelEvents::RaisePanelEvent(*this, OnCursorsMoved, peCursorsMoved);
 }
 
-void TIndicator::NoteOverlay() { NoteOverlay(FView.Bounds); }
+void detail::TMouseRoad::NoteOverlay(TIndicator& Panel) { NoteOverlay(Panel, Panel.FView.Bounds); }
 
-void TIndicator::NoteOverlay(const TRect& Area) {
-  if (FScope != nullptr) FScope->OverlayChanged(*this, Area);
+void detail::TMouseRoad::NoteOverlay(TIndicator& Panel, const TRect& Area) {
+  if (Panel.FScope != nullptr) Panel.FScope->OverlayChanged(Panel, Area);
 }
 
 // ============================================================= read-out
@@ -113,7 +117,7 @@ TMeasureReadout TIndicator::MeasureValues() const {
   auto& Self = const_cast<TIndicator&>(*this);
   for (std::int32_t K = 0; K < ChannelCount(); ++K) {
     const TPline& Data = ChannelData(K);
-    const detail::TStoreIndex* Index = Self.StoreIndexOf(&Data);
+    const detail::TStoreIndex* Index = TStores::StoreIndexOf(Self, &Data);
     const bool Ascending = Index != nullptr && Index->RunsKnown(Along) && Index->Descents(Along).empty();
     R.Channels.push_back(TraceReadout(Data, At1, At2, Ascending, Along));
   }
@@ -168,17 +172,17 @@ int TIndicator::MeasureCursorAt(const TPoint& P) const {
   return Best;
 }
 
-void TIndicator::CursorsDown(int X, int Y) {
-  FGesture.DragCursor = InShift(FGesture.DownShift, ssLeft) ? MeasureCursorAt(TPoint{X, Y}) : -1;
+void detail::TMouseRoad::CursorsDown(TIndicator& Panel, int X, int Y) {
+  Panel.FGesture.DragCursor = InShift(Panel.FGesture.DownShift, ssLeft) ? Panel.MeasureCursorAt(TPoint{X, Y}) : -1;
 }
 
-void TIndicator::CursorsMove(int X, int Y) {
-  if (FGesture.DragCursor < 0) return;
-  FGesture.MovePoint = TPoint{X, Y};
-  const TDPoint W = ScreenToWorld(FGesture.MovePoint);
-  SetMeasure(FGesture.DragCursor, FGesture.DragCursor < 2 ? W[0] : W[1]);
+void detail::TMouseRoad::CursorsMove(TIndicator& Panel, int X, int Y) {
+  if (Panel.FGesture.DragCursor < 0) return;
+  Panel.FGesture.MovePoint = TPoint{X, Y};
+  const TDPoint W = Panel.ScreenToWorld(Panel.FGesture.MovePoint);
+  SetMeasure(Panel, Panel.FGesture.DragCursor, Panel.FGesture.DragCursor < 2 ? W[0] : W[1]);
 }
 
-void TIndicator::CursorsUp(int X, int Y) { CursorsMove(X, Y); }
+void detail::TMouseRoad::CursorsUp(TIndicator& Panel, int X, int Y) { CursorsMove(Panel, X, Y); }
 
 }  // namespace quorvadel

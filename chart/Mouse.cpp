@@ -18,6 +18,9 @@
 
 namespace quorvadel {
 
+using detail::TMouseRoad;
+using detail::TPanelEvents;
+
 // ================================================================ helpers
 
 namespace {
@@ -91,7 +94,7 @@ void TIndicator::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
   // A gesture draws on the bitmap (pan frames).
   SettleScroll();
   // A second button ends the band of the first: no up handler will.
-  MoveBand(false, FGesture.MovePoint);
+  TMouseRoad::MoveBand(*this, false, FGesture.MovePoint);
   FGesture.DownShift = Shift;
   FGesture.DownPoint = TPoint{X, Y};
   FGesture.MovePoint = TPoint{X, Y};
@@ -104,11 +107,11 @@ void TIndicator::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
   // will (a press that ends without a drag).
   const bool WasLocked = FScope != nullptr && FScope->FUpdating;
   switch (FSettings.MouseMode) {
-    case mmPan: PanDown(X, Y); break;
-    case mmScale: ScaleDown(X, Y); break;
+    case mmPan: TMouseRoad::PanDown(*this, X, Y); break;
+    case mmScale: TMouseRoad::ScaleDown(*this, X, Y); break;
     case mmScaleX:
-    case mmScaleY: StretchDown(); break;
-    case mmCursors: CursorsDown(X, Y); break;
+    case mmScaleY: TMouseRoad::StretchDown(*this); break;
+    case mmCursors: TMouseRoad::CursorsDown(*this, X, Y); break;
     case mmNothing: break;
   }
   if (!WasLocked && FScope != nullptr && FScope->FUpdating) FGesture.PressLocked = true;
@@ -120,11 +123,11 @@ void TIndicator::MouseMove(TShiftState Shift, int X, int Y) {
   if (FGesture.PressedInside) {
     FGesture.Dragged = true;
     switch (FSettings.MouseMode) {
-      case mmPan: PanMove(X, Y); break;
-      case mmScale: ScaleMove(X, Y); break;
-      case mmScaleX: StretchMove(AxisX, X, Y); break;
-      case mmScaleY: StretchMove(AxisY, X, Y); break;
-      case mmCursors: CursorsMove(X, Y); break;
+      case mmPan: TMouseRoad::PanMove(*this, X, Y); break;
+      case mmScale: TMouseRoad::ScaleMove(*this, X, Y); break;
+      case mmScaleX: TMouseRoad::StretchMove(*this, AxisX, X, Y); break;
+      case mmScaleY: TMouseRoad::StretchMove(*this, AxisY, X, Y); break;
+      case mmCursors: TMouseRoad::CursorsMove(*this, X, Y); break;
       case mmNothing: break;
     }
   } else {
@@ -142,16 +145,16 @@ void TIndicator::MouseUp(TMouseButton /*Button*/, TShiftState Shift, int X, int 
   }
   if (FGesture.Dragged) {
     switch (FSettings.MouseMode) {
-      case mmPan: PanUp(X, Y); break;
-      case mmScale: ScaleUp(X, Y); break;
+      case mmPan: TMouseRoad::PanUp(*this, X, Y); break;
+      case mmScale: TMouseRoad::ScaleUp(*this, X, Y); break;
       case mmScaleX:
-      case mmScaleY: StretchUp(); break;
-      case mmCursors: CursorsUp(X, Y); break;
+      case mmScaleY: TMouseRoad::StretchUp(*this); break;
+      case mmCursors: TMouseRoad::CursorsUp(*this, X, Y); break;
       case mmNothing: break;
     }
   }
   // Nor does a band outlive its press (no drag, a mode changed meanwhile).
-  MoveBand(false, FGesture.MovePoint);
+  TMouseRoad::MoveBand(*this, false, FGesture.MovePoint);
   // A lock that this press took and that no handler released (a right
   // click, a click in mmScaleX/mmScaleY, a left press in mmScale released
   // off the control) would stop every later redraw: end it, drawing once.
@@ -164,7 +167,7 @@ void TIndicator::MouseUp(TMouseButton /*Button*/, TShiftState Shift, int X, int 
 }
 
 void TIndicator::CancelGesture() {
-  MoveBand(false, FGesture.MovePoint);
+  TMouseRoad::MoveBand(*this, false, FGesture.MovePoint);
   FGesture.DragCursor = -1;
   FGesture.PressedInside = false;
   FGesture.LegendPress = -1;
@@ -179,8 +182,8 @@ void TIndicator::Click() {
   if (FGesture.Dragged) return;
   if (FState->Legend.Click(*this)) return;
   switch (FSettings.MouseMode) {
-    case mmPan: PanClick(); break;
-    case mmScale: ScaleClick(); break;
+    case mmPan: TMouseRoad::PanClick(*this); break;
+    case mmScale: TMouseRoad::ScaleClick(*this); break;
     // A stretch's click does nothing.
     case mmScaleX:
     case mmScaleY:
@@ -195,112 +198,112 @@ bool TIndicator::PressedInside() const { return FGesture.PressedInside; }
 
 // ================================================================ pan mode
 
-void TIndicator::PanDown(int X, int Y) {
-  if (HasLeft(FGesture.DownShift)) {
-    SetFastCursor(crHandHold);
-  } else if (HasRight(FGesture.DownShift)) {
-    SetFastCursor(crScale);
-    ScaleDown(X, Y);
+void detail::TMouseRoad::PanDown(TIndicator& Panel, int X, int Y) {
+  if (HasLeft(Panel.FGesture.DownShift)) {
+    Panel.SetFastCursor(crHandHold);
+  } else if (HasRight(Panel.FGesture.DownShift)) {
+    Panel.SetFastCursor(crScale);
+    ScaleDown(Panel, X, Y);
   }
 }
 
 // The world point under the pointer stays under it. No event during the drag.
-void TIndicator::PanMove(int X, int Y) {
-  if (HasLeft(FGesture.DownShift)) {
-    const TDPoint A = ScreenToWorld(FGesture.MovePoint);
-    FGesture.MovePoint = TPoint{X, Y};
-    const TDPoint B = ScreenToWorld(FGesture.MovePoint);
-    const double OriginX = A[0] - B[0] + FView.Origin[0];
-    const double OriginY = A[1] - B[1] + FView.Origin[1];
-    if (Finite(OriginX, OriginX + FView.Extent[0]) && Finite(OriginY - FView.Extent[1], OriginY)) {
-      FView.Origin[0] = OriginX;
-      FView.Origin[1] = OriginY;
+void detail::TMouseRoad::PanMove(TIndicator& Panel, int X, int Y) {
+  if (HasLeft(Panel.FGesture.DownShift)) {
+    const TDPoint A = Panel.ScreenToWorld(Panel.FGesture.MovePoint);
+    Panel.FGesture.MovePoint = TPoint{X, Y};
+    const TDPoint B = Panel.ScreenToWorld(Panel.FGesture.MovePoint);
+    const double OriginX = A[0] - B[0] + Panel.FView.Origin[0];
+    const double OriginY = A[1] - B[1] + Panel.FView.Origin[1];
+    if (Finite(OriginX, OriginX + Panel.FView.Extent[0]) && Finite(OriginY - Panel.FView.Extent[1], OriginY)) {
+      Panel.FView.Origin[0] = OriginX;
+      Panel.FView.Origin[1] = OriginY;
     }
-    UpdateProps();
-    if (FScope != nullptr) FScope->Draw();
-  } else if (HasRight(FGesture.DownShift)) {
-    ScaleMove(X, Y);
+    Panel.UpdateProps();
+    if (Panel.FScope != nullptr) Panel.FScope->Draw();
+  } else if (HasRight(Panel.FGesture.DownShift)) {
+    ScaleMove(Panel, X, Y);
   }
 }
 
-void TIndicator::PanUp(int X, int Y) {
-  if (HasLeft(FGesture.DownShift)) {
-    RaiseGestureAfterPan();
-  } else if (HasRight(FGesture.DownShift)) {
-    SetFastCursor(crHand);
-    ScaleUp(X, Y);
+void detail::TMouseRoad::PanUp(TIndicator& Panel, int X, int Y) {
+  if (HasLeft(Panel.FGesture.DownShift)) {
+    TPanelEvents::RaiseGestureAfterPan(Panel);
+  } else if (HasRight(Panel.FGesture.DownShift)) {
+    Panel.SetFastCursor(crHand);
+    ScaleUp(Panel, X, Y);
   }
 }
 
 // Recentres the window, its size kept, on the pressed point.
-void TIndicator::PanClick() {
-  if (!HasLeft(FGesture.DownShift)) return;
-  const TDPoint C = ScreenToWorld(FGesture.DownPoint);
-  if (FScope != nullptr) FScope->BeginUpdate();
-  const TSpan S[2] = {About(C[0], FView.Extent[0] / 2), About(C[1], FView.Extent[1] / 2)};
-  SetUsableRanges(*this, S);
-  RaiseGestureAfterPan();
-  if (FScope != nullptr) FScope->EndUpdate();
+void detail::TMouseRoad::PanClick(TIndicator& Panel) {
+  if (!HasLeft(Panel.FGesture.DownShift)) return;
+  const TDPoint C = Panel.ScreenToWorld(Panel.FGesture.DownPoint);
+  if (Panel.FScope != nullptr) Panel.FScope->BeginUpdate();
+  const TSpan S[2] = {About(C[0], Panel.FView.Extent[0] / 2), About(C[1], Panel.FView.Extent[1] / 2)};
+  SetUsableRanges(Panel, S);
+  TPanelEvents::RaiseGestureAfterPan(Panel);
+  if (Panel.FScope != nullptr) Panel.FScope->EndUpdate();
 }
 
 // ============================================================== scale mode
 
-void TIndicator::ScaleDown(int X, int Y) {
-  if (OnlyLeft(FGesture.DownShift)) {
-    ZoomDown(X, Y);
-  } else if (OnlyRight(FGesture.DownShift)) {
-    if (FScope != nullptr) FScope->BeginUpdate();
+void detail::TMouseRoad::ScaleDown(TIndicator& Panel, int X, int Y) {
+  if (OnlyLeft(Panel.FGesture.DownShift)) {
+    ZoomDown(Panel, X, Y);
+  } else if (OnlyRight(Panel.FGesture.DownShift)) {
+    if (Panel.FScope != nullptr) Panel.FScope->BeginUpdate();
   }
 }
 
 // Right drag: each move scales about the window's centre, relative to the
 // previous move's point; down zooms out, up zooms in.
-void TIndicator::ScaleMove(int X, int Y) {
-  if (OnlyLeft(FGesture.DownShift)) {
-    SetFastCursor(crZoom);
-    ZoomMove(X, Y);
-  } else if (OnlyRight(FGesture.DownShift)) {
+void detail::TMouseRoad::ScaleMove(TIndicator& Panel, int X, int Y) {
+  if (OnlyLeft(Panel.FGesture.DownShift)) {
+    Panel.SetFastCursor(crZoom);
+    ZoomMove(Panel, X, Y);
+  } else if (OnlyRight(Panel.FGesture.DownShift)) {
     // An empty graphic area has no aspect and no pixel size: nothing to scale.
-    if (FView.Pixels[0] > 0 && FView.Pixels[1] > 0) {
-      const double Dy = static_cast<double>(PixelDelta(Y, FGesture.MovePoint.Y));
+    if (Panel.FView.Pixels[0] > 0 && Panel.FView.Pixels[1] > 0) {
+      const double Dy = static_cast<double>(PixelDelta(Y, Panel.FGesture.MovePoint.Y));
       // x stretches by y's pixels times the area's width over its height,
       // rounded half to even (the default rounding mode); the product is
       // exact in a double for any pixel distance.
-      const double Dx = std::nearbyint(Dy * FView.Pixels[0] / FView.Pixels[1]);
-      const TSpan S[2] = {Stretched(FView, AxisX, Dx), Stretched(FView, AxisY, Dy)};
+      const double Dx = std::nearbyint(Dy * Panel.FView.Pixels[0] / Panel.FView.Pixels[1]);
+      const TSpan S[2] = {Stretched(Panel.FView, AxisX, Dx), Stretched(Panel.FView, AxisY, Dy)};
       if (S[0].Usable && S[1].Usable) {
-        SetUsableRanges(*this, S);
-        if (FScope != nullptr) FScope->Draw();
+        SetUsableRanges(Panel, S);
+        if (Panel.FScope != nullptr) Panel.FScope->Draw();
       }
     }
-    FGesture.MovePoint = TPoint{X, Y};
+    Panel.FGesture.MovePoint = TPoint{X, Y};
   }
 }
 
-void TIndicator::ScaleUp(int X, int Y) {
-  if (OnlyLeft(FGesture.DownShift)) {
-    SetFastCursor(crScale);
-    ZoomUp(X, Y);
-  } else if (OnlyRight(FGesture.DownShift)) {
-    if (FScope != nullptr) FScope->EndUpdate();
-    RaiseGestureAfterScale();
+void detail::TMouseRoad::ScaleUp(TIndicator& Panel, int X, int Y) {
+  if (OnlyLeft(Panel.FGesture.DownShift)) {
+    Panel.SetFastCursor(crScale);
+    ZoomUp(Panel, X, Y);
+  } else if (OnlyRight(Panel.FGesture.DownShift)) {
+    if (Panel.FScope != nullptr) Panel.FScope->EndUpdate();
+    TPanelEvents::RaiseGestureAfterScale(Panel);
   }
 }
 
 // Left: zoom in by 1.5; right: zoom out by 3; both about the window's
 // centre, not the clicked point.
-void TIndicator::ScaleClick() {
-  const bool In = HasLeft(FGesture.DownShift);
-  if (!In && !HasRight(FGesture.DownShift)) return;
+void detail::TMouseRoad::ScaleClick(TIndicator& Panel) {
+  const bool In = HasLeft(Panel.FGesture.DownShift);
+  if (!In && !HasRight(Panel.FGesture.DownShift)) return;
   TSpan S[2];
-  for (const TAxis A : {AxisX, AxisY}) S[A] = About(FView.Centre(A), In ? FView.Extent[A] / 3 : FView.Extent[A] * 1.5);
-  if (FScope != nullptr) FScope->FUpdating = true;
-  SetUsableRanges(*this, S);
-  if (FScope != nullptr) {
-    FScope->FUpdating = false;
-    FScope->Draw();
+  for (const TAxis A : {AxisX, AxisY}) S[A] = About(Panel.FView.Centre(A), In ? Panel.FView.Extent[A] / 3 : Panel.FView.Extent[A] * 1.5);
+  if (Panel.FScope != nullptr) Panel.FScope->FUpdating = true;
+  SetUsableRanges(Panel, S);
+  if (Panel.FScope != nullptr) {
+    Panel.FScope->FUpdating = false;
+    Panel.FScope->Draw();
   }
-  RaiseGestureAfterScale();
+  TPanelEvents::RaiseGestureAfterScale(Panel);
 }
 
 // ============================================================= rubber band
@@ -308,62 +311,62 @@ void TIndicator::ScaleClick() {
 // Drawn over a copy of the picture (DrawOverlay), never into the bitmap:
 // the feed may scroll the picture under it at any time, and a band drawn
 // there would move with the data and be erased where it no longer is.
-void TIndicator::ZoomDown(int /*X*/, int /*Y*/) {
-  if (FScope != nullptr) FScope->FUpdating = true;
-  MoveBand(true, FGesture.MovePoint);
+void detail::TMouseRoad::ZoomDown(TIndicator& Panel, int /*X*/, int /*Y*/) {
+  if (Panel.FScope != nullptr) Panel.FScope->FUpdating = true;
+  MoveBand(Panel, true, Panel.FGesture.MovePoint);
 }
 
-void TIndicator::ZoomMove(int X, int Y) { MoveBand(true, TPoint{X, Y}); }
+void detail::TMouseRoad::ZoomMove(TIndicator& Panel, int X, int Y) { MoveBand(Panel, true, TPoint{X, Y}); }
 
 // The zone comes from the last move point; the release pixel is not used.
-void TIndicator::ZoomUp(int /*X*/, int /*Y*/) {
-  MoveBand(false, FGesture.MovePoint);
-  if (FGesture.DownPoint.X == FGesture.MovePoint.X || FGesture.DownPoint.Y == FGesture.MovePoint.Y) {
-    if (FScope != nullptr) FScope->FUpdating = false;
+void detail::TMouseRoad::ZoomUp(TIndicator& Panel, int /*X*/, int /*Y*/) {
+  MoveBand(Panel, false, Panel.FGesture.MovePoint);
+  if (Panel.FGesture.DownPoint.X == Panel.FGesture.MovePoint.X || Panel.FGesture.DownPoint.Y == Panel.FGesture.MovePoint.Y) {
+    if (Panel.FScope != nullptr) Panel.FScope->FUpdating = false;
     return;
   }
-  const TDPoint A = ScreenToWorld(FGesture.DownPoint);
-  const TDPoint B = ScreenToWorld(FGesture.MovePoint);
-  SetWorldZone(A, B);
-  if (FScope != nullptr) {
-    FScope->Draw();
-    FScope->FUpdating = false;
+  const TDPoint A = Panel.ScreenToWorld(Panel.FGesture.DownPoint);
+  const TDPoint B = Panel.ScreenToWorld(Panel.FGesture.MovePoint);
+  Panel.SetWorldZone(A, B);
+  if (Panel.FScope != nullptr) {
+    Panel.FScope->Draw();
+    Panel.FScope->FUpdating = false;
   }
-  RaiseGestureAfterScale();
+  TPanelEvents::RaiseGestureAfterScale(Panel);
 }
 
-void TIndicator::MoveBand(bool Shown, const TPoint& To) {
-  const TRect Changed = FGesture.MoveBand(Shown, To);
-  if (!Changed.Empty()) NoteOverlay(Changed);
+void detail::TMouseRoad::MoveBand(TIndicator& Panel, bool Shown, const TPoint& To) {
+  const TRect Changed = Panel.FGesture.MoveBand(Shown, To);
+  if (!Changed.Empty()) TMouseRoad::NoteOverlay(Panel, Changed);
 }
 
 // As the band always looked: a dotted outline of inverted pixels, one
 // bitmap pixel wide at any pixel ratio.
 // ===================================================== single-axis scaling
 
-void TIndicator::StretchDown() {
-  if (FScope != nullptr) FScope->FUpdating = true;
+void detail::TMouseRoad::StretchDown(TIndicator& Panel) {
+  if (Panel.FScope != nullptr) Panel.FScope->FUpdating = true;
 }
 
 // Right (down) widens the range along A about its centre, left (up)
 // narrows it; the other axis keeps its range, so the window is no longer
 // uniform.
-void TIndicator::StretchMove(TAxis A, int X, int Y) {
-  FView.Uniform = false;
+void detail::TMouseRoad::StretchMove(TIndicator& Panel, TAxis A, int X, int Y) {
+  Panel.FView.Uniform = false;
   const TPoint To{X, Y};
-  if (FView.Pixels[A] > 0) {
-    const TSpan S = Stretched(FView, A, static_cast<double>(PixelDelta(Along(To, A), Along(FGesture.MovePoint, A))));
+  if (Panel.FView.Pixels[A] > 0) {
+    const TSpan S = Stretched(Panel.FView, A, static_cast<double>(PixelDelta(Along(To, A), Along(Panel.FGesture.MovePoint, A))));
     if (S.Usable) {
-      SetRange(*this, A, S);
-      if (FScope != nullptr) FScope->Draw();
+      SetRange(Panel, A, S);
+      if (Panel.FScope != nullptr) Panel.FScope->Draw();
     }
   }
-  FGesture.MovePoint = To;
+  Panel.FGesture.MovePoint = To;
 }
 
-void TIndicator::StretchUp() {
-  if (FScope != nullptr) FScope->FUpdating = false;
-  RaiseGestureAfterScale();
+void detail::TMouseRoad::StretchUp(TIndicator& Panel) {
+  if (Panel.FScope != nullptr) Panel.FScope->FUpdating = false;
+  TPanelEvents::RaiseGestureAfterScale(Panel);
 }
 
 // ============================================ cursor, hit test, events
@@ -381,28 +384,28 @@ bool TIndicator::PtInGraphicRect(const TPoint& P) const {
 // look at the owner's update lock.
 // A gesture may have taken the leading point out of view or back: the
 // follow state is told as the gesture ends, after its own events.
-void TIndicator::RaiseGestureAfterPan() {
-  if (OnAfterPan) OnAfterPan(this);
-  if (FScope != nullptr) {
-    FScope->NotePanelEvent(*this, peAfterPan);
-    if (TNotifyEvent* ScopeEvent = FScope->ScopeOnAfterPan(); ScopeEvent != nullptr && *ScopeEvent) {
-      (*ScopeEvent)(this);
+void detail::TPanelEvents::RaiseGestureAfterPan(TIndicator& Panel) {
+  if (Panel.OnAfterPan) Panel.OnAfterPan(&Panel);
+  if (Panel.FScope != nullptr) {
+    Panel.FScope->NotePanelEvent(Panel, peAfterPan);
+    if (TNotifyEvent* ScopeEvent = Panel.FScope->ScopeOnAfterPan(); ScopeEvent != nullptr && *ScopeEvent) {
+      (*ScopeEvent)(&Panel);
     }
-    if (FScope != nullptr) FScope->NoteScopeEvent(*this, peAfterPan);
+    if (Panel.FScope != nullptr) Panel.FScope->NoteScopeEvent(Panel, peAfterPan);
   }
-  CheckFollowing();
+  CheckFollowing(Panel);
 }
 
-void TIndicator::RaiseGestureAfterScale() {
-  if (OnAfterScale) OnAfterScale(this);
-  if (FScope != nullptr) {
-    FScope->NotePanelEvent(*this, peAfterScale);
-    if (TNotifyEvent* ScopeEvent = FScope->ScopeOnAfterScale(); ScopeEvent != nullptr && *ScopeEvent) {
-      (*ScopeEvent)(this);
+void detail::TPanelEvents::RaiseGestureAfterScale(TIndicator& Panel) {
+  if (Panel.OnAfterScale) Panel.OnAfterScale(&Panel);
+  if (Panel.FScope != nullptr) {
+    Panel.FScope->NotePanelEvent(Panel, peAfterScale);
+    if (TNotifyEvent* ScopeEvent = Panel.FScope->ScopeOnAfterScale(); ScopeEvent != nullptr && *ScopeEvent) {
+      (*ScopeEvent)(&Panel);
     }
-    if (FScope != nullptr) FScope->NoteScopeEvent(*this, peAfterScale);
+    if (Panel.FScope != nullptr) Panel.FScope->NoteScopeEvent(Panel, peAfterScale);
   }
-  CheckFollowing();
+  CheckFollowing(Panel);
 }
 
 }  // namespace quorvadel

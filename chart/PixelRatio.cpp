@@ -19,6 +19,8 @@
 
 namespace quorvadel {
 
+using detail::TPainting;
+
 // ==================================================== pure conversions
 
 namespace {
@@ -105,33 +107,33 @@ void TIndicator::SetPixelRatio(double Value) {
   Value = UsablePixelRatio(Value);
   if (Value == FPixelRatio) return;
   FPixelRatio = Value;
-  ApplyPixelRatio();
+  TPainting::ApplyPixelRatio(*this);
   SetBounds(FView.Bounds);
 }
 
-void TIndicator::ApplyPixelRatio() {
-  FView.MarginStart[0] = Px(FLogical.MarginLeft);
-  FView.MarginEnd[0] = Px(FLogical.MarginRight);
-  FView.MarginStart[1] = Px(FLogical.MarginTop);
-  FView.MarginEnd[1] = Px(FLogical.MarginBottom);
+void detail::TPainting::ApplyPixelRatio(TIndicator& Panel) {
+  Panel.FView.MarginStart[0] = Panel.Px(Panel.FLogical.MarginLeft);
+  Panel.FView.MarginEnd[0] = Panel.Px(Panel.FLogical.MarginRight);
+  Panel.FView.MarginStart[1] = Panel.Px(Panel.FLogical.MarginTop);
+  Panel.FView.MarginEnd[1] = Panel.Px(Panel.FLogical.MarginBottom);
 }
 
 
-void TIndicator::AssignScaledFont(TCanvas& Canvas, const TFont& Font) const {
+void detail::TPainting::AssignScaledFont(const TIndicator& Panel, TCanvas& Canvas, const TFont& Font) {
   Canvas.Font().Assign(&Font);
-  if (FPixelRatio != 1) Canvas.Font().SetHeight(Px(Font.Height()));
+  if (Panel.FPixelRatio != 1) Canvas.Font().SetHeight(Panel.Px(Font.Height()));
 }
 
-void TIndicator::SetPointPixels(TCanvas& Canvas, const TPoint& S, TColor Color) {
-  if (FPixelRatio == 1) {
+void detail::TPainting::SetPointPixels(TIndicator& Panel, TCanvas& Canvas, const TPoint& S, TColor Color) {
+  if (Panel.FPixelRatio == 1) {
     Canvas.SetPixel(S.X, S.Y, Color);
     return;
   }
-  const std::int64_t Side = Px(1);
-  const std::int64_t Left = std::max<std::int64_t>(std::int64_t{S.X} - Side / 2, FView.Graphic.Left);
-  const std::int64_t Top = std::max<std::int64_t>(std::int64_t{S.Y} - Side / 2, FView.Graphic.Top);
-  const std::int64_t Right = std::min<std::int64_t>(std::int64_t{S.X} - Side / 2 + Side - 1, FView.Graphic.Right);
-  const std::int64_t Bottom = std::min<std::int64_t>(std::int64_t{S.Y} - Side / 2 + Side - 1, FView.Graphic.Bottom);
+  const std::int64_t Side = Panel.Px(1);
+  const std::int64_t Left = std::max<std::int64_t>(std::int64_t{S.X} - Side / 2, Panel.FView.Graphic.Left);
+  const std::int64_t Top = std::max<std::int64_t>(std::int64_t{S.Y} - Side / 2, Panel.FView.Graphic.Top);
+  const std::int64_t Right = std::min<std::int64_t>(std::int64_t{S.X} - Side / 2 + Side - 1, Panel.FView.Graphic.Right);
+  const std::int64_t Bottom = std::min<std::int64_t>(std::int64_t{S.Y} - Side / 2 + Side - 1, Panel.FView.Graphic.Bottom);
   for (std::int64_t Y = Top; Y <= Bottom; ++Y) {
     for (std::int64_t X = Left; X <= Right; ++X) {
       Canvas.SetPixel(static_cast<std::int32_t>(X), static_cast<std::int32_t>(Y), Color);

@@ -13,8 +13,8 @@ void TPlinesItem::Draw(TIndicator& Panel, const TDrawTarget& Target) const {
   const std::int32_t Count = Plines.Count();
   for (std::int32_t I = 0; I < Count; ++I) {
     TGraphPline* Item = Plines.Items(I);
-    Panel.DrawPlineOn(Target, &Item->Pline(), Item->Color(), Panel.Px(Item->Width()),
-                      Panel.ChannelAt(0).DrawType);
+    TPainting::DrawPlineOn(Panel, Target, &Item->Pline(), Item->Color(), Panel.Px(Item->Width()),
+                      TStores::ChannelAt(Panel, 0).DrawType);
   }
 }
 

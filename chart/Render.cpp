@@ -32,6 +32,10 @@
 
 namespace quorvadel {
 
+using detail::TFeedRoad;
+using detail::TPainting;
+using detail::TStores;
+
 // ============================================== pixel arithmetic helpers
 
 namespace {
@@ -103,31 +107,31 @@ bool TIndicatorOwner::StaticLayersDrawn(const TCanvas& Canvas) {
 
 // ========================================================= margin texts
 
-void TIndicator::RestoreMarginInk() {
+void detail::TPainting::RestoreMarginInk(TIndicator& Panel) {
   std::vector<TRect> Ink;
-  Ink.swap(FState->MarginInk);
-  if (FScope == nullptr || FScope->FFreshFill || FBitmapCanvas == nullptr) return;
-  const std::optional<TColor> Fill = FScope->FillColor();
+  Ink.swap(Panel.FState->MarginInk);
+  if (Panel.FScope == nullptr || Panel.FScope->FFreshFill || Panel.FBitmapCanvas == nullptr) return;
+  const std::optional<TColor> Fill = Panel.FScope->FillColor();
   if (!Fill) return;
-  TCanvas& C = *FBitmapCanvas;
+  TCanvas& C = *Panel.FBitmapCanvas;
   C.Brush().Color = *Fill;
   C.Brush().Style = bsSolid;
   for (const TRect& R : Ink) {
     // The panel may have moved since: never reach outside its rectangle.
-    const std::int32_t L = std::max(R.Left, FView.Bounds.Left);
-    const std::int32_t T = std::max(R.Top, FView.Bounds.Top);
-    const std::int32_t Rt = std::min(R.Right, FView.Bounds.Right);
-    const std::int32_t B = std::min(R.Bottom, FView.Bounds.Bottom);
+    const std::int32_t L = std::max(R.Left, Panel.FView.Bounds.Left);
+    const std::int32_t T = std::max(R.Top, Panel.FView.Bounds.Top);
+    const std::int32_t Rt = std::min(R.Right, Panel.FView.Bounds.Right);
+    const std::int32_t B = std::min(R.Bottom, Panel.FView.Bounds.Bottom);
     if (L < Rt && T < B) C.PatBlt(L, T, Rt - L, B - T);
   }
 }
 
-void TIndicator::NoteTextInk(const TRect& Ink) {
+void detail::TPainting::NoteTextInk(TIndicator& Panel, const TRect& Ink) {
   if (Ink.Left >= Ink.Right || Ink.Top >= Ink.Bottom) return;
   // Inside the frame, Draw's fill repaints it anyway.
-  const detail::TView::TFrameBox F = FView.Frame();
+  const detail::TView::TFrameBox F = Panel.FView.Frame();
   if (Ink.Left >= F.Left && Ink.Top >= F.Top && Ink.Right <= F.Right + 1 && Ink.Bottom <= F.Bottom + 1) return;
-  FState->MarginInk.push_back(Ink);
+  Panel.FState->MarginInk.push_back(Ink);
 }
 
 // ================================================================= Draw
@@ -136,14 +140,14 @@ void TIndicator::Draw() {
   SettleScroll();
   if (FBitmapCanvas == nullptr) return;
   if (FScope != nullptr) FScope->StaticLayersStart(*FBitmapCanvas, FView.Bounds);
-  const TRect Frame = DrawStaticLayers();
+  const TRect Frame = TPainting::DrawStaticLayers(*this);
   // Drawn dry for an owner's kept picture, and found different.
   if (FScope != nullptr && !FScope->StaticLayersDrawn(*FBitmapCanvas)) {
-    DrawStaticLayers();
+    TPainting::DrawStaticLayers(*this);
     FScope->StaticLayersDrawn(*FBitmapCanvas);
   }
-  DrawChannels();
-  detail::DrawItems(FState->OverTraces(), *this, TraceTarget(0, *FBitmapCanvas));
+  TStores::DrawChannels(*this);
+  detail::DrawItems(FState->OverTraces(), *this, TFeedRoad::TraceTarget(*this, 0, *FBitmapCanvas));
   if (FScope != nullptr && FScope->FFreshFill) {
     std::vector<TRect>& Drawn = FScope->FDrawnSinceFill;
     Drawn.push_back(FView.Bounds);
@@ -152,34 +156,34 @@ void TIndicator::Draw() {
   }
 }
 
-TRect TIndicator::DrawStaticLayers() {
-  RestoreMarginInk();
-  TCanvas& C = *FBitmapCanvas;
+TRect detail::TPainting::DrawStaticLayers(TIndicator& Panel) {
+  RestoreMarginInk(Panel);
+  TCanvas& C = *Panel.FBitmapCanvas;
   C.Pen().Color = clWhite;
   C.Pen().Style = psSolid;
   C.Pen().Width = 1;
-  C.Brush().Color = FSettings.Background;
+  C.Brush().Color = Panel.FSettings.Background;
   C.Brush().Style = bsSolid;
   // The frame's outline lies one pixel outside the graphic area on every
   // side; its inside is exactly the graphic area.
-  const detail::TView::TFrameBox F = FView.Frame();
+  const detail::TView::TFrameBox F = Panel.FView.Frame();
   const TRect Frame{SaturateInt32(F.Left), SaturateInt32(F.Top), SaturateInt32(F.Right + 1), SaturateInt32(F.Bottom + 1)};
   // Inside the frame the owner's fill already left the panel's background:
   // then only the outline is drawn, so each pixel is filled once.
-  if (FillUntouched(Frame)) C.Brush().Style = bsClear;
+  if (FillUntouched(Panel, Frame)) C.Brush().Style = bsClear;
   C.Rectangle(Frame.Left, Frame.Top, Frame.Right, Frame.Bottom);
   C.Brush().Style = bsClear;
-  AssignScaledFont(C, *FSettings.Font);
-  if (!FSettings.Caption.empty()) NoteTextInk(C.TextOut(SaturateInt32(F.Left), SaturateInt32(std::int64_t{FView.Bounds.Top} + Px(2)), FSettings.Caption));
-  detail::DrawItems(FState->UnderTraces(), *this, TraceTarget(0, C));
+  AssignScaledFont(Panel, C, *Panel.FSettings.Font);
+  if (!Panel.FSettings.Caption.empty()) NoteTextInk(Panel, C.TextOut(SaturateInt32(F.Left), SaturateInt32(std::int64_t{Panel.FView.Bounds.Top} + Panel.Px(2)), Panel.FSettings.Caption));
+  detail::DrawItems(Panel.FState->UnderTraces(), Panel, TFeedRoad::TraceTarget(Panel, 0, C));
   return Frame;
 }
 
-bool TIndicator::FillUntouched(const TRect& Frame) const {
-  if (FScope == nullptr || !FScope->FFreshFill) return false;
-  const std::optional<TColor> Fill = FScope->FillColor();
-  if (!Fill || ColorToPixel(*Fill) != ColorToPixel(FSettings.Background)) return false;
-  for (const TRect& R : FScope->FDrawnSinceFill) {
+bool detail::TPainting::FillUntouched(const TIndicator& Panel, const TRect& Frame) {
+  if (Panel.FScope == nullptr || !Panel.FScope->FFreshFill) return false;
+  const std::optional<TColor> Fill = Panel.FScope->FillColor();
+  if (!Fill || ColorToPixel(*Fill) != ColorToPixel(Panel.FSettings.Background)) return false;
+  for (const TRect& R : Panel.FScope->FDrawnSinceFill) {
     if (RectsMeet(R, Frame)) return false;
   }
   return true;
@@ -191,24 +195,20 @@ bool TIndicator::FillUntouched(const TRect& Frame) const {
 void TIndicator::DrawPoint(const TDPoint& P, TColor Color) {
   SettleScroll();
   if (FBitmapCanvas == nullptr) return;
-  DrawPointOn(*FBitmapCanvas, P, Color);
+  TFeedRoad::DrawPointOn(*this, *FBitmapCanvas, P, Color);
 }
 
-void TIndicator::DrawPointOn(TCanvas& Canvas, const TDPoint& P, TColor Color) {
-  const TPoint S = WorldToScreen(P);
-  if (S.X >= FView.Graphic.Left && S.X <= FView.Graphic.Right && S.Y >= FView.Graphic.Top &&
-      S.Y <= FView.Graphic.Bottom)
-    SetPointPixels(Canvas, S, Color);
+void detail::TFeedRoad::DrawPointOn(TIndicator& Panel, TCanvas& Canvas, const TDPoint& P, TColor Color) {
+  const TPoint S = Panel.WorldToScreen(P);
+  if (S.X >= Panel.FView.Graphic.Left && S.X <= Panel.FView.Graphic.Right && S.Y >= Panel.FView.Graphic.Top &&
+      S.Y <= Panel.FView.Graphic.Bottom)
+    TPainting::SetPointPixels(Panel, Canvas, S, Color);
 }
 
 void TIndicator::DrawLine(const TPoint& P1, const TPoint& P2) {
   SettleScroll();
   if (FBitmapCanvas == nullptr) return;
-  DrawLineOn(TraceTarget(0, *FBitmapCanvas), P1, P2);
-}
-
-bool TIndicator::DrawLineOn(const detail::TDrawTarget& T, const TPoint& P1, const TPoint& P2) {
-  return detail::DrawLine(T, P1, P2);
+  detail::DrawLine(TFeedRoad::TraceTarget(*this, 0, *FBitmapCanvas), P1, P2);
 }
 
 // ================================================= DrawPline, DrawPlines
@@ -216,10 +216,10 @@ bool TIndicator::DrawLineOn(const detail::TDrawTarget& T, const TPoint& P1, cons
 void TIndicator::DrawPline(TPline* Pline, TColor Color, std::int32_t Width, TDrawType DrawType) {
   SettleScroll();
   if (FBitmapCanvas == nullptr) return;
-  DrawPlineOn(TraceTarget(0, *FBitmapCanvas), Pline, Color, Width, DrawType);
+  TPainting::DrawPlineOn(*this, TFeedRoad::TraceTarget(*this, 0, *FBitmapCanvas), Pline, Color, Width, DrawType);
 }
 
-void TIndicator::DrawPlineOn(const detail::TDrawTarget& T, TPline* Pline, TColor Color, std::int32_t Width,
+void detail::TPainting::DrawPlineOn(TIndicator& Panel, const detail::TDrawTarget& T, TPline* Pline, TColor Color, std::int32_t Width,
                              TDrawType DrawType) {
   // Two coordinates are read per vertex; a one-dimensional polyline would
   // be read past its end.
@@ -229,29 +229,29 @@ void TIndicator::DrawPlineOn(const detail::TDrawTarget& T, TPline* Pline, TColor
   const std::int32_t N = L.Count();
   // The stored points carry an index (ascending runs, block summary); a
   // host's polylines are read as they are.
-  const detail::TStoreIndex* Index = StoreIndexOf(Pline);
+  const detail::TStoreIndex* Index = TStores::StoreIndexOf(Panel, Pline);
   const bool Stored = Index != nullptr;
-  const bool Reference = ChannelAt(0).Index && ChannelAt(0).Index->ReferencePaths;
-  const int Axis = FSettings.Orientation == doLeftToRight ? 0 : 1;
+  const bool Reference = TStores::ChannelAt(Panel, 0).Index && TStores::ChannelAt(Panel, 0).Index->ReferencePaths;
+  const int Axis = Panel.FSettings.Orientation == doLeftToRight ? 0 : 1;
   const TRuns Runs = Stored ? TRuns{Index->Descents(Axis), Index->RunsKnown(Axis)} : TRuns{};
 
   // A vertex with a NaN or infinite coordinate is a gap, as in the feed: no
   // point, and no segment to or from it.
   auto Finite = [&L](std::int32_t I) { return detail::IsFinite(VertexAt(L, I)); };
-  auto ScreenOf = [this, &L](std::int32_t I) {
+  auto ScreenOf = [&Panel, &L](std::int32_t I) {
     const double* V = VertexAt(L, I);
-    return WorldToScreen(DPoint(V[0], V[1]));
+    return Panel.WorldToScreen(DPoint(V[0], V[1]));
   };
   // Points [First, End): every point (the reference), or each pixel once.
   auto Points = [&](std::int32_t First, std::int32_t End) {
-    if (!Reference && FPixelRatio == 1 && FastPaths().ReducedPoints) {
-      detail::DrawPointsReduced(*this, C, L, First, End, Color);
+    if (!Reference && Panel.FPixelRatio == 1 && Panel.FastPaths().ReducedPoints) {
+      detail::DrawPointsReduced(Panel, C, L, First, End, Color);
       return;
     }
     for (std::int32_t I = First; I < End; ++I) {
       if (!Finite(I)) continue;
       const double* V = VertexAt(L, I);
-      DrawPointOn(C, DPoint(V[0], V[1]), Color);
+      TFeedRoad::DrawPointOn(Panel, C, DPoint(V[0], V[1]), Color);
     }
   };
   // The segments (I, I + 1) for I in [First, Last). The reference maps the
@@ -259,8 +259,8 @@ void TIndicator::DrawPlineOn(const detail::TDrawTarget& T, TPline* Pline, TColor
   // pixel too, without harm; only the segment test looks at finiteness, so
   // the loop has no extra branch.)
   auto Segments = [&](std::int32_t First, std::int32_t Last) {
-    if (!Reference && detail::PenAllowsReduction(C.Pen()) && FastPaths().ReducedLines) {
-      detail::DrawChainReduced(*this, T, L, First, Last, Index, Runs);
+    if (!Reference && detail::PenAllowsReduction(C.Pen()) && Panel.FastPaths().ReducedLines) {
+      detail::DrawChainReduced(Panel, T, L, First, Last, Index, Runs);
       return;
     }
     if (First >= Last) return;
@@ -269,13 +269,13 @@ void TIndicator::DrawPlineOn(const detail::TDrawTarget& T, TPline* Pline, TColor
     for (std::int32_t I = First; I < Last; ++I) {
       const bool NextFinite = Finite(I + 1);
       const TPoint Next = ScreenOf(I + 1);
-      if (PrevFinite & NextFinite) DrawLineOn(T, Prev, Next);
+      if (PrevFinite & NextFinite) detail::DrawLine(T, Prev, Next);
       Prev = Next;
       PrevFinite = NextFinite;
     }
   };
 
-  if (!FSettings.OutPlineCut) {
+  if (!Panel.FSettings.OutPlineCut) {
     if (DrawType == dtPoints) {
       Points(0, N);
       return;
@@ -292,8 +292,8 @@ void TIndicator::DrawPlineOn(const detail::TDrawTarget& T, TPline* Pline, TColor
   // ascending run of the stored points is bisected; a host's polylines are
   // scanned. A gap on the data axis neither starts nor ends the stretch.
   if (N < 2) return;
-  const double Lo = Axis == 0 ? FView.Origin[0] : FView.Origin[1] - FView.Extent[1];
-  const double Hi = Axis == 0 ? FView.Origin[0] + FView.Extent[0] : FView.Origin[1];
+  const double Lo = Axis == 0 ? Panel.FView.Origin[0] : Panel.FView.Origin[1] - Panel.FView.Extent[1];
+  const double Hi = Axis == 0 ? Panel.FView.Origin[0] + Panel.FView.Extent[0] : Panel.FView.Origin[1];
 
   if (DrawType == dtPoints) {
     const std::int32_t First = FirstBeyond(L, Axis, Lo, false, 0, N, Runs);
@@ -312,14 +312,14 @@ void TIndicator::DrawPlineOn(const detail::TDrawTarget& T, TPline* Pline, TColor
 
 void TIndicator::DrawPlines() {
   SettleScroll();
-  if (FBitmapCanvas != nullptr) FState->Plines.Draw(*this, TraceTarget(0, *FBitmapCanvas));
+  if (FBitmapCanvas != nullptr) FState->Plines.Draw(*this, TFeedRoad::TraceTarget(*this, 0, *FBitmapCanvas));
 }
 
 // ============================================================ DrawMarks
 
 void TIndicator::DrawMarks() {
   SettleScroll();
-  if (FBitmapCanvas != nullptr) FState->Marks.Draw(*this, TraceTarget(0, *FBitmapCanvas));
+  if (FBitmapCanvas != nullptr) FState->Marks.Draw(*this, TFeedRoad::TraceTarget(*this, 0, *FBitmapCanvas));
 }
 
 }  // namespace quorvadel

@@ -56,6 +56,12 @@ class TBandItem;
 class TLegendItem;
 struct TBatchSegments;
 struct TTriggeredFeed;
+struct TFeedRoad;
+class TScrollDrawing;
+struct TStores;
+struct TMouseRoad;
+struct TPainting;
+struct TPanelEvents;
 struct TDrawTarget;
 enum class TDrawMode : std::uint8_t;
 struct TGesture;
@@ -270,6 +276,7 @@ protected:
 
 private:
   friend class TIndicator;
+  friend struct detail::TFeedRoad;
   friend void RenderOwnerBitmap(TIndicatorOwner&, TBitmap&, TColor, const std::function<void()>&);
   std::vector<TIndicator*> FHeldPanels;
   // A bare owner cannot paint held areas.
@@ -1023,115 +1030,16 @@ public:
 
 private:
   /// Everything the panel holds, in the types that own each part
-  /// (detail/PanelState.hpp); FView is its view.
+  /// (detail/PanelState.hpp); FView, FLive, FSettings and FGesture are its
+  /// view, live edge, published settings' stores and press in progress.
   std::unique_ptr<detail::TPanelState> FState;
   detail::TView& FView;
-
-  /// (Scrolling.cpp) The graphic area held apart while sliding is the
-  /// panel state's (its layer, whether held, whether a TScrollDrawing draws
-  /// on it).
-  /// Holds Area (Vertical: a downward scroll) when the owner allows it;
-  /// true when held, false when the slide is to copy within the bitmap.
-  bool HoldScroll(const TRect& Area, bool Vertical);
-  /// Copies the area back into the bitmap when Copy, and lets it go.
-  void ReleaseScroll(bool Copy);
-  /// Draws on the held area for its lifetime (nothing when not held): the
-  /// canvas state goes over to the layer's canvas and back, and what was
-  /// drawn is noted as changed in the owner's bitmap.
-  class TScrollDrawing {
-  public:
-    explicit TScrollDrawing(TIndicator& Panel, bool Font = false);
-    ~TScrollDrawing();
-    /// The canvas to draw on: the held area's layer, or the bitmap's.
-    TCanvas& Canvas() const { return *FCanvas; }
-    TScrollDrawing(const TScrollDrawing&) = delete;
-    TScrollDrawing& operator=(const TScrollDrawing&) = delete;
-
-  private:
-    TIndicator& FPanel;
-    bool FActive;
-    bool FFont;
-    TCanvas* FCanvas;
-  };
-
-  /// Raises the indicator's OnAfterScale, then the single-panel owner's
-  /// (only while the owner is not locked). (WorldWindow.cpp)
-  void RaiseAfterScale();
-
-  /// (Render.cpp) Texts blended outside the frame (the caption, labels in the margins),
-  /// which Draw does not repaint: where the last Draw put them, clipped to
-  /// the panel. Draw first restores those pixels to the owner's fill colour,
-  /// so each Draw blends its texts over what a fresh owner Draw would show.
-  void RestoreMarginInk();
-  void NoteTextInk(const TRect& Ink);
-  /// Whether the owner's fill of the whole bitmap left Frame in this panel's
-  /// background colour, untouched by the panels drawn since.
-  bool FillUntouched(const TRect& Frame) const;
-  /// Draw's layers that do not show the data: frame, caption, grid and
-  /// marks; returns the frame's rectangle.
-  TRect DrawStaticLayers();
-
-  /// (StoredData.cpp) Appends a fed point to the stored data. At the store's size limit (or
-  /// when memory runs out) the oldest eighth goes first: the feed keeps
-  /// drawing, the newest points are kept, and AddPoint never throws.
-  void StoreFedPoint(const TDPoint& P) { StoreFedPoint(0, P); }
-  void DropOldestData(std::int32_t Count) { DropOldestData(0, Count); }
-  void StoreFedPoint(std::int32_t Channel, const TDPoint& P);
-  void DropOldestData(std::int32_t Channel, std::int32_t Count);
-  /// (Indicator.cpp, WorldWindow.cpp, Grid.cpp) The time axis.
-  /// The most points the store keeps: HistoryLimit within the size limit.
-  std::int32_t StoreCapacityLimit() const;
-  /// Grows the store's capacity once for Count more points (a batch),
-  /// within the limit; a failure leaves growth to the points themselves.
-  void ReserveStore(std::size_t Count);
-
-  /// (Feed.cpp) Following the live edge (detail/LiveEdge.hpp): FLive is
-  /// the panel state's; FeedRules the settings its steps read.
   detail::TLiveEdge& FLive;
-  /// The published settings' stores (detail/PanelSettings.hpp).
   detail::TPanelSettings& FSettings;
-  detail::TFeedRules FeedRules() const;
-  /// Raises OnFollowChanged if FollowsLiveEdge() changed since the last check.
-  void CheckFollowing();
-  /// Px(5) / ScaleX(): how far past the window's edge the last point may lie
-  /// and the window still follow it (the quotient kept for its inputs).
-  double LiveReach() const;
-
-  /// (Mouse.cpp) The press in progress and what the mouse modes keep
-  /// between its events (detail/Gesture.hpp): FGesture is the panel state's.
   detail::TGesture& FGesture;
-  /// Mouse mode handlers, dispatched by the entry points.
-  void PanDown(int X, int Y);
-  void PanMove(int X, int Y);
-  void PanUp(int X, int Y);
-  void PanClick();
-  void ScaleDown(int X, int Y);
-  void ScaleMove(int X, int Y);
-  void ScaleUp(int X, int Y);
-  void ScaleClick();
-  void ZoomDown(int X, int Y);
-  void ZoomMove(int X, int Y);
-  void ZoomUp(int X, int Y);
-  /// The rubber band from the press to the move point: MoveBand shows it
-  /// to To (or hides it, the move point becoming To either way) and tells
-  /// the owner where its overlay changed; the overlay's band item
-  /// (detail/BandItem.hpp) draws it over a copy of the picture.
-  void MoveBand(bool Shown, const TPoint& To);
-  /// mmScaleX and mmScaleY: one stretch along Axis (detail::TAxis, 0 x,
-  /// 1 y).
-  void StretchDown();
-  void StretchMove(int Axis, int X, int Y);
-  void StretchUp();
-  /// Gesture-end events: the indicator's, then the single-panel owner's,
-  /// whatever the update lock.
-  void RaiseGestureAfterPan();
-  void RaiseGestureAfterScale();
 
-  // (PixelRatio.cpp) The published margins, in logical pixels. The view's
-  // hold them in bitmap pixels (Px), which is what the layout and drawing
-  // read; ApplyPixelRatio derives them after a change (the caller lays out
-  // again). Pen widths are turned into bitmap pixels where a drawing target
-  // is made (TraceTarget).
+  // The published margins, in logical pixels. The view's hold them in
+  // bitmap pixels (Px).
   struct TLogicalLengths {
     std::int32_t MarginLeft = 0;
     std::int32_t MarginRight = 0;
@@ -1140,119 +1048,25 @@ private:
   };
   TLogicalLengths FLogical;
   double FPixelRatio = 1;
-  void ApplyPixelRatio();
-  // Puts Font on Canvas with its height in bitmap pixels.
-  void AssignScaledFont(TCanvas& Canvas, const TFont& Font) const;
-  // A point of the data at S: one pixel at ratio 1, else a square of
-  // Px(1) pixels centred as a pen of that width is, within the graphic
-  // area's test of DrawPoint.
-  void SetPointPixels(TCanvas& Canvas, const TPoint& S, TColor Color);
 
   TIndicatorOwner* FScope = nullptr;
   TCanvas* FBitmapCanvas = nullptr;
   TCanvas* FScreenCanvas = nullptr;
   std::unique_ptr<TGraphPlines> FPlines;
-
-  /// (TriggeredDisplay.cpp) The trigger and what the display shows of it
-  /// are the panel state's (detail/TriggeredState.hpp), the road of a fed
-  /// point while it is on detail::TTriggeredFeed's.
-  friend struct detail::TTriggeredFeed;
-  /// The trigger's events wired to the panel's.
-  void WireTrigger();
-  /// A drain of the feed queues (TFeedQueues) is one feed call of every
-  /// channel it feeds; its end is a frame's.
-  friend class TFeedQueues;
-  void BeginDrain();
-  /// Shown: false when the drain threw.
-  void EndDrain(bool Show);
-  void RaisePanelEvent(const TNotifyEvent& Hook, TPanelEvent Event);
-  /// Assign's share of the trigger and cursor settings.
-  void AssignTriggerAndCursors(const TIndicator& Source);
-
-  /// (MeasureCursors.cpp) Sets cursor Index (x1, x2, y1, y2; their state is
-  /// the cursors item's, the cursor a drag moves the gesture's).
-  void SetMeasure(int Index, double Value);
-  /// Tells the owner that the overlay changed within Area (the panel by
-  /// default).
-  void NoteOverlay();
-  void NoteOverlay(const TRect& Area);
-  void CursorsDown(int X, int Y);
-  void CursorsMove(int X, int Y);
-  void CursorsUp(int X, int Y);
-
-
-  /// (Channels.cpp) Every channel, channel 0 first (its points are Data(),
-  /// its pen GraphicColor, GraphicWidth, DrawType). FLive.LeadChannel fed
-  /// FLive.LastPoint, the newest point along the data axis that the window
-  /// follows.
   std::vector<std::unique_ptr<detail::TChannel>> FChannels;
-  /// Exception unless 0 <= Channel < ChannelCount(); Where names the call.
-  void CheckChannel(std::int32_t Channel, const char* Where) const;
-  detail::TChannel& ChannelAt(std::int32_t Channel) { return *FChannels[static_cast<std::size_t>(Channel)]; }
-  const detail::TChannel& ChannelAt(std::int32_t Channel) const {
-    return *FChannels[static_cast<std::size_t>(Channel)];
-  }
-  TPline& StoreOf(std::int32_t Channel);
-  std::unique_ptr<detail::TStoreIndex>& IndexOf(std::int32_t Channel);
-  /// The index of Pline when it is a channel's store (synchronised), else null.
-  const detail::TStoreIndex* StoreIndexOf(const TPline* Pline);
-  /// AddPoint's road for one channel (Feed.cpp); Mode Skip for a batch's
-  /// skipped lead.
-  void FeedPoint(std::int32_t Channel, const TDPoint& P, detail::TDrawMode Mode = {});
-  /// FeedPoint's steps: an autoscale's widening for the value on axis
-  /// Value, the leading edge's slide or page (Move: the feed step's
-  /// decision), the point's segment on channel Ch.
-  void Widen(std::int32_t Channel, detail::TAxis Value, const TDPoint& P);
-  void FollowEdge(std::int32_t Channel, const TDPoint& P, const detail::TEdgeMove& Move, detail::TDrawMode Mode);
-  void DrawFedPoint(std::int32_t Channel, detail::TChannel& Ch, const TDPoint& P, detail::TDrawMode Mode);
-  /// SlideWorld and SlideScreen in Mode.
-  void Slide(double Distance, detail::TDrawMode Mode);
-  void Scroll(std::int32_t Pixels, detail::TDrawMode Mode);
-  struct TStrip;
-  void MoveStrip(const TStrip& S, TCanvas& C, bool LeftToRight);
-  /// (Render.cpp) What Channel's trace draws on (detail/DrawTarget.hpp):
-  /// the canvas drawn on now, the graphic area's box less the channel's pen
-  /// width, and Mode.
-  detail::TDrawTarget TraceTarget(std::int32_t Channel, TCanvas& On, detail::TDrawMode Mode = {}) const;
-  /// DrawLine on T, telling whether it drew (and so moved the canvas's
-  /// pen): a segment with both ends outside the clip box draws nothing.
-  bool DrawLineOn(const detail::TDrawTarget& T, const TPoint& P1, const TPoint& P2);
-  /// DrawPoint onto Canvas.
-  void DrawPointOn(TCanvas& Canvas, const TDPoint& P, TColor Color);
-  /// DrawPline on T (which holds the pen width lines keep off the frame by).
-  void DrawPlineOn(const detail::TDrawTarget& T, TPline* Pline, TColor Color, std::int32_t Width, TDrawType DrawType);
-  /// DrawGrid onto C; Mode Skip moves the full grid's pen without painting.
-  void DrawGridOn(TCanvas& C, const TRect& Rect, bool FullWidth, bool FullHeight, detail::TDrawMode Mode);
-  struct TGridPass;
-  /// (Feed.cpp) A batch's leading points whose pixels its own later slides
-  /// scroll out of the graphic area before anyone sees them are fed in
-  /// detail::TDrawMode::Skip: the picture and the canvas's pen move as
-  /// before but nothing is painted inside the area; the panel state sums the
-  /// batch's scrolls, for a batch an exception stops.
-  /// Points fed so far in Skip mode (for the tests).
   std::uint64_t FPaintSkippedPoints = 0;
-  /// Feeds Get(0) .. Get(Count - 1) to Channel as a batch.
-  template <class TGet>
-  void FeedBatch(std::int32_t Channel, std::size_t Count, TGet Get);
-  /// How many leading points of the batch Skip mode may cover: the
-  /// window's moves forecast point by point, up to anything the forecast
-  /// cannot see (an autoscale, an event, a huge slide).
-  template <class TGet>
-  std::size_t PaintSkippedLead(std::int32_t Channel, std::size_t Count, TGet Get) const;
-  /// The graphic area's length along the feed's axis (0: a slide paints nothing).
-  std::int64_t SlideLength() const;
-  /// A skipped point's segment: where it lies inside the graphic area only
-  /// the pen moves, as DrawLine would leave it; elsewhere it is drawn.
-  void SkipLine(const detail::TDrawTarget& T, const TPoint& P1, const TPoint& P2);
-  /// Every visible channel's stored points, channel 0 first (Channels.cpp).
-  void DrawChannels();
-  /// Grows one channel's store, or every channel's, once for Count more points.
-  void ReserveChannelStore(std::int32_t Channel, std::size_t Count);
-  void ReserveStores(std::size_t Count);
-  /// Assign's part: the channels' count, names, pens and visibility.
-  void AssignChannels(const TIndicator& Source);
 
-
+  /// The engine's roads over the panel's state, each in its own file pair
+  /// (chart/detail/): a change to any of them recompiles chart/ alone.
+  friend struct detail::TFeedRoad;
+  friend class detail::TScrollDrawing;
+  friend struct detail::TStores;
+  friend struct detail::TMouseRoad;
+  friend struct detail::TPainting;
+  friend struct detail::TPanelEvents;
+  friend struct detail::TTriggeredFeed;
+  friend struct detail::TBatchSegments;
+  friend class TFeedQueues;
   /// The items drawn besides the traces (detail/PanelItem.hpp) read the
   /// panel's settings.
   friend class detail::TMarks;
@@ -1262,22 +1076,9 @@ private:
   friend class detail::TCursorsItem;
   friend class detail::TBandItem;
   friend class detail::TLegendItem;
-  /// A batch's deferred segments (detail/BatchSegments.hpp).
-  friend struct detail::TBatchSegments;
-
+  friend struct detail::TStoreIndexAccess;
   /// Tests read the press state and set the store limit through it.
   friend struct TIndicatorTestAccess;
-
-  // --- the stored data (StoredData.cpp)
-  // The index of FData (detail/StoreIndex.hpp): its ascending runs along x
-  // and y, which let drawing bisect for the visible stretch, and its min/max
-  // block summary, which lets a pixel column of many points be drawn without
-  // reading them. StoreFedPoint keeps it up to date (O(1) a point), the drop
-  // of old points rebuilds it; points a host edits through Data() are read
-  // again at the next Draw.
-  /// The index, synchronised with FData.
-  const detail::TStoreIndex& StoreIndex();
-  friend struct detail::TStoreIndexAccess;
 };
 
 // ===================================================== TOffscreenScope

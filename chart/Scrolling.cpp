@@ -18,6 +18,8 @@
 
 namespace quorvadel {
 
+using detail::TFeedRoad;
+
 // =========================================================== the owner
 
 void TIndicatorOwner::SettlePanels() {
@@ -35,30 +37,30 @@ void TIndicatorOwner::ForEachHeldArea(const std::function<void(const THeldArea&)
 
 // =========================================================== the panel
 
-bool TIndicator::HoldScroll(const TRect& Area, bool Vertical) {
-  if (FState->ScrollHeld) {
-    if (FState->ScrollLayer->Area() == Area && FState->ScrollLayer->Vertical() == Vertical) return true;
-    ReleaseScroll(true);  // the margins or the orientation changed
+bool detail::TFeedRoad::HoldScroll(TIndicator& Panel, const TRect& Area, bool Vertical) {
+  if (Panel.FState->ScrollHeld) {
+    if (Panel.FState->ScrollLayer->Area() == Area && Panel.FState->ScrollLayer->Vertical() == Vertical) return true;
+    ReleaseScroll(Panel, true);  // the margins or the orientation changed
   }
-  if (FScope == nullptr || !FScope->FFastPaths.ScrollLayer || !detail::Holdable(FBitmapCanvas, Area)) return false;
-  const TBitmap& Main = FBitmapCanvas->Bitmap();
-  if (!FState->ScrollLayer) FState->ScrollLayer = std::make_unique<detail::TScrollLayer>();
-  FState->ScrollLayer->Start(Main, Area, Vertical);
-  FState->ScrollHeld = true;
-  FScope->FHeldPanels.push_back(this);
+  if (Panel.FScope == nullptr || !Panel.FScope->FFastPaths.ScrollLayer || !detail::Holdable(Panel.FBitmapCanvas, Area)) return false;
+  const TBitmap& Main = Panel.FBitmapCanvas->Bitmap();
+  if (!Panel.FState->ScrollLayer) Panel.FState->ScrollLayer = std::make_unique<detail::TScrollLayer>();
+  Panel.FState->ScrollLayer->Start(Main, Area, Vertical);
+  Panel.FState->ScrollHeld = true;
+  Panel.FScope->FHeldPanels.push_back(&Panel);
   return true;
 }
 
-void TIndicator::ReleaseScroll(bool Copy) {
-  if (!FState->ScrollHeld) return;
-  FState->ScrollHeld = false;
-  if (Copy && FBitmapCanvas != nullptr) FState->ScrollLayer->CopyTo(FBitmapCanvas->Bitmap());
-  FState->ScrollLayer->Stop();
-  if (FScope != nullptr) std::erase(FScope->FHeldPanels, this);
+void detail::TFeedRoad::ReleaseScroll(TIndicator& Panel, bool Copy) {
+  if (!Panel.FState->ScrollHeld) return;
+  Panel.FState->ScrollHeld = false;
+  if (Copy && Panel.FBitmapCanvas != nullptr) Panel.FState->ScrollLayer->CopyTo(Panel.FBitmapCanvas->Bitmap());
+  Panel.FState->ScrollLayer->Stop();
+  if (Panel.FScope != nullptr) std::erase(Panel.FScope->FHeldPanels, &Panel);
 }
 
 void TIndicator::SettleScroll() {
-  if (FState->ScrollHeld && !FState->ScrollDrawing) ReleaseScroll(true);
+  if (FState->ScrollHeld && !FState->ScrollDrawing) TFeedRoad::ReleaseScroll(*this, true);
 }
 
 bool TIndicator::HeldArea(TIndicatorOwner::THeldArea& Held) const {
@@ -67,7 +69,7 @@ bool TIndicator::HeldArea(TIndicatorOwner::THeldArea& Held) const {
   return true;
 }
 
-TIndicator::TScrollDrawing::TScrollDrawing(TIndicator& Panel, bool Font)
+detail::TScrollDrawing::TScrollDrawing(TIndicator& Panel, bool Font)
     : FPanel(Panel), FActive(Panel.FState->ScrollHeld && !Panel.FState->ScrollDrawing), FFont(Font),
       FCanvas(FActive ? &Panel.FState->ScrollLayer->Canvas() : Panel.FBitmapCanvas) {
   if (!FActive) return;
@@ -81,7 +83,7 @@ TIndicator::TScrollDrawing::TScrollDrawing(TIndicator& Panel, bool Font)
   Panel.FState->ScrollDrawing = true;
 }
 
-TIndicator::TScrollDrawing::~TScrollDrawing() {
+detail::TScrollDrawing::~TScrollDrawing() {
   if (!FActive) return;
   TCanvas& Main = *FPanel.FBitmapCanvas;
   TCanvas& Layer = *FCanvas;

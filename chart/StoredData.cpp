@@ -24,6 +24,9 @@
 
 namespace quorvadel {
 
+using detail::TPanelEvents;
+using detail::TStores;
+
 namespace {
 
 // Vertex I of a polyline of dimension 2 or more; coordinate 0 is x, 1 is y.
@@ -33,11 +36,11 @@ inline const double* VertexAt(const TPline& Pline, std::int32_t I) { return Plin
 
 // ============================================================ the store
 
-void TIndicator::DropOldestData(std::int32_t Channel, std::int32_t Count) {
+void detail::TStores::DropOldestData(TIndicator& Panel, std::int32_t Channel, std::int32_t Count) {
   // Pending segments read from the store are drawn before their points go.
-  if (ChannelAt(Channel).DeferredInStore > 0) detail::TBatchSegments::Draw(*this, Channel);
-  TPline& D = StoreOf(Channel);
-  std::unique_ptr<detail::TStoreIndex>& Index = IndexOf(Channel);
+  if (TStores::ChannelAt(Panel, Channel).DeferredInStore > 0) detail::TBatchSegments::Draw(Panel, Channel);
+  TPline& D = StoreOf(Panel, Channel);
+  std::unique_ptr<detail::TStoreIndex>& Index = IndexOf(Panel, Channel);
   Count = std::clamp(Count, 0, D.Count());
   const std::int32_t Kept = D.Count() - Count;
   const std::uint64_t EditsBefore = D.Edits();
@@ -65,14 +68,14 @@ std::int32_t HistoryDrop(std::int32_t Count, std::int32_t Limit) {
 
 std::int64_t TIndicator::PointsBeforeHistoryDrop() const {
   if (!FSettings.StoreData || FState->Triggered.On) return std::numeric_limits<std::int64_t>::max();
-  const std::int64_t Limit = StoreCapacityLimit();
+  const std::int64_t Limit = TStores::StoreCapacityLimit(*this);
   std::int64_t Least = std::numeric_limits<std::int64_t>::max();
   for (const auto& Ch : FChannels) Least = std::min(Least, Limit - Ch->Data->Count());
   return Least;
 }
 
-std::int32_t TIndicator::StoreCapacityLimit() const {
-  return FSettings.HistoryLimit > 0 ? std::min(FSettings.HistoryLimit, FSettings.StoreLimit) : FSettings.StoreLimit;
+std::int32_t detail::TStores::StoreCapacityLimit(const TIndicator& Panel) {
+  return Panel.FSettings.HistoryLimit > 0 ? std::min(Panel.FSettings.HistoryLimit, Panel.FSettings.StoreLimit) : Panel.FSettings.StoreLimit;
 }
 
 namespace {
@@ -95,22 +98,22 @@ void ReserveIn(TPline& D, std::size_t Count, std::int32_t Limit) {
 
 }  // namespace
 
-void TIndicator::ReserveStore(std::size_t Count) { ReserveIn(*ChannelAt(0).Data, Count, StoreCapacityLimit()); }
+void detail::TStores::ReserveStore(TIndicator& Panel, std::size_t Count) { ReserveIn(*TStores::ChannelAt(Panel, 0).Data, Count, StoreCapacityLimit(Panel)); }
 
-void TIndicator::ReserveChannelStore(std::int32_t Channel, std::size_t Count) {
-  ReserveIn(StoreOf(Channel), Count, StoreCapacityLimit());
+void detail::TStores::ReserveChannelStore(TIndicator& Panel, std::int32_t Channel, std::size_t Count) {
+  ReserveIn(StoreOf(Panel, Channel), Count, StoreCapacityLimit(Panel));
 }
 
-void TIndicator::ReserveStores(std::size_t Count) {
-  for (std::int32_t K = 0; K < ChannelCount(); ++K) ReserveIn(StoreOf(K), Count, StoreCapacityLimit());
+void detail::TStores::ReserveStores(TIndicator& Panel, std::size_t Count) {
+  for (std::int32_t K = 0; K < Panel.ChannelCount(); ++K) ReserveIn(StoreOf(Panel, K), Count, StoreCapacityLimit(Panel));
 }
 
-void TIndicator::StoreFedPoint(std::int32_t Channel, const TDPoint& P) {
-  TPline& D = StoreOf(Channel);
+void detail::TStores::StoreFedPoint(TIndicator& Panel, std::int32_t Channel, const TDPoint& P) {
+  TPline& D = StoreOf(Panel, Channel);
   // Dropping an eighth at a time keeps the cost per point O(1) amortised.
-  auto MakeRoom = [this, &D, Channel] { DropOldestData(Channel, std::max(1, D.Count() / 8)); };
-  const std::int32_t Limit = StoreCapacityLimit();
-  if (D.Count() >= Limit) DropOldestData(Channel, HistoryDrop(D.Count(), Limit));
+  auto MakeRoom = [&Panel, &D, Channel] { DropOldestData(Panel, Channel, std::max(1, D.Count() / 8)); };
+  const std::int32_t Limit = StoreCapacityLimit(Panel);
+  if (D.Count() >= Limit) DropOldestData(Panel, Channel, HistoryDrop(D.Count(), Limit));
   bool Added = false;
   try {
     D.AddVertex({P[0], P[1]});
@@ -127,51 +130,51 @@ void TIndicator::StoreFedPoint(std::int32_t Channel, const TDPoint& P) {
     D.AddVertex({P[0], P[1]});
   }
   // Segments pending in the store now end one vertex further back.
-  detail::TChannel& Ch = ChannelAt(Channel);
+  detail::TChannel& Ch = TStores::ChannelAt(Panel, Channel);
   if (Ch.DeferredInStore > 0) ++Ch.DeferredStoreLag;
   // The reference paths (channel 0's index carries the switch) leave the
   // index to the next Draw.
-  if (ChannelAt(0).Index && ChannelAt(0).Index->ReferencePaths) return;
-  std::unique_ptr<detail::TStoreIndex>& Index = IndexOf(Channel);
+  if (TStores::ChannelAt(Panel, 0).Index && TStores::ChannelAt(Panel, 0).Index->ReferencePaths) return;
+  std::unique_ptr<detail::TStoreIndex>& Index = IndexOf(Panel, Channel);
   if (!Index) Index = std::make_unique<detail::TStoreIndex>();
   Index->Sync(D);
 }
 
 void TIndicator::ClearData() {
   for (std::int32_t K = 0; K < ChannelCount(); ++K) {
-    StoreOf(K).Clear();
-    if (IndexOf(K)) IndexOf(K)->MarkStale();
+    TStores::StoreOf(*this, K).Clear();
+    if (TStores::IndexOf(*this, K)) TStores::IndexOf(*this, K)->MarkStale();
   }
-  CheckFollowing();
+  TPanelEvents::CheckFollowing(*this);
 }
 
 void TIndicator::FSetHistoryLimit(std::int32_t Value) {
   if (Value < 0) return;
   FSettings.HistoryLimit = Value;
-  const std::int32_t Limit = StoreCapacityLimit();
+  const std::int32_t Limit = TStores::StoreCapacityLimit(*this);
   for (std::int32_t K = 0; K < ChannelCount(); ++K) {
-    if (StoreOf(K).Count() > Limit) DropOldestData(K, StoreOf(K).Count() - Limit);
+    if (TStores::StoreOf(*this, K).Count() > Limit) TStores::DropOldestData(*this, K, TStores::StoreOf(*this, K).Count() - Limit);
   }
 }
 
 // ==================================================== the store's index
 
-const detail::TStoreIndex& TIndicator::StoreIndex() {
-  detail::TChannel& Ch = ChannelAt(0);
+const detail::TStoreIndex& detail::TStores::StoreIndex(TIndicator& Panel) {
+  detail::TChannel& Ch = TStores::ChannelAt(Panel, 0);
   if (!Ch.Index) Ch.Index = std::make_unique<detail::TStoreIndex>();
   Ch.Index->Sync(*Ch.Data);
   return *Ch.Index;
 }
 
 detail::TStoreIndex& detail::TStoreIndexAccess::Of(TIndicator& Panel, std::int32_t Channel) {
-  Panel.StoreIndexOf(&Panel.StoreOf(Channel));
-  return *Panel.IndexOf(Channel);
+  TStores::StoreIndexOf(Panel, &TStores::StoreOf(Panel, Channel));
+  return *TStores::IndexOf(Panel, Channel);
 }
 
 // Edits through the reference are seen by the index itself (TPline::Edits):
 // handing it out costs nothing.
-TPline& TIndicator::Data() { return *ChannelAt(0).Data; }
-const TPline& TIndicator::Data() const { return *ChannelAt(0).Data; }
+TPline& TIndicator::Data() { return *detail::TStores::ChannelAt(*this, 0).Data; }
+const TPline& TIndicator::Data() const { return *detail::TStores::ChannelAt(*this, 0).Data; }
 
 // ==================================================== the visible stretch
 

@@ -25,6 +25,10 @@
 
 namespace quorvadel {
 
+using detail::TPanelEvents;
+using detail::TStores;
+using detail::TTriggeredFeed;
+
 // The triggered display's state (detail/TriggeredState.hpp), read out.
 bool TIndicator::TriggerOn() const { return FState->Triggered.On; }
 std::int32_t TIndicator::TriggerSource() const { return FState->Triggered.Trigger.Source(); }
@@ -39,42 +43,41 @@ double TIndicator::SweepWidth() const { return FState->Triggered.SweepWidth; }
 TColor TIndicator::TriggerColor() const { return FState->Triggered.Color; }
 const TTrigger& TIndicator::Trigger() const { return FState->Triggered.Trigger; }
 const std::optional<TSweep>& TIndicator::ShownSweep() const { return FState->Triggered.Shown; }
-void TIndicator::BeginDrain() { ++FState->Triggered.Feeding; }
-void TIndicator::EndDrain(bool Show) { detail::TTriggeredFeed::EndDrain(*this, Show); }
+void detail::TTriggeredFeed::BeginDrain(TIndicator& Panel) { ++Panel.FState->Triggered.Feeding; }
 
 // ================================================== wiring and events
 
-void TIndicator::WireTrigger() {
-  FState->Triggered.Trigger.OnTrigger = [this](const TSweep& /*Sweep*/) { RaisePanelEvent(OnTriggered, peTriggered); };
+void detail::TPanelEvents::WireTrigger(TIndicator& Panel) {
+  Panel.FState->Triggered.Trigger.OnTrigger = [&Panel](const TSweep& /*Sweep*/) { RaisePanelEvent(Panel, Panel.OnTriggered, peTriggered); };
   // Shown when the feed call under way ends: a batch that completes several
   // sweeps draws only the last.
-  FState->Triggered.Trigger.OnSweep = [this](const TSweep& Sweep) { FState->Triggered.Waiting.Add(Sweep); };
-  FState->Triggered.Trigger.OnStateChange = [this](TTriggerState State) {
-    if (State == trArmed) RaisePanelEvent(OnArmed, peArmed);
+  Panel.FState->Triggered.Trigger.OnSweep = [&Panel](const TSweep& Sweep) { Panel.FState->Triggered.Waiting.Add(Sweep); };
+  Panel.FState->Triggered.Trigger.OnStateChange = [&Panel](TTriggerState State) {
+    if (State == trArmed) RaisePanelEvent(Panel, Panel.OnArmed, peArmed);
   };
 }
 
-void TIndicator::RaisePanelEvent(const TNotifyEvent& Hook, TPanelEvent Event) {
-  if (Hook) Hook(this);
-  if (FScope != nullptr) FScope->NotePanelEvent(*this, Event);
+void detail::TPanelEvents::RaisePanelEvent(TIndicator& Panel, const TNotifyEvent& Hook, TPanelEvent Event) {
+  if (Hook) Hook(&Panel);
+  if (Panel.FScope != nullptr) Panel.FScope->NotePanelEvent(Panel, Event);
 }
 
-void TIndicator::AssignTriggerAndCursors(const TIndicator& S) {
-  FSetTriggerSource(S.TriggerSource());
-  FSetTriggerSlope(S.TriggerSlope());
-  FSetTriggerLevel(S.TriggerLevel());
-  FSetTriggerHysteresis(S.TriggerHysteresis());
-  FSetTriggerMode(S.TriggerMode());
-  FSetPreTrigger(S.PreTrigger());
-  FSetTriggerHoldoff(S.TriggerHoldoff());
-  FSetTriggerAutoTimeout(S.FState->Triggered.AutoTimeout);
-  FSetSweepWidth(S.FState->Triggered.SweepWidth);
-  FSetTriggerColor(S.FState->Triggered.Color);
-  FSetTriggerOn(S.FState->Triggered.On);
-  FSetMeasureColor(S.MeasureColor());
-  FSetMeasureBox(S.MeasureBox());
-  SetMeasurePositions(S.MeasureX1(), S.MeasureX2(), S.MeasureY1(), S.MeasureY2());
-  FSetMeasureCursors(S.MeasureCursors());
+void detail::TTriggeredFeed::AssignTriggerAndCursors(TIndicator& Panel, const TIndicator& S) {
+  Panel.FSetTriggerSource(S.TriggerSource());
+  Panel.FSetTriggerSlope(S.TriggerSlope());
+  Panel.FSetTriggerLevel(S.TriggerLevel());
+  Panel.FSetTriggerHysteresis(S.TriggerHysteresis());
+  Panel.FSetTriggerMode(S.TriggerMode());
+  Panel.FSetPreTrigger(S.PreTrigger());
+  Panel.FSetTriggerHoldoff(S.TriggerHoldoff());
+  Panel.FSetTriggerAutoTimeout(S.FState->Triggered.AutoTimeout);
+  Panel.FSetSweepWidth(S.FState->Triggered.SweepWidth);
+  Panel.FSetTriggerColor(S.FState->Triggered.Color);
+  Panel.FSetTriggerOn(S.FState->Triggered.On);
+  Panel.FSetMeasureColor(S.MeasureColor());
+  Panel.FSetMeasureBox(S.MeasureBox());
+  Panel.SetMeasurePositions(S.MeasureX1(), S.MeasureX2(), S.MeasureY1(), S.MeasureY2());
+  Panel.FSetMeasureCursors(S.MeasureCursors());
 }
 
 // ============================================================ settings
@@ -86,14 +89,14 @@ void TIndicator::FSetTriggerOn(bool Value) {
   FState->Triggered.Shown.reset();
   if (Value) {
     for (std::int32_t K = 0; K < ChannelCount(); ++K) {
-      ChannelAt(K).LastTime = std::numeric_limits<double>::quiet_NaN();
-      ChannelAt(K).Stopped = false;
+      TStores::ChannelAt(*this, K).LastTime = std::numeric_limits<double>::quiet_NaN();
+      TStores::ChannelAt(*this, K).Stopped = false;
     }
     // Sweeps start from the points fed from now on.
     FState->Triggered.Trigger.Reset();
-    detail::TTriggeredFeed::Sync(*this);
+    TTriggeredFeed::Sync(*this);
     UpdateOwnerView();
-    RaisePanelEvent(OnArmed, peArmed);
+    TPanelEvents::RaisePanelEvent(*this, OnArmed, peArmed);
     return;
   }
   // Back to the live view at the leading edge.
@@ -126,13 +129,13 @@ void TIndicator::FSetTriggerHoldoff(double Value) { FState->Triggered.Trigger.Se
 void TIndicator::FSetTriggerAutoTimeout(double Value) {
   if (!(Value >= 0) || !std::isfinite(Value)) return;
   FState->Triggered.AutoTimeout = Value;
-  detail::TTriggeredFeed::Sync(*this);
+  TTriggeredFeed::Sync(*this);
 }
 
 void TIndicator::FSetSweepWidth(double Value) {
   if (!(Value >= 0) || !std::isfinite(Value)) return;
   FState->Triggered.SweepWidth = Value;
-  detail::TTriggeredFeed::Sync(*this);
+  TTriggeredFeed::Sync(*this);
 }
 
 void TIndicator::FSetTriggerColor(TColor Value) {
@@ -146,7 +149,7 @@ void TIndicator::ArmTrigger() {
   const bool WasArmed = FState->Triggered.Trigger.State() == trArmed;
   FState->Triggered.Trigger.Arm();
   FState->Triggered.Waiting.Clear();
-  if (WasArmed) RaisePanelEvent(OnArmed, peArmed);
+  if (WasArmed) TPanelEvents::RaisePanelEvent(*this, OnArmed, peArmed);
 }
 
 

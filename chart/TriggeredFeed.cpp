@@ -36,7 +36,7 @@ void TTriggeredFeed::FeedSource(TIndicator& Panel, const TDPoint& P) {
 }
 
 void TTriggeredFeed::Feed(TIndicator& Panel, const TDPoint& P) {
-  Panel.StoreFedPoint(P);
+  TStores::StoreFedPoint(Panel, 0, P);
   const int Axis = Panel.FSettings.Orientation == doLeftToRight ? 0 : 1;
   Widen(Panel, P);
   // The source's values trigger. A source the panel does not have gets
@@ -48,7 +48,7 @@ void TTriggeredFeed::Feed(TIndicator& Panel, const TDPoint& P) {
     Gap[1 - Axis] = std::numeric_limits<double>::quiet_NaN();
     FeedSource(Panel, Gap);
   }
-  TChannel& Ch = Panel.ChannelAt(0);
+  TChannel& Ch = TStores::ChannelAt(Panel, 0);
   Ch.FirstPoint = false;
   Ch.LastPoint = P;
   NoteTriggeredTime(Ch, P[Axis]);
@@ -72,7 +72,7 @@ double TTriggeredFeed::ReachedTime(const TIndicator& Panel) {
   // channel shows nothing to wait for.
   double Reached = std::numeric_limits<double>::infinity();
   for (std::int32_t K = 0; K < Panel.ChannelCount(); ++K) {
-    const TChannel& Ch = Panel.ChannelAt(K);
+    const TChannel& Ch = TStores::ChannelAt(Panel, K);
     if (!Ch.Visible || Ch.Stopped) continue;
     Reached = std::isfinite(Ch.LastTime) ? std::min(Reached, Ch.LastTime) : -std::numeric_limits<double>::infinity();
   }
@@ -81,7 +81,7 @@ double TTriggeredFeed::ReachedTime(const TIndicator& Panel) {
 
 void TTriggeredFeed::GiveUpBefore(TIndicator& Panel, double Time) {
   for (std::int32_t K = 0; K < Panel.ChannelCount(); ++K) {
-    TChannel& Ch = Panel.ChannelAt(K);
+    TChannel& Ch = TStores::ChannelAt(Panel, K);
     if (!(Ch.LastTime >= Time)) Ch.Stopped = true;
   }
 }
@@ -115,12 +115,12 @@ void TTriggeredFeed::ShowPending(TIndicator& Panel) {
     }
   }
   Panel.Draw();
-  Panel.RaisePanelEvent(Panel.OnSweepShown, peSweepShown);
+  TPanelEvents::RaisePanelEvent(Panel, Panel.OnSweepShown, peSweepShown);
 }
 
 void TTriggeredFeed::FeedChannel(TIndicator& Panel, std::int32_t Channel, const TDPoint& P) {
-  TChannel& Ch = Panel.ChannelAt(Channel);
-  Panel.StoreFedPoint(Channel, P);
+  TChannel& Ch = TStores::ChannelAt(Panel, Channel);
+  TStores::StoreFedPoint(Panel, Channel, P);
   // A hidden channel does not widen the value range.
   if (Ch.Visible) Widen(Panel, P);
   const int ValueAxis = Panel.FSettings.Orientation == doLeftToRight ? 1 : 0;

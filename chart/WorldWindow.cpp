@@ -20,6 +20,9 @@
 
 namespace quorvadel {
 
+using detail::TPainting;
+using detail::TPanelEvents;
+
 using detail::ClampPixel;
 using detail::RoundHalfEven;
 using detail::UsableScale;
@@ -74,13 +77,13 @@ TPoint TIndicator::IndicatorToScope(const TPoint& P) const { return FView.Indica
 void TIndicator::SetWorldWidth(const TDPoint& P) {
   FView.SetRange(detail::AxisX, P[0], P[1]);
   SetBounds(FView.Bounds);
-  RaiseAfterScale();
+  TPanelEvents::RaiseAfterScale(*this);
 }
 
 void TIndicator::SetWorldHeight(const TDPoint& P) {
   FView.SetRange(detail::AxisY, P[0], P[1]);
   SetBounds(FView.Bounds);
-  RaiseAfterScale();
+  TPanelEvents::RaiseAfterScale(*this);
 }
 
 void TIndicator::SetWorldZone(const TDPoint& P1, const TDPoint& P2) {
@@ -91,7 +94,7 @@ void TIndicator::SetWorldZone(const TDPoint& P1, const TDPoint& P2) {
     FView.SetUniformZone(P1, P2);
     SetBounds(FView.Bounds);
   }
-  RaiseAfterScale();
+  TPanelEvents::RaiseAfterScale(*this);
 }
 
 // --- read access
@@ -117,14 +120,14 @@ const TRect& TIndicator::BoundsRect() const { return FView.Bounds; }
 const TRect& TIndicator::GraphicRect() const { return FView.Graphic; }
 bool TIndicator::Uniform() const { return FView.Uniform; }
 
-void TIndicator::RaiseAfterScale() {
-  if (OnAfterScale) OnAfterScale(this);
-  if (FScope != nullptr) FScope->NotePanelEvent(*this, peAfterScale);
-  if (FScope == nullptr || FScope->FUpdating) return;
-  if (TNotifyEvent* ScopeEvent = FScope->ScopeOnAfterScale(); ScopeEvent != nullptr && *ScopeEvent) {
-    (*ScopeEvent)(this);
+void detail::TPanelEvents::RaiseAfterScale(TIndicator& Panel) {
+  if (Panel.OnAfterScale) Panel.OnAfterScale(&Panel);
+  if (Panel.FScope != nullptr) Panel.FScope->NotePanelEvent(Panel, peAfterScale);
+  if (Panel.FScope == nullptr || Panel.FScope->FUpdating) return;
+  if (TNotifyEvent* ScopeEvent = Panel.FScope->ScopeOnAfterScale(); ScopeEvent != nullptr && *ScopeEvent) {
+    (*ScopeEvent)(&Panel);
   }
-  if (FScope != nullptr) FScope->NoteScopeEvent(*this, peAfterScale);
+  if (Panel.FScope != nullptr) Panel.FScope->NoteScopeEvent(Panel, peAfterScale);
 }
 
 // ====================================================== edge and margin setters
@@ -167,28 +170,28 @@ void TIndicator::FSetWorldBottom(double Value) {
 // Margins are stored without a test: setting one always lays out and redraws.
 void TIndicator::FSetMARGIN_LEFT(std::int32_t Value) {
   FLogical.MarginLeft = Value;
-  ApplyPixelRatio();
+  TPainting::ApplyPixelRatio(*this);
   SetBounds(FView.Bounds);
   UpdateOwnerView();
 }
 
 void TIndicator::FSetMARGIN_RIGHT(std::int32_t Value) {
   FLogical.MarginRight = Value;
-  ApplyPixelRatio();
+  TPainting::ApplyPixelRatio(*this);
   SetBounds(FView.Bounds);
   UpdateOwnerView();
 }
 
 void TIndicator::FSetMARGIN_TOP(std::int32_t Value) {
   FLogical.MarginTop = Value;
-  ApplyPixelRatio();
+  TPainting::ApplyPixelRatio(*this);
   SetBounds(FView.Bounds);
   UpdateOwnerView();
 }
 
 void TIndicator::FSetMARGIN_BOTTOM(std::int32_t Value) {
   FLogical.MarginBottom = Value;
-  ApplyPixelRatio();
+  TPainting::ApplyPixelRatio(*this);
   SetBounds(FView.Bounds);
   UpdateOwnerView();
 }

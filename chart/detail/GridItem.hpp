@@ -1,6 +1,6 @@
 // The grid (or the ticks on the axes) and the labels of the whole panel, as
 // an item under the traces; a slide's new strip draws its share of them
-// (TIndicator::DrawGridOn, Grid.cpp).
+// (TPainting::DrawGridOn, Grid.cpp).
 #pragma once
 
 #include "chart/detail/PanelItem.hpp"

@@ -9,44 +9,56 @@
 #include "chart/Scope.hpp"
 #include "chart/detail/Channels.hpp"
 #include "chart/detail/DrawTarget.hpp"
+#include "chart/detail/FeedRoad.hpp"
+#include "chart/detail/MouseRoad.hpp"
+#include "chart/detail/Painting.hpp"
+#include "chart/detail/Stores.hpp"
+#include "chart/detail/TriggeredFeed.hpp"
 #include "chart/detail/LiveEdge.hpp"
 #include "chart/detail/ScrollLayer.hpp"
 #include "chart/detail/View.hpp"
 
 namespace quorvadel {
 
-inline detail::TDrawTarget TIndicator::TraceTarget(std::int32_t Channel, TCanvas& On, detail::TDrawMode Mode) const {
+inline detail::TChannel& detail::TStores::ChannelAt(TIndicator& Panel, std::int32_t Channel) {
+  return *Panel.FChannels[static_cast<std::size_t>(Channel)];
+}
+inline const detail::TChannel& detail::TStores::ChannelAt(const TIndicator& Panel, std::int32_t Channel) {
+  return *Panel.FChannels[static_cast<std::size_t>(Channel)];
+}
+
+inline detail::TDrawTarget detail::TFeedRoad::TraceTarget(const TIndicator& Panel, std::int32_t Channel, TCanvas& On, detail::TDrawMode Mode) {
   detail::TDrawTarget T;
   T.Canvas = &On;
-  T.Bitmap = FBitmapCanvas;
-  T.PenWidth = Px(ChannelAt(Channel).Width);
+  T.Bitmap = Panel.FBitmapCanvas;
+  T.PenWidth = Panel.Px(detail::TStores::ChannelAt(Panel, Channel).Width);
   // Shrunk by the pen width so that a wide pen stays off the frame; built
   // from the bounds, not from the graphic area.
   const std::int64_t W = T.PenWidth;
-  const detail::TView::TFrameBox F = FView.Frame();
+  const detail::TView::TFrameBox F = Panel.FView.Frame();
   T.Clip = {F.Left + W, F.Top + W, F.Right - W + 1, F.Bottom - W};
   T.Mode = Mode;
-  if (T.OnLayer()) T.LayerRight = FState->ScrollLayer->Area().Right;
+  if (T.OnLayer()) T.LayerRight = Panel.FState->ScrollLayer->Area().Right;
   return T;
 }
 
-inline double TIndicator::LiveReach() const {
+inline double detail::TFeedRoad::LiveReach(const TIndicator& Panel) {
   // Asked per point: the quotient is kept while its inputs stay.
-  const std::int32_t Pixels = Px(5);
-  if (std::bit_cast<std::uint64_t>(FView.Scale[0]) != std::bit_cast<std::uint64_t>(FState->Reach.Scale) || Pixels != FState->Reach.Pixels) {
-    FState->Reach.Scale = FView.Scale[0];
-    FState->Reach.Pixels = Pixels;
-    FState->Reach.Value = Pixels / FView.Scale[0];
+  const std::int32_t Pixels = Panel.Px(5);
+  if (std::bit_cast<std::uint64_t>(Panel.FView.Scale[0]) != std::bit_cast<std::uint64_t>(Panel.FState->Reach.Scale) || Pixels != Panel.FState->Reach.Pixels) {
+    Panel.FState->Reach.Scale = Panel.FView.Scale[0];
+    Panel.FState->Reach.Pixels = Pixels;
+    Panel.FState->Reach.Value = Pixels / Panel.FView.Scale[0];
   }
-  return FState->Reach.Value;
+  return Panel.FState->Reach.Value;
 }
 
-inline detail::TFeedRules TIndicator::FeedRules() const {
+inline detail::TFeedRules detail::TFeedRoad::FeedRules(const TIndicator& Panel) {
   detail::TFeedRules R;
-  R.Axis = FSettings.Orientation == doLeftToRight ? detail::AxisX : detail::AxisY;
-  R.Slide = FSettings.Slide;
+  R.Axis = Panel.FSettings.Orientation == doLeftToRight ? detail::AxisX : detail::AxisY;
+  R.Slide = Panel.FSettings.Slide;
   // Only a sliding left-to-right window reads it.
-  if (R.Slide && R.Axis == detail::AxisX) R.Reach = LiveReach();
+  if (R.Slide && R.Axis == detail::AxisX) R.Reach = LiveReach(Panel);
   return R;
 }
 

@@ -23,6 +23,11 @@ struct TTriggeredFeed {
   /// drain threw): shows the newest waiting sweep that is ready.
   static void EndCall(TIndicator& Panel);
   static void EndDrain(TIndicator& Panel, bool Show);
+  /// A drain of the feed queues (TFeedQueues) is one feed call of every
+  /// channel it feeds; its end is a frame's.
+  static void BeginDrain(TIndicator& Panel);
+  /// Assign's share of the trigger and cursor settings.
+  static void AssignTriggerAndCursors(TIndicator& Panel, const TIndicator& Source);
   /// Shows the newest waiting sweep that every channel has reached, or that
   /// has waited long enough.
   static void ShowPending(TIndicator& Panel);
