@@ -80,7 +80,7 @@ void TBatchSegments::Draw(TIndicator& P, std::int32_t Channel) {
 
 void TBatchSegments::DrawPending(TIndicator& P, std::int32_t Channel, const TPline& Line, std::int32_t First,
                                  std::int32_t Last, bool Stored) {
-  if (P.FBitmapCanvas == nullptr || Last <= First) return;
+  if (P.FState->BitmapCanvas == nullptr || Last <= First) return;
   const TChannel& Ch = TStores::ChannelAt(P, Channel);
   detail::TScrollDrawing OnLayer(P);
   const TDrawTarget T = TFeedRoad::TraceTarget(P, Channel, OnLayer.Canvas());

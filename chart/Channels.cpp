@@ -46,7 +46,7 @@ TColor TIndicator::GraphicColor() const { return detail::TStores::ChannelAt(*thi
 std::int32_t TIndicator::GraphicWidth() const { return detail::TStores::ChannelAt(*this, 0).Width; }
 TDrawType TIndicator::DrawType() const { return detail::TStores::ChannelAt(*this, 0).DrawType; }
 
-std::int32_t TIndicator::ChannelCount() const { return static_cast<std::int32_t>(FChannels.size()); }
+std::int32_t TIndicator::ChannelCount() const { return static_cast<std::int32_t>(FState->Channels.size()); }
 
 void detail::TStores::CheckChannel(const TIndicator& Panel, std::int32_t Channel, const char* Where) {
   if (Channel < 0 || Channel >= Panel.ChannelCount())
@@ -62,7 +62,7 @@ std::int32_t TIndicator::AddChannel(const std::string& Name, TColor Color) {
   Ch->Color = Color;
   Ch->Width = GraphicWidth();
   Ch->DrawType = TStores::ChannelAt(*this, 0).DrawType;
-  FChannels.push_back(std::move(Ch));
+  FState->Channels.push_back(std::move(Ch));
   UpdateOwnerView();
   return ChannelCount() - 1;
 }
@@ -71,18 +71,18 @@ std::int32_t TIndicator::AddChannel(const std::string& Name, TColor Color) {
 void TIndicator::FSetChannelCount(std::int32_t Value) {
   if (Value < 1 || Value > MaxChannels || Value == ChannelCount()) return;
   if (Value < ChannelCount()) {
-    FChannels.resize(static_cast<std::size_t>(Value));
+    FState->Channels.resize(static_cast<std::size_t>(Value));
     // The leader may be gone: channel 0 leads from its last point on.
     if (FLive.LeadChannel >= Value) FLive.LeadChannel = 0;
     UpdateOwnerView();
     return;
   }
   // One redraw for the lot.
-  const bool Lock = FScope != nullptr && !FScope->FUpdating;
-  if (Lock) FScope->BeginUpdate();
+  const bool Lock = FState->Owner != nullptr && !FState->Owner->FUpdating;
+  if (Lock) FState->Owner->BeginUpdate();
   while (ChannelCount() < Value)
     AddChannel(detail::DefaultChannelName(ChannelCount()), detail::DefaultChannelColor(ChannelCount() - 1));
-  if (Lock) FScope->EndUpdate();
+  if (Lock) FState->Owner->EndUpdate();
 }
 
 void detail::TStores::AssignChannels(TIndicator& Panel, const TIndicator& Source) {
@@ -175,9 +175,9 @@ const TPline& TIndicator::ChannelData(std::int32_t Channel) const {
 }
 
 const detail::TStoreIndex* detail::TStores::StoreIndexOf(TIndicator& Panel, const TPline* Pline) {
-  if (Pline == Panel.FChannels[0]->Data.get()) return &StoreIndex(Panel);
-  for (std::size_t K = 1; K < Panel.FChannels.size(); ++K) {
-    detail::TChannel& Ch = *Panel.FChannels[K];
+  if (Pline == Panel.FState->Channels[0]->Data.get()) return &StoreIndex(Panel);
+  for (std::size_t K = 1; K < Panel.FState->Channels.size(); ++K) {
+    detail::TChannel& Ch = *Panel.FState->Channels[K];
     if (Pline != Ch.Data.get()) continue;
     if (!Ch.Index) Ch.Index = std::make_unique<detail::TStoreIndex>();
     Ch.Index->Sync(*Ch.Data);
@@ -194,9 +194,9 @@ void TIndicator::AddPoint(std::int32_t Channel, const TDPoint& P) {
 }
 
 void TIndicator::AddSample(double X, std::span<const double> Values) {
-  if (Values.size() != FChannels.size())
+  if (Values.size() != FState->Channels.size())
     throw Exception("TIndicator.AddSample: " + std::to_string(Values.size()) + " values for " +
-                    std::to_string(FChannels.size()) + " channels");
+                    std::to_string(FState->Channels.size()) + " channels");
   {
     const detail::TFeedingCall Call(FState->Triggered.Feeding);
     for (std::size_t K = 0; K < Values.size(); ++K) TFeedRoad::FeedPoint(*this, static_cast<std::int32_t>(K), DPoint(X, Values[K]));
@@ -206,7 +206,7 @@ void TIndicator::AddSample(double X, std::span<const double> Values) {
 
 
 void TIndicator::AddSamples(std::span<const double> X, std::span<const double> Values) {
-  const std::size_t N = FChannels.size();
+  const std::size_t N = FState->Channels.size();
   if (Values.size() / N != X.size() || Values.size() % N != 0)
     throw Exception("TIndicator.AddSamples: " + std::to_string(Values.size()) + " values for " +
                     std::to_string(X.size()) + " samples of " + std::to_string(N) + " channels");
@@ -229,7 +229,7 @@ void detail::TStores::DrawChannels(TIndicator& Panel) {
   for (std::int32_t K = 0; K < Panel.ChannelCount(); ++K) {
     detail::TChannel& Ch = TStores::ChannelAt(Panel, K);
     if (!Ch.Visible) continue;
-    TPainting::DrawPlineOn(Panel, TFeedRoad::TraceTarget(Panel, K, *Panel.FBitmapCanvas), Ch.Data.get(), Ch.Color, Panel.Px(Ch.Width), Ch.DrawType);
+    TPainting::DrawPlineOn(Panel, TFeedRoad::TraceTarget(Panel, K, *Panel.FState->BitmapCanvas), Ch.Data.get(), Ch.Color, Panel.FView.Px(Ch.Width), Ch.DrawType);
   }
 }
 

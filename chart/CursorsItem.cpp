@@ -22,7 +22,7 @@ void TCursorsItem::Draw(TIndicator& Panel, const TDrawTarget& Target) const {
   const TView& View = Panel.FView;
   const TRect& G = View.Graphic;
   if (G.Left >= G.Right || G.Top >= G.Bottom) return;
-  SolidPen(C, Color, Panel.Px(1));
+  SolidPen(C, Color, Panel.FView.Px(1));
   for (int I = 0; I < 2; ++I) {
     const std::int32_t X = Panel.WorldToScreen(DPoint(At[I], View.Origin[1])).X;
     if (X < G.Left || X >= G.Right) continue;
@@ -49,7 +49,7 @@ void TCursorsItem::Draw(TIndicator& Panel, const TDrawTarget& Target) const {
     Heights.push_back(C.TextHeight(L));
     TextH += Heights.back();
   }
-  const std::int32_t Pad = Panel.Px(BoxPadding);
+  const std::int32_t Pad = Panel.FView.Px(BoxPadding);
   const std::int32_t BoxW = 2 * Pad + TextW;
   const std::int32_t BoxH = 2 * Pad + TextH;
   std::int32_t Left = G.Left + Pad;

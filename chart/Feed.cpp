@@ -147,7 +147,7 @@ void detail::TFeedRoad::DrawFedPoint(TIndicator& Panel, std::int32_t Channel, de
   const TDrawType Type = Ch.DrawType;
   if (Ch.FirstPoint) {
     Ch.FirstPoint = false;
-  } else if (Ch.Deferred && Panel.FBitmapCanvas != nullptr && Shown && Type == dtLines && !Panel.FState->Legend.Drawn() &&
+  } else if (Ch.Deferred && Panel.FState->BitmapCanvas != nullptr && Shown && Type == dtLines && !Panel.FState->Legend.Drawn() &&
              Mode == detail::TDrawMode::Paint) {
     // In a batch: drawn with the others when something else comes; read
     // from the store (and its summary) when the segments are its last.
@@ -162,7 +162,7 @@ void detail::TFeedRoad::DrawFedPoint(TIndicator& Panel, std::int32_t Channel, de
       AppendVertex(D, P);
       if (D.Count() >= DeferredVertices) detail::TBatchSegments::Draw(Panel, Channel);
     }
-  } else if (Panel.FBitmapCanvas != nullptr && Shown) {
+  } else if (Panel.FState->BitmapCanvas != nullptr && Shown) {
     TScrollDrawing OnLayer(Panel);
     const TColor Color = Ch.Color;
     // DrawLine keeps a wide pen off the frame by the width of the pen it
@@ -230,7 +230,7 @@ template <class TGet>
 void detail::TFeedRoad::FeedBatch(TIndicator& Panel, std::int32_t Channel, std::size_t Count, TGet Get) {
   if (Panel.FSettings.StoreData || Panel.FState->Triggered.On) TStores::ReserveChannelStore(Panel, Channel, Count);
   const std::size_t Skipped = Panel.FastPaths().SkippedLead ? TFeedRoad::PaintSkippedLead(Panel, Channel, Count, Get) : 0;
-  Panel.FPaintSkippedPoints += Skipped;
+  Panel.FState->PaintSkippedPoints += Skipped;
   {
     const detail::TFeedingCall Batch(Panel.FState->Triggered.Feeding);
     detail::TBatchSegments::Defer(Panel, Channel, true);
@@ -266,7 +266,7 @@ void TIndicator::AddPoints(std::int32_t Channel, std::span<const TDPoint> Points
 }
 
 std::int64_t detail::TFeedRoad::SlideLength(const TIndicator& Panel) {
-  if (Panel.FBitmapCanvas == nullptr) return 0;
+  if (Panel.FState->BitmapCanvas == nullptr) return 0;
   const detail::TView::TFrameBox F = Panel.FView.Frame();
   if (F.Columns() <= 0 || F.Rows() <= 0) return 0;
   return Panel.FSettings.Orientation == doLeftToRight ? F.Columns() : F.Rows();
@@ -316,7 +316,7 @@ void detail::TPanelEvents::CheckFollowing(TIndicator& Panel) {
   detail::TBatchSegments::DrawAll(Panel);
   Panel.FLive.Following = Now;
   if (Panel.OnFollowChanged) Panel.OnFollowChanged(&Panel);
-  if (Panel.FScope != nullptr) Panel.FScope->NotePanelEvent(Panel, peFollowChanged);
+  if (Panel.FState->Owner != nullptr) Panel.FState->Owner->NotePanelEvent(Panel, peFollowChanged);
 }
 
 // ===================================================== SlideWorld, SlideScreen
@@ -362,7 +362,7 @@ void detail::TFeedRoad::Scroll(TIndicator& Panel, std::int32_t Pixels, detail::T
   S.Y = F.Top + 1;
   S.Columns = F.Columns();
   S.Rows = F.Rows();
-  S.Paint = Panel.FBitmapCanvas != nullptr && S.Columns > 0 && S.Rows > 0;
+  S.Paint = Panel.FState->BitmapCanvas != nullptr && S.Columns > 0 && S.Rows > 0;
   const bool LeftToRight = Panel.FSettings.Orientation == doLeftToRight;
   S.W = std::min<std::int64_t>(Pixels, LeftToRight ? S.Columns : S.Rows);
   // A skipped step paints nothing inside the area (the strip, the grid on
@@ -376,11 +376,11 @@ void detail::TFeedRoad::Scroll(TIndicator& Panel, std::int32_t Pixels, detail::T
   Panel.FState->BatchScrolled += S.Paint ? S.W : 0;
   if (S.Held) {
     Panel.FState->ScrollLayer->Scroll(S.W, !S.Skip);
-    Panel.FBitmapCanvas->Bitmap().NoteChanged(S.X, S.Y, S.X + S.Columns, S.Y + S.Rows);
+    Panel.FState->BitmapCanvas->Bitmap().NoteChanged(S.X, S.Y, S.X + S.Columns, S.Y + S.Rows);
     // The right frame column stays in the bitmap; a downward scroll moves
     // it along as the copy of the whole area does.
     if (!LeftToRight && S.W < S.Rows) {
-      TCanvas& C = *Panel.FBitmapCanvas;
+      TCanvas& C = *Panel.FState->BitmapCanvas;
       C.BitBlt(SaturateInt32(S.X + S.Columns), SaturateInt32(S.Y - 1 + S.W), 1, SaturateInt32(S.Rows + 1 - S.W), C,
                SaturateInt32(S.X + S.Columns), SaturateInt32(S.Y - 1));
     }
@@ -392,8 +392,8 @@ void detail::TFeedRoad::Scroll(TIndicator& Panel, std::int32_t Pixels, detail::T
     // Copying where a layer could hold the area, the strip's drawing is
     // kept to the area as on the layer.
     std::optional<detail::TOutsideArea> Outside;
-    if (!S.Held && Panel.FScope != nullptr && !Panel.FastPaths().ScrollLayer && detail::Holdable(Panel.FBitmapCanvas, S.Area()))
-      Outside.emplace(Panel.FBitmapCanvas->Bitmap(), S.Area(), Panel.Px(8) + Panel.Px(TStores::ChannelAt(Panel, 0).Width));
+    if (!S.Held && Panel.FState->Owner != nullptr && !Panel.FastPaths().ScrollLayer && detail::Holdable(Panel.FState->BitmapCanvas, S.Area()))
+      Outside.emplace(Panel.FState->BitmapCanvas->Bitmap(), S.Area(), Panel.FView.Px(8) + Panel.FView.Px(TStores::ChannelAt(Panel, 0).Width));
     if (LeftToRight) {
       // Two columns wider than the strip, but never over the left frame.
       const std::int64_t Left = std::max(S.X + S.Columns - S.W - 2, S.X - 1);

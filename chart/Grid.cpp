@@ -113,8 +113,8 @@ double LabelRounding(double X) { return NormFloat(X, 10); }
 
 void TIndicator::DrawGrid(const TRect& Rect, bool FullWidth, bool FullHeight) {
   SettleScroll();
-  if (FBitmapCanvas == nullptr) return;
-  TPainting::DrawGridOn(*this, *FBitmapCanvas, Rect, FullWidth, FullHeight, detail::TDrawMode::Paint);
+  if (FState->BitmapCanvas == nullptr) return;
+  TPainting::DrawGridOn(*this, *FState->BitmapCanvas, Rect, FullWidth, FullHeight, detail::TDrawMode::Paint);
 }
 
 // One DrawGrid: the working rectangle and what it shows of the axes, the
@@ -150,7 +150,7 @@ struct TPainting::TGridPass {
     C.Pen().Style = psSolid;
     C.Pen().Mode = pmCopy;
     // Lengths in the picture are logical pixels: Px gives bitmap pixels.
-    C.Pen().Width = Panel.Px(1);
+    C.Pen().Width = Panel.FView.Px(1);
     C.Brush().Style = bsClear;
     TPainting::AssignScaledFont(Panel, C, *Panel.FSettings.GridFont);
 
@@ -206,8 +206,8 @@ struct TPainting::TGridPass {
         }
         return;
       }
-      if (FullHeight && !LeftToRight) Line(P.X, RT - Panel.Px(2), P.X, RT - Panel.Px(4));
-      if (HAxisShown) Line(P.X, std::int64_t{O.Y} - Panel.Px(2), P.X, std::int64_t{O.Y} + Panel.Px(3));
+      if (FullHeight && !LeftToRight) Line(P.X, RT - Panel.FView.Px(2), P.X, RT - Panel.FView.Px(4));
+      if (HAxisShown) Line(P.X, std::int64_t{O.Y} - Panel.FView.Px(2), P.X, std::int64_t{O.Y} + Panel.FView.Px(3));
     });
   }
 
@@ -239,8 +239,8 @@ struct TPainting::TGridPass {
           Line(RR - 1, Y, RL, Y);
           continue;
         }
-        if (FullWidth && LeftToRight) Line(RL - Panel.Px(2), Y, RL - Panel.Px(4), Y);
-        if (VAxisShown) Line(std::int64_t{O.X} - Panel.Px(2), Y, std::int64_t{O.X} + Panel.Px(3), Y);
+        if (FullWidth && LeftToRight) Line(RL - Panel.FView.Px(2), Y, RL - Panel.FView.Px(4), Y);
+        if (VAxisShown) Line(std::int64_t{O.X} - Panel.FView.Px(2), Y, std::int64_t{O.X} + Panel.FView.Px(3), Y);
       }
     }
   }
@@ -249,7 +249,7 @@ struct TPainting::TGridPass {
   [[gnu::always_inline]] void Axes() const {
     C.Pen().Color = Panel.FSettings.AxisColor;
     C.Pen().Style = psSolid;
-    C.Pen().Width = Panel.Px(1);
+    C.Pen().Width = Panel.FView.Px(1);
     const bool AxisRuns = detail::PlainRunPen(C.Pen());
     if (VAxisShown) {
       if (Dry && AxisRuns) {
@@ -308,16 +308,16 @@ struct TPainting::TGridPass {
             // Right-aligned left of the line when sliding (new labels appear
             // at the right edge; old ones leave with the picture) and for 0
             // (clear of the vertical axis).
-            At.Left = (Panel.FSettings.Slide || X == 0.0) ? P.X - TW - Panel.Px(1) : CentredX(P.X, TW, *At.Clip);
-            At.Top = Panel.FSettings.FullGrid ? std::int64_t{G.Top} + Panel.Px(2) : std::int64_t{O.Y} - TH - Panel.Px(2);
+            At.Left = (Panel.FSettings.Slide || X == 0.0) ? P.X - TW - Panel.FView.Px(1) : CentredX(P.X, TW, *At.Clip);
+            At.Top = Panel.FSettings.FullGrid ? std::int64_t{G.Top} + Panel.FView.Px(2) : std::int64_t{O.Y} - TH - Panel.FView.Px(2);
           } else if (HAxisShown && BesideAxis) {
             if (X == 0.0) return false;
             At.Left = CentredX(P.X, TW, *At.Clip);
-            At.Top = std::int64_t{O.Y} - TH - Panel.Px(2);
+            At.Top = std::int64_t{O.Y} - TH - Panel.FView.Px(2);
           } else {
             At.Clip = &Panel.FView.Bounds;
             At.Left = CentredX(P.X, TW, *At.Clip);
-            At.Top = std::int64_t{G.Top} - TH - Panel.Px(2);
+            At.Top = std::int64_t{G.Top} - TH - Panel.FView.Px(2);
           }
           return true;
         });
@@ -331,20 +331,20 @@ struct TPainting::TGridPass {
           if (LeftToRight) {
             if (VAxisShown && BesideAxis) {
               if (Y == 0.0) return false;
-              At.Left = std::int64_t{O.X} + Panel.Px(2);
+              At.Left = std::int64_t{O.X} + Panel.FView.Px(2);
               At.Top = CentredY(P.Y, TH, *At.Clip);
             } else {
               // In the left margin, clear of the ticks when there are ticks.
               At.Clip = &Panel.FView.Bounds;
-              At.Left = std::int64_t{G.Left} - TW - Panel.Px(Panel.FSettings.FullGrid ? 2 : 5);
+              At.Left = std::int64_t{G.Left} - TW - Panel.FView.Px(Panel.FSettings.FullGrid ? 2 : 5);
               At.Top = CentredY(P.Y, TH, *At.Clip);
             }
           } else if (Panel.FSettings.FullGrid) {
-            At.Left = std::int64_t{G.Left} + Panel.Px(2);
+            At.Left = std::int64_t{G.Left} + Panel.FView.Px(2);
             At.Top = Panel.FSettings.Slide ? std::int64_t{P.Y} : CentredY(P.Y, TH, *At.Clip);
           } else {
-            At.Left = std::int64_t{O.X} - TW - Panel.Px(2);
-            At.Top = Panel.FSettings.Slide ? std::int64_t{P.Y} : P.Y - TH - Panel.Px(2);
+            At.Left = std::int64_t{O.X} - TW - Panel.FView.Px(2);
+            At.Top = Panel.FSettings.Slide ? std::int64_t{P.Y} : P.Y - TH - Panel.FView.Px(2);
           }
           return true;
         });

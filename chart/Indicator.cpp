@@ -108,11 +108,11 @@ TIndicator::TIndicator(const TRect& Bounds, TColor GraphicColor, TColor Backgrou
     : FState(std::make_unique<detail::TPanelState>()), FView(FState->View), FLive(FState->Live), FSettings(FState->Settings),
       FGesture(FState->Gesture) {
   EnsureScopeStartup();  // keeps the cursor start-up linked into every program
-  FPlines = std::make_unique<TGraphPlines>(this);
+  FState->GraphPlines = std::make_unique<TGraphPlines>(this);
 
-  FScope = nullptr;
-  FChannels.push_back(std::make_unique<detail::TChannel>());
-  FChannels[0]->Name = detail::DefaultChannelName(0);
+  FState->Owner = nullptr;
+  FState->Channels.push_back(std::make_unique<detail::TChannel>());
+  FState->Channels[0]->Name = detail::DefaultChannelName(0);
 
   const TNotifyEvent OnFontChange = [this](TPersistent* Sender) { FontChanged(Sender); };
   FSettings.GridFont = std::make_unique<TFont>();
@@ -136,21 +136,21 @@ TIndicator::TIndicator(const TRect& Bounds, TColor GraphicColor, TColor Backgrou
   // the world window.
   SetBounds(Bounds);
 
-  FChannels[0]->Color = GraphicColor;
-  FChannels[0]->Width = 1;
+  FState->Channels[0]->Color = GraphicColor;
+  FState->Channels[0]->Width = 1;
   FSettings.Background = Background;
   FSettings.AxisColor = AxisColor;
   FSettings.GridColor = GetHalfColor(AxisColor);
 
-  FLogical.MarginLeft = 35;
-  FLogical.MarginRight = 5;
-  FLogical.MarginTop = 15;
-  FLogical.MarginBottom = 5;
+  FView.Logical.MarginLeft = 35;
+  FView.Logical.MarginRight = 5;
+  FView.Logical.MarginTop = 15;
+  FView.Logical.MarginBottom = 5;
   TPainting::ApplyPixelRatio(*this);
 
   FSetLabels(true);
   FSettings.OutPlineCut = true;
-  FChannels[0]->DrawType = dtLines;
+  FState->Channels[0]->DrawType = dtLines;
   FSetCaption("");
   FSetOrientation(doLeftToRight);
   FSetAutoScale(false);
@@ -162,7 +162,7 @@ TIndicator::~TIndicator() {
   SettleScroll();
   FSettings.GridFont.reset();
   FSettings.Font.reset();
-  FPlines.reset();
+  FState->GraphPlines.reset();
 }
 
 // Copies the visible settings through the setters, so that their margin and
@@ -207,17 +207,26 @@ void TIndicator::Assign(const TPersistent* Source) {
 
 // ============================================== TIndicator: owner wiring
 
+TIndicatorOwner* TIndicator::Owner() const { return FState->Owner; }
+const TFastPaths& TIndicator::FastPaths() const { return FState->Owner != nullptr ? FState->Owner->FastPaths() : AllFastPaths; }
+TCanvas* TIndicator::BitmapCanvas() const {
+  const_cast<TIndicator*>(this)->SettleScroll();
+  return FState->BitmapCanvas;
+}
+TCanvas* TIndicator::ScreenCanvas() const { return FState->ScreenCanvas; }
+TGraphPlines& TIndicator::Plines() { return *FState->GraphPlines; }
+
 void TIndicator::SetOwner(TIndicatorOwner* Scope, TCanvas* BitmapCanvas, TCanvas* ScreenCanvas) {
   SettleScroll();
-  FScope = Scope;
-  FBitmapCanvas = BitmapCanvas;
-  FScreenCanvas = ScreenCanvas;
+  FState->Owner = Scope;
+  FState->BitmapCanvas = BitmapCanvas;
+  FState->ScreenCanvas = ScreenCanvas;
   // Those pixels belong to the old bitmap.
   FState->MarginInk.clear();
 }
 
 void TIndicator::UpdateOwnerView() {
-  if (FScope != nullptr) FScope->UpdateView();
+  if (FState->Owner != nullptr) FState->Owner->UpdateView();
 }
 
 void TIndicator::FontChanged(TPersistent* /*Sender*/) { UpdateOwnerView(); }
@@ -244,8 +253,8 @@ void TIndicator::FSetGridFont(const TFont& Value) { FSettings.GridFont->Assign(&
 // The caption takes a 10-pixel band above the graphic area.
 void TIndicator::FSetCaption(const std::string& Value) {
   if (Value == FSettings.Caption) return;
-  if (Value.empty() && !FSettings.Caption.empty()) FLogical.MarginTop = ShiftMargin(FLogical.MarginTop, -10);
-  if (!Value.empty() && FSettings.Caption.empty()) FLogical.MarginTop = ShiftMargin(FLogical.MarginTop, 10);
+  if (Value.empty() && !FSettings.Caption.empty()) FView.Logical.MarginTop = ShiftMargin(FView.Logical.MarginTop, -10);
+  if (!Value.empty() && FSettings.Caption.empty()) FView.Logical.MarginTop = ShiftMargin(FView.Logical.MarginTop, 10);
   FSettings.Caption = Value;
   TPainting::ApplyPixelRatio(*this);
   SetBounds(FView.Bounds);
@@ -355,17 +364,17 @@ void TIndicator::FSetOrientation(TDataOrientation Value) {
   if (Value == FSettings.Orientation || !IsEnumerator(Value)) return;
   FSettings.Orientation = Value;
   if (Value == doLeftToRight) {
-    FLogical.MarginLeft = ShiftMargin(FLogical.MarginLeft, 30);
-    FLogical.MarginTop = ShiftMargin(FLogical.MarginTop, -10);
+    FView.Logical.MarginLeft = ShiftMargin(FView.Logical.MarginLeft, 30);
+    FView.Logical.MarginTop = ShiftMargin(FView.Logical.MarginTop, -10);
   } else {
-    FLogical.MarginLeft = ShiftMargin(FLogical.MarginLeft, -30);
-    FLogical.MarginTop = ShiftMargin(FLogical.MarginTop, 10);
+    FView.Logical.MarginLeft = ShiftMargin(FView.Logical.MarginLeft, -30);
+    FView.Logical.MarginTop = ShiftMargin(FView.Logical.MarginTop, 10);
   }
   TPainting::ApplyPixelRatio(*this);
   SetBounds(FView.Bounds);
   UpdateOwnerView();
 }
 
-void TIndicator::FSetPlines(const TGraphPlines& Value) { FPlines->Assign(&Value); }
+void TIndicator::FSetPlines(const TGraphPlines& Value) { FState->GraphPlines->Assign(&Value); }
 
 }  // namespace quorvadel

@@ -173,7 +173,7 @@ bool detail::TLegendItem::Click(TIndicator& Panel) const {
   if (G.LegendOver == Entry && Entry < Panel.ChannelCount()) {
     Panel.SetChannelVisible(Entry, !Panel.ChannelVisible(Entry));
     if (Panel.OnChannelToggled) Panel.OnChannelToggled(Panel, Entry);
-    if (Panel.FScope != nullptr) Panel.FScope->NoteChannelToggled(Panel, Entry);
+    if (Panel.FState->Owner != nullptr) Panel.FState->Owner->NoteChannelToggled(Panel, Entry);
   }
   return true;
 }

@@ -44,7 +44,7 @@ void TMarks::Draw(TIndicator& Panel, const TDrawTarget& Target) const {
   C.Pen().Style = psDot;
   // The dots are a per-pixel pattern: one pixel wide at every ratio above
   // 1. At 1 the pen keeps the width it has, as it always did.
-  if (Panel.FPixelRatio != 1) C.Pen().Width = 1;
+  if (Panel.FView.PixelRatio != 1) C.Pen().Width = 1;
   C.Font().SetColor(Color);
   const TView::TFrameBox F = View.Frame();
   const std::int64_t Left = F.Left, Top = F.Top, Right = F.Right, Bottom = F.Bottom;
@@ -60,14 +60,14 @@ void TMarks::Draw(TIndicator& Panel, const TDrawTarget& Target) const {
       const TPoint P = Panel.WorldToScreen(DPoint(Position(I), 0));
       C.MoveTo(P.X, SaturateInt32(Top + 1));
       C.LineTo(P.X, SaturateInt32(Bottom - 1));
-      const std::int64_t TextX = P.X - TW - Panel.Px(2);
-      if (TextX > LastX) C.TextRect(View.Graphic, SaturateInt32(TextX), SaturateInt32(Bottom - TH - Panel.Px(2)), T);
+      const std::int64_t TextX = P.X - TW - Panel.FView.Px(2);
+      if (TextX > LastX) C.TextRect(View.Graphic, SaturateInt32(TextX), SaturateInt32(Bottom - TH - Panel.FView.Px(2)), T);
       LastX = P.X;
     } else {
       const TPoint P = Panel.WorldToScreen(DPoint(0, Position(I)));
       C.MoveTo(SaturateInt32(Left + 1), P.Y);
       C.LineTo(SaturateInt32(Right - 1), P.Y);
-      C.TextRect(View.Graphic, SaturateInt32(Right - TW - Panel.Px(2)), SaturateInt32(std::int64_t{P.Y} + Panel.Px(2)), T);
+      C.TextRect(View.Graphic, SaturateInt32(Right - TW - Panel.FView.Px(2)), SaturateInt32(std::int64_t{P.Y} + Panel.FView.Px(2)), T);
     }
   }
   C.Pen().Style = SavedStyle;

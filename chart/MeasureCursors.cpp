@@ -94,7 +94,7 @@ void TIndicator::SetMeasurePositions(double X1, double X2, double Y1, double Y2)
 void detail::TMouseRoad::NoteOverlay(TIndicator& Panel) { NoteOverlay(Panel, Panel.FView.Bounds); }
 
 void detail::TMouseRoad::NoteOverlay(TIndicator& Panel, const TRect& Area) {
-  if (Panel.FScope != nullptr) Panel.FScope->OverlayChanged(Panel, Area);
+  if (Panel.FState->Owner != nullptr) Panel.FState->Owner->OverlayChanged(Panel, Area);
 }
 
 // ============================================================= read-out

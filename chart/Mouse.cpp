@@ -105,7 +105,7 @@ void TIndicator::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
   // Which presses take the owner's lock is the down handlers' business;
   // noting here that one did lets MouseUp release it when no up handler
   // will (a press that ends without a drag).
-  const bool WasLocked = FScope != nullptr && FScope->FUpdating;
+  const bool WasLocked = FState->Owner != nullptr && FState->Owner->FUpdating;
   switch (FSettings.MouseMode) {
     case mmPan: TMouseRoad::PanDown(*this, X, Y); break;
     case mmScale: TMouseRoad::ScaleDown(*this, X, Y); break;
@@ -114,7 +114,7 @@ void TIndicator::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
     case mmCursors: TMouseRoad::CursorsDown(*this, X, Y); break;
     case mmNothing: break;
   }
-  if (!WasLocked && FScope != nullptr && FScope->FUpdating) FGesture.PressLocked = true;
+  if (!WasLocked && FState->Owner != nullptr && FState->Owner->FUpdating) FGesture.PressLocked = true;
 }
 
 void TIndicator::MouseMove(TShiftState Shift, int X, int Y) {
@@ -160,7 +160,7 @@ void TIndicator::MouseUp(TMouseButton /*Button*/, TShiftState Shift, int X, int 
   // off the control) would stop every later redraw: end it, drawing once.
   if (FGesture.PressLocked) {
     FGesture.PressLocked = false;
-    if (FScope != nullptr && FScope->FUpdating) FScope->EndUpdate();
+    if (FState->Owner != nullptr && FState->Owner->FUpdating) FState->Owner->EndUpdate();
   }
   FGesture.DragCursor = -1;
   SetFastCursor(PtInGraphicRect(TPoint{X, Y}) ? FGesture.ModeCursor : crDefault);
@@ -174,7 +174,7 @@ void TIndicator::CancelGesture() {
   FGesture.Dragged = false;
   if (FGesture.PressLocked) {
     FGesture.PressLocked = false;
-    if (FScope != nullptr && FScope->FUpdating) FScope->EndUpdate();
+    if (FState->Owner != nullptr && FState->Owner->FUpdating) FState->Owner->EndUpdate();
   }
 }
 
@@ -220,7 +220,7 @@ void detail::TMouseRoad::PanMove(TIndicator& Panel, int X, int Y) {
       Panel.FView.Origin[1] = OriginY;
     }
     Panel.UpdateProps();
-    if (Panel.FScope != nullptr) Panel.FScope->Draw();
+    if (Panel.FState->Owner != nullptr) Panel.FState->Owner->Draw();
   } else if (HasRight(Panel.FGesture.DownShift)) {
     ScaleMove(Panel, X, Y);
   }
@@ -239,11 +239,11 @@ void detail::TMouseRoad::PanUp(TIndicator& Panel, int X, int Y) {
 void detail::TMouseRoad::PanClick(TIndicator& Panel) {
   if (!HasLeft(Panel.FGesture.DownShift)) return;
   const TDPoint C = Panel.ScreenToWorld(Panel.FGesture.DownPoint);
-  if (Panel.FScope != nullptr) Panel.FScope->BeginUpdate();
+  if (Panel.FState->Owner != nullptr) Panel.FState->Owner->BeginUpdate();
   const TSpan S[2] = {About(C[0], Panel.FView.Extent[0] / 2), About(C[1], Panel.FView.Extent[1] / 2)};
   SetUsableRanges(Panel, S);
   TPanelEvents::RaiseGestureAfterPan(Panel);
-  if (Panel.FScope != nullptr) Panel.FScope->EndUpdate();
+  if (Panel.FState->Owner != nullptr) Panel.FState->Owner->EndUpdate();
 }
 
 // ============================================================== scale mode
@@ -252,7 +252,7 @@ void detail::TMouseRoad::ScaleDown(TIndicator& Panel, int X, int Y) {
   if (OnlyLeft(Panel.FGesture.DownShift)) {
     ZoomDown(Panel, X, Y);
   } else if (OnlyRight(Panel.FGesture.DownShift)) {
-    if (Panel.FScope != nullptr) Panel.FScope->BeginUpdate();
+    if (Panel.FState->Owner != nullptr) Panel.FState->Owner->BeginUpdate();
   }
 }
 
@@ -273,7 +273,7 @@ void detail::TMouseRoad::ScaleMove(TIndicator& Panel, int X, int Y) {
       const TSpan S[2] = {Stretched(Panel.FView, AxisX, Dx), Stretched(Panel.FView, AxisY, Dy)};
       if (S[0].Usable && S[1].Usable) {
         SetUsableRanges(Panel, S);
-        if (Panel.FScope != nullptr) Panel.FScope->Draw();
+        if (Panel.FState->Owner != nullptr) Panel.FState->Owner->Draw();
       }
     }
     Panel.FGesture.MovePoint = TPoint{X, Y};
@@ -285,7 +285,7 @@ void detail::TMouseRoad::ScaleUp(TIndicator& Panel, int X, int Y) {
     Panel.SetFastCursor(crScale);
     ZoomUp(Panel, X, Y);
   } else if (OnlyRight(Panel.FGesture.DownShift)) {
-    if (Panel.FScope != nullptr) Panel.FScope->EndUpdate();
+    if (Panel.FState->Owner != nullptr) Panel.FState->Owner->EndUpdate();
     TPanelEvents::RaiseGestureAfterScale(Panel);
   }
 }
@@ -297,11 +297,11 @@ void detail::TMouseRoad::ScaleClick(TIndicator& Panel) {
   if (!In && !HasRight(Panel.FGesture.DownShift)) return;
   TSpan S[2];
   for (const TAxis A : {AxisX, AxisY}) S[A] = About(Panel.FView.Centre(A), In ? Panel.FView.Extent[A] / 3 : Panel.FView.Extent[A] * 1.5);
-  if (Panel.FScope != nullptr) Panel.FScope->FUpdating = true;
+  if (Panel.FState->Owner != nullptr) Panel.FState->Owner->FUpdating = true;
   SetUsableRanges(Panel, S);
-  if (Panel.FScope != nullptr) {
-    Panel.FScope->FUpdating = false;
-    Panel.FScope->Draw();
+  if (Panel.FState->Owner != nullptr) {
+    Panel.FState->Owner->FUpdating = false;
+    Panel.FState->Owner->Draw();
   }
   TPanelEvents::RaiseGestureAfterScale(Panel);
 }
@@ -312,7 +312,7 @@ void detail::TMouseRoad::ScaleClick(TIndicator& Panel) {
 // the feed may scroll the picture under it at any time, and a band drawn
 // there would move with the data and be erased where it no longer is.
 void detail::TMouseRoad::ZoomDown(TIndicator& Panel, int /*X*/, int /*Y*/) {
-  if (Panel.FScope != nullptr) Panel.FScope->FUpdating = true;
+  if (Panel.FState->Owner != nullptr) Panel.FState->Owner->FUpdating = true;
   MoveBand(Panel, true, Panel.FGesture.MovePoint);
 }
 
@@ -322,15 +322,15 @@ void detail::TMouseRoad::ZoomMove(TIndicator& Panel, int X, int Y) { MoveBand(Pa
 void detail::TMouseRoad::ZoomUp(TIndicator& Panel, int /*X*/, int /*Y*/) {
   MoveBand(Panel, false, Panel.FGesture.MovePoint);
   if (Panel.FGesture.DownPoint.X == Panel.FGesture.MovePoint.X || Panel.FGesture.DownPoint.Y == Panel.FGesture.MovePoint.Y) {
-    if (Panel.FScope != nullptr) Panel.FScope->FUpdating = false;
+    if (Panel.FState->Owner != nullptr) Panel.FState->Owner->FUpdating = false;
     return;
   }
   const TDPoint A = Panel.ScreenToWorld(Panel.FGesture.DownPoint);
   const TDPoint B = Panel.ScreenToWorld(Panel.FGesture.MovePoint);
   Panel.SetWorldZone(A, B);
-  if (Panel.FScope != nullptr) {
-    Panel.FScope->Draw();
-    Panel.FScope->FUpdating = false;
+  if (Panel.FState->Owner != nullptr) {
+    Panel.FState->Owner->Draw();
+    Panel.FState->Owner->FUpdating = false;
   }
   TPanelEvents::RaiseGestureAfterScale(Panel);
 }
@@ -345,7 +345,7 @@ void detail::TMouseRoad::MoveBand(TIndicator& Panel, bool Shown, const TPoint& T
 // ===================================================== single-axis scaling
 
 void detail::TMouseRoad::StretchDown(TIndicator& Panel) {
-  if (Panel.FScope != nullptr) Panel.FScope->FUpdating = true;
+  if (Panel.FState->Owner != nullptr) Panel.FState->Owner->FUpdating = true;
 }
 
 // Right (down) widens the range along A about its centre, left (up)
@@ -358,14 +358,14 @@ void detail::TMouseRoad::StretchMove(TIndicator& Panel, TAxis A, int X, int Y) {
     const TSpan S = Stretched(Panel.FView, A, static_cast<double>(PixelDelta(Along(To, A), Along(Panel.FGesture.MovePoint, A))));
     if (S.Usable) {
       SetRange(Panel, A, S);
-      if (Panel.FScope != nullptr) Panel.FScope->Draw();
+      if (Panel.FState->Owner != nullptr) Panel.FState->Owner->Draw();
     }
   }
   Panel.FGesture.MovePoint = To;
 }
 
 void detail::TMouseRoad::StretchUp(TIndicator& Panel) {
-  if (Panel.FScope != nullptr) Panel.FScope->FUpdating = false;
+  if (Panel.FState->Owner != nullptr) Panel.FState->Owner->FUpdating = false;
   TPanelEvents::RaiseGestureAfterScale(Panel);
 }
 
@@ -373,7 +373,7 @@ void detail::TMouseRoad::StretchUp(TIndicator& Panel) {
 
 // The owner shows the cursor at once and keeps it over the control.
 void TIndicator::SetFastCursor(TCursor Cursor) {
-  if (FScope != nullptr) FScope->SetCursor(Cursor);
+  if (FState->Owner != nullptr) FState->Owner->SetCursor(Cursor);
 }
 
 bool TIndicator::PtInGraphicRect(const TPoint& P) const {
@@ -386,24 +386,24 @@ bool TIndicator::PtInGraphicRect(const TPoint& P) const {
 // follow state is told as the gesture ends, after its own events.
 void detail::TPanelEvents::RaiseGestureAfterPan(TIndicator& Panel) {
   if (Panel.OnAfterPan) Panel.OnAfterPan(&Panel);
-  if (Panel.FScope != nullptr) {
-    Panel.FScope->NotePanelEvent(Panel, peAfterPan);
-    if (TNotifyEvent* ScopeEvent = Panel.FScope->ScopeOnAfterPan(); ScopeEvent != nullptr && *ScopeEvent) {
+  if (Panel.FState->Owner != nullptr) {
+    Panel.FState->Owner->NotePanelEvent(Panel, peAfterPan);
+    if (TNotifyEvent* ScopeEvent = Panel.FState->Owner->ScopeOnAfterPan(); ScopeEvent != nullptr && *ScopeEvent) {
       (*ScopeEvent)(&Panel);
     }
-    if (Panel.FScope != nullptr) Panel.FScope->NoteScopeEvent(Panel, peAfterPan);
+    if (Panel.FState->Owner != nullptr) Panel.FState->Owner->NoteScopeEvent(Panel, peAfterPan);
   }
   CheckFollowing(Panel);
 }
 
 void detail::TPanelEvents::RaiseGestureAfterScale(TIndicator& Panel) {
   if (Panel.OnAfterScale) Panel.OnAfterScale(&Panel);
-  if (Panel.FScope != nullptr) {
-    Panel.FScope->NotePanelEvent(Panel, peAfterScale);
-    if (TNotifyEvent* ScopeEvent = Panel.FScope->ScopeOnAfterScale(); ScopeEvent != nullptr && *ScopeEvent) {
+  if (Panel.FState->Owner != nullptr) {
+    Panel.FState->Owner->NotePanelEvent(Panel, peAfterScale);
+    if (TNotifyEvent* ScopeEvent = Panel.FState->Owner->ScopeOnAfterScale(); ScopeEvent != nullptr && *ScopeEvent) {
       (*ScopeEvent)(&Panel);
     }
-    if (Panel.FScope != nullptr) Panel.FScope->NoteScopeEvent(Panel, peAfterScale);
+    if (Panel.FState->Owner != nullptr) Panel.FState->Owner->NoteScopeEvent(Panel, peAfterScale);
   }
   CheckFollowing(Panel);
 }

@@ -105,31 +105,31 @@ std::int32_t LogicalPosition(std::int32_t Device, double Ratio) {
 
 void TIndicator::SetPixelRatio(double Value) {
   Value = UsablePixelRatio(Value);
-  if (Value == FPixelRatio) return;
-  FPixelRatio = Value;
+  if (Value == FView.PixelRatio) return;
+  FView.PixelRatio = Value;
   TPainting::ApplyPixelRatio(*this);
   SetBounds(FView.Bounds);
 }
 
 void detail::TPainting::ApplyPixelRatio(TIndicator& Panel) {
-  Panel.FView.MarginStart[0] = Panel.Px(Panel.FLogical.MarginLeft);
-  Panel.FView.MarginEnd[0] = Panel.Px(Panel.FLogical.MarginRight);
-  Panel.FView.MarginStart[1] = Panel.Px(Panel.FLogical.MarginTop);
-  Panel.FView.MarginEnd[1] = Panel.Px(Panel.FLogical.MarginBottom);
+  Panel.FView.MarginStart[0] = Panel.FView.Px(Panel.FView.Logical.MarginLeft);
+  Panel.FView.MarginEnd[0] = Panel.FView.Px(Panel.FView.Logical.MarginRight);
+  Panel.FView.MarginStart[1] = Panel.FView.Px(Panel.FView.Logical.MarginTop);
+  Panel.FView.MarginEnd[1] = Panel.FView.Px(Panel.FView.Logical.MarginBottom);
 }
 
 
 void detail::TPainting::AssignScaledFont(const TIndicator& Panel, TCanvas& Canvas, const TFont& Font) {
   Canvas.Font().Assign(&Font);
-  if (Panel.FPixelRatio != 1) Canvas.Font().SetHeight(Panel.Px(Font.Height()));
+  if (Panel.FView.PixelRatio != 1) Canvas.Font().SetHeight(Panel.FView.Px(Font.Height()));
 }
 
 void detail::TPainting::SetPointPixels(TIndicator& Panel, TCanvas& Canvas, const TPoint& S, TColor Color) {
-  if (Panel.FPixelRatio == 1) {
+  if (Panel.FView.PixelRatio == 1) {
     Canvas.SetPixel(S.X, S.Y, Color);
     return;
   }
-  const std::int64_t Side = Panel.Px(1);
+  const std::int64_t Side = Panel.FView.Px(1);
   const std::int64_t Left = std::max<std::int64_t>(std::int64_t{S.X} - Side / 2, Panel.FView.Graphic.Left);
   const std::int64_t Top = std::max<std::int64_t>(std::int64_t{S.Y} - Side / 2, Panel.FView.Graphic.Top);
   const std::int64_t Right = std::min<std::int64_t>(std::int64_t{S.X} - Side / 2 + Side - 1, Panel.FView.Graphic.Right);
@@ -140,5 +140,8 @@ void detail::TPainting::SetPointPixels(TIndicator& Panel, TCanvas& Canvas, const
     }
   }
 }
+
+double TIndicator::PixelRatio() const { return FView.PixelRatio; }
+std::int32_t TIndicator::Px(std::int32_t Length) const { return FView.Px(Length); }
 
 }  // namespace quorvadel

@@ -9,11 +9,11 @@
 namespace quorvadel::detail {
 
 void TPlinesItem::Draw(TIndicator& Panel, const TDrawTarget& Target) const {
-  TGraphPlines& Plines = *Panel.FPlines;
+  TGraphPlines& Plines = *Panel.FState->GraphPlines;
   const std::int32_t Count = Plines.Count();
   for (std::int32_t I = 0; I < Count; ++I) {
     TGraphPline* Item = Plines.Items(I);
-    TPainting::DrawPlineOn(Panel, Target, &Item->Pline(), Item->Color(), Panel.Px(Item->Width()),
+    TPainting::DrawPlineOn(Panel, Target, &Item->Pline(), Item->Color(), Panel.FView.Px(Item->Width()),
                       TStores::ChannelAt(Panel, 0).DrawType);
   }
 }

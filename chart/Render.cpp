@@ -110,10 +110,10 @@ bool TIndicatorOwner::StaticLayersDrawn(const TCanvas& Canvas) {
 void detail::TPainting::RestoreMarginInk(TIndicator& Panel) {
   std::vector<TRect> Ink;
   Ink.swap(Panel.FState->MarginInk);
-  if (Panel.FScope == nullptr || Panel.FScope->FFreshFill || Panel.FBitmapCanvas == nullptr) return;
-  const std::optional<TColor> Fill = Panel.FScope->FillColor();
+  if (Panel.FState->Owner == nullptr || Panel.FState->Owner->FFreshFill || Panel.FState->BitmapCanvas == nullptr) return;
+  const std::optional<TColor> Fill = Panel.FState->Owner->FillColor();
   if (!Fill) return;
-  TCanvas& C = *Panel.FBitmapCanvas;
+  TCanvas& C = *Panel.FState->BitmapCanvas;
   C.Brush().Color = *Fill;
   C.Brush().Style = bsSolid;
   for (const TRect& R : Ink) {
@@ -138,18 +138,18 @@ void detail::TPainting::NoteTextInk(TIndicator& Panel, const TRect& Ink) {
 
 void TIndicator::Draw() {
   SettleScroll();
-  if (FBitmapCanvas == nullptr) return;
-  if (FScope != nullptr) FScope->StaticLayersStart(*FBitmapCanvas, FView.Bounds);
+  if (FState->BitmapCanvas == nullptr) return;
+  if (FState->Owner != nullptr) FState->Owner->StaticLayersStart(*FState->BitmapCanvas, FView.Bounds);
   const TRect Frame = TPainting::DrawStaticLayers(*this);
   // Drawn dry for an owner's kept picture, and found different.
-  if (FScope != nullptr && !FScope->StaticLayersDrawn(*FBitmapCanvas)) {
+  if (FState->Owner != nullptr && !FState->Owner->StaticLayersDrawn(*FState->BitmapCanvas)) {
     TPainting::DrawStaticLayers(*this);
-    FScope->StaticLayersDrawn(*FBitmapCanvas);
+    FState->Owner->StaticLayersDrawn(*FState->BitmapCanvas);
   }
   TStores::DrawChannels(*this);
-  detail::DrawItems(FState->OverTraces(), *this, TFeedRoad::TraceTarget(*this, 0, *FBitmapCanvas));
-  if (FScope != nullptr && FScope->FFreshFill) {
-    std::vector<TRect>& Drawn = FScope->FDrawnSinceFill;
+  detail::DrawItems(FState->OverTraces(), *this, TFeedRoad::TraceTarget(*this, 0, *FState->BitmapCanvas));
+  if (FState->Owner != nullptr && FState->Owner->FFreshFill) {
+    std::vector<TRect>& Drawn = FState->Owner->FDrawnSinceFill;
     Drawn.push_back(FView.Bounds);
     Drawn.push_back(Frame);
     Drawn.insert(Drawn.end(), FState->MarginInk.begin(), FState->MarginInk.end());
@@ -158,7 +158,7 @@ void TIndicator::Draw() {
 
 TRect detail::TPainting::DrawStaticLayers(TIndicator& Panel) {
   RestoreMarginInk(Panel);
-  TCanvas& C = *Panel.FBitmapCanvas;
+  TCanvas& C = *Panel.FState->BitmapCanvas;
   C.Pen().Color = clWhite;
   C.Pen().Style = psSolid;
   C.Pen().Width = 1;
@@ -174,16 +174,16 @@ TRect detail::TPainting::DrawStaticLayers(TIndicator& Panel) {
   C.Rectangle(Frame.Left, Frame.Top, Frame.Right, Frame.Bottom);
   C.Brush().Style = bsClear;
   AssignScaledFont(Panel, C, *Panel.FSettings.Font);
-  if (!Panel.FSettings.Caption.empty()) NoteTextInk(Panel, C.TextOut(SaturateInt32(F.Left), SaturateInt32(std::int64_t{Panel.FView.Bounds.Top} + Panel.Px(2)), Panel.FSettings.Caption));
+  if (!Panel.FSettings.Caption.empty()) NoteTextInk(Panel, C.TextOut(SaturateInt32(F.Left), SaturateInt32(std::int64_t{Panel.FView.Bounds.Top} + Panel.FView.Px(2)), Panel.FSettings.Caption));
   detail::DrawItems(Panel.FState->UnderTraces(), Panel, TFeedRoad::TraceTarget(Panel, 0, C));
   return Frame;
 }
 
 bool detail::TPainting::FillUntouched(const TIndicator& Panel, const TRect& Frame) {
-  if (Panel.FScope == nullptr || !Panel.FScope->FFreshFill) return false;
-  const std::optional<TColor> Fill = Panel.FScope->FillColor();
+  if (Panel.FState->Owner == nullptr || !Panel.FState->Owner->FFreshFill) return false;
+  const std::optional<TColor> Fill = Panel.FState->Owner->FillColor();
   if (!Fill || ColorToPixel(*Fill) != ColorToPixel(Panel.FSettings.Background)) return false;
-  for (const TRect& R : Panel.FScope->FDrawnSinceFill) {
+  for (const TRect& R : Panel.FState->Owner->FDrawnSinceFill) {
     if (RectsMeet(R, Frame)) return false;
   }
   return true;
@@ -194,8 +194,8 @@ bool detail::TPainting::FillUntouched(const TIndicator& Panel, const TRect& Fram
 
 void TIndicator::DrawPoint(const TDPoint& P, TColor Color) {
   SettleScroll();
-  if (FBitmapCanvas == nullptr) return;
-  TFeedRoad::DrawPointOn(*this, *FBitmapCanvas, P, Color);
+  if (FState->BitmapCanvas == nullptr) return;
+  TFeedRoad::DrawPointOn(*this, *FState->BitmapCanvas, P, Color);
 }
 
 void detail::TFeedRoad::DrawPointOn(TIndicator& Panel, TCanvas& Canvas, const TDPoint& P, TColor Color) {
@@ -207,16 +207,16 @@ void detail::TFeedRoad::DrawPointOn(TIndicator& Panel, TCanvas& Canvas, const TD
 
 void TIndicator::DrawLine(const TPoint& P1, const TPoint& P2) {
   SettleScroll();
-  if (FBitmapCanvas == nullptr) return;
-  detail::DrawLine(TFeedRoad::TraceTarget(*this, 0, *FBitmapCanvas), P1, P2);
+  if (FState->BitmapCanvas == nullptr) return;
+  detail::DrawLine(TFeedRoad::TraceTarget(*this, 0, *FState->BitmapCanvas), P1, P2);
 }
 
 // ================================================= DrawPline, DrawPlines
 
 void TIndicator::DrawPline(TPline* Pline, TColor Color, std::int32_t Width, TDrawType DrawType) {
   SettleScroll();
-  if (FBitmapCanvas == nullptr) return;
-  TPainting::DrawPlineOn(*this, TFeedRoad::TraceTarget(*this, 0, *FBitmapCanvas), Pline, Color, Width, DrawType);
+  if (FState->BitmapCanvas == nullptr) return;
+  TPainting::DrawPlineOn(*this, TFeedRoad::TraceTarget(*this, 0, *FState->BitmapCanvas), Pline, Color, Width, DrawType);
 }
 
 void detail::TPainting::DrawPlineOn(TIndicator& Panel, const detail::TDrawTarget& T, TPline* Pline, TColor Color, std::int32_t Width,
@@ -244,7 +244,7 @@ void detail::TPainting::DrawPlineOn(TIndicator& Panel, const detail::TDrawTarget
   };
   // Points [First, End): every point (the reference), or each pixel once.
   auto Points = [&](std::int32_t First, std::int32_t End) {
-    if (!Reference && Panel.FPixelRatio == 1 && Panel.FastPaths().ReducedPoints) {
+    if (!Reference && Panel.FView.PixelRatio == 1 && Panel.FastPaths().ReducedPoints) {
       detail::DrawPointsReduced(Panel, C, L, First, End, Color);
       return;
     }
@@ -312,14 +312,14 @@ void detail::TPainting::DrawPlineOn(TIndicator& Panel, const detail::TDrawTarget
 
 void TIndicator::DrawPlines() {
   SettleScroll();
-  if (FBitmapCanvas != nullptr) FState->Plines.Draw(*this, TFeedRoad::TraceTarget(*this, 0, *FBitmapCanvas));
+  if (FState->BitmapCanvas != nullptr) FState->Plines.Draw(*this, TFeedRoad::TraceTarget(*this, 0, *FState->BitmapCanvas));
 }
 
 // ============================================================ DrawMarks
 
 void TIndicator::DrawMarks() {
   SettleScroll();
-  if (FBitmapCanvas != nullptr) FState->Marks.Draw(*this, TFeedRoad::TraceTarget(*this, 0, *FBitmapCanvas));
+  if (FState->BitmapCanvas != nullptr) FState->Marks.Draw(*this, TFeedRoad::TraceTarget(*this, 0, *FState->BitmapCanvas));
 }
 
 }  // namespace quorvadel

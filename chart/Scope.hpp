@@ -62,16 +62,9 @@ struct TStores;
 struct TMouseRoad;
 struct TPainting;
 struct TPanelEvents;
-struct TDrawTarget;
-enum class TDrawMode : std::uint8_t;
 struct TGesture;
-struct TFeedRules;
-struct TEdgeMove;
-using TAxis = int;
 class TScrollLayer;
 class TStaticLayers;
-struct TChannel;
-class TWaitingSweeps;
 }
 class TIndicator;
 
@@ -390,9 +383,9 @@ public:
   /// panel. Draws nothing.
   void SetOwner(TIndicatorOwner* Scope, TCanvas* BitmapCanvas, TCanvas* ScreenCanvas);
   /// The owner given by SetOwner; null before.
-  TIndicatorOwner* Owner() const { return FScope; }
+  TIndicatorOwner* Owner() const;
   /// The owner's fast paths, all on without an owner (chart/FastPaths.hpp).
-  const TFastPaths& FastPaths() const { return FScope != nullptr ? FScope->FastPaths() : AllFastPaths; }
+  const TFastPaths& FastPaths() const;
   /// Has the owner redraw (TIndicatorOwner::UpdateView); nothing without an owner.
   void UpdateOwnerView();
   /// The owned fonts' change hook: redraws through the owner.
@@ -530,7 +523,7 @@ public:
   /// Extra series drawn over the fed data (`Plines().Add()`); owned by
   /// the panel.
   ///@{
-  TGraphPlines& Plines() { return *FPlines; }
+  TGraphPlines& Plines();
   void FSetPlines(const TGraphPlines& Value);
   ///@}
   /// The graphic area's width and height in bitmap pixels (set by the
@@ -572,13 +565,13 @@ public:
   /// the caption, units and labels); a caption or orientation change moves them.
   /// A setter lays the panel out and redraws, even for an unchanged value.
   ///@{
-  std::int32_t MARGIN_LEFT() const { return FLogical.MarginLeft; }
+  std::int32_t MARGIN_LEFT() const;
   void FSetMARGIN_LEFT(std::int32_t Value);
-  std::int32_t MARGIN_RIGHT() const { return FLogical.MarginRight; }
+  std::int32_t MARGIN_RIGHT() const;
   void FSetMARGIN_RIGHT(std::int32_t Value);
-  std::int32_t MARGIN_TOP() const { return FLogical.MarginTop; }
+  std::int32_t MARGIN_TOP() const;
   void FSetMARGIN_TOP(std::int32_t Value);
-  std::int32_t MARGIN_BOTTOM() const { return FLogical.MarginBottom; }
+  std::int32_t MARGIN_BOTTOM() const;
   void FSetMARGIN_BOTTOM(std::int32_t Value);
   ///@}
   /// Published last, so that stored forms keep their earlier order
@@ -788,14 +781,11 @@ public:
   /// are drawn Ratio times larger. The owner sets it, then the bounds in its
   /// resized bitmap, then redraws; this lays out again but draws nothing.
   ///@{
-  double PixelRatio() const { return FPixelRatio; }
+  double PixelRatio() const;
   void SetPixelRatio(double Value);
   ///@}
   /// A length in logical pixels, in bitmap pixels at this panel's ratio.
-  std::int32_t Px(std::int32_t Length) const {
-    // At 1 (the common case) without a call: the feed asks per point.
-    return FPixelRatio == 1 ? Length : ScaledLength(Length, FPixelRatio);
-  }
+  std::int32_t Px(std::int32_t Length) const;
 
   /// Pixels per world unit along x; the host advances time by 1 / ScaleX.
   double ScaleX() const;
@@ -1014,13 +1004,10 @@ public:
   ///@}
   /// The canvas of the owner's bitmap, showing the whole picture (a held
   /// graphic area is settled first).
-  TCanvas* BitmapCanvas() const {
-    const_cast<TIndicator*>(this)->SettleScroll();
-    return FBitmapCanvas;
-  }
+  TCanvas* BitmapCanvas() const;
   /// The canvas over what the window shows, as the owner handed it. The
   /// panel draws nothing there: the rubber band is part of its overlay.
-  TCanvas* ScreenCanvas() const { return FScreenCanvas; }
+  TCanvas* ScreenCanvas() const;
 
   /// Puts a graphic area held while sliding back into the owner's bitmap;
   /// the next slide holds it again. (Scrolling.cpp)
@@ -1038,24 +1025,6 @@ private:
   detail::TPanelSettings& FSettings;
   detail::TGesture& FGesture;
 
-  // The published margins, in logical pixels. The view's hold them in
-  // bitmap pixels (Px).
-  struct TLogicalLengths {
-    std::int32_t MarginLeft = 0;
-    std::int32_t MarginRight = 0;
-    std::int32_t MarginTop = 0;
-    std::int32_t MarginBottom = 0;
-  };
-  TLogicalLengths FLogical;
-  double FPixelRatio = 1;
-
-  TIndicatorOwner* FScope = nullptr;
-  TCanvas* FBitmapCanvas = nullptr;
-  TCanvas* FScreenCanvas = nullptr;
-  std::unique_ptr<TGraphPlines> FPlines;
-  std::vector<std::unique_ptr<detail::TChannel>> FChannels;
-  std::uint64_t FPaintSkippedPoints = 0;
-
   /// The engine's roads over the panel's state, each in its own file pair
   /// (chart/detail/): a change to any of them recompiles chart/ alone.
   friend struct detail::TFeedRoad;
@@ -1066,7 +1035,6 @@ private:
   friend struct detail::TPanelEvents;
   friend struct detail::TTriggeredFeed;
   friend struct detail::TBatchSegments;
-  friend class TFeedQueues;
   /// The items drawn besides the traces (detail/PanelItem.hpp) read the
   /// panel's settings.
   friend class detail::TMarks;

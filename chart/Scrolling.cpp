@@ -42,21 +42,21 @@ bool detail::TFeedRoad::HoldScroll(TIndicator& Panel, const TRect& Area, bool Ve
     if (Panel.FState->ScrollLayer->Area() == Area && Panel.FState->ScrollLayer->Vertical() == Vertical) return true;
     ReleaseScroll(Panel, true);  // the margins or the orientation changed
   }
-  if (Panel.FScope == nullptr || !Panel.FScope->FFastPaths.ScrollLayer || !detail::Holdable(Panel.FBitmapCanvas, Area)) return false;
-  const TBitmap& Main = Panel.FBitmapCanvas->Bitmap();
+  if (Panel.FState->Owner == nullptr || !Panel.FState->Owner->FFastPaths.ScrollLayer || !detail::Holdable(Panel.FState->BitmapCanvas, Area)) return false;
+  const TBitmap& Main = Panel.FState->BitmapCanvas->Bitmap();
   if (!Panel.FState->ScrollLayer) Panel.FState->ScrollLayer = std::make_unique<detail::TScrollLayer>();
   Panel.FState->ScrollLayer->Start(Main, Area, Vertical);
   Panel.FState->ScrollHeld = true;
-  Panel.FScope->FHeldPanels.push_back(&Panel);
+  Panel.FState->Owner->FHeldPanels.push_back(&Panel);
   return true;
 }
 
 void detail::TFeedRoad::ReleaseScroll(TIndicator& Panel, bool Copy) {
   if (!Panel.FState->ScrollHeld) return;
   Panel.FState->ScrollHeld = false;
-  if (Copy && Panel.FBitmapCanvas != nullptr) Panel.FState->ScrollLayer->CopyTo(Panel.FBitmapCanvas->Bitmap());
+  if (Copy && Panel.FState->BitmapCanvas != nullptr) Panel.FState->ScrollLayer->CopyTo(Panel.FState->BitmapCanvas->Bitmap());
   Panel.FState->ScrollLayer->Stop();
-  if (Panel.FScope != nullptr) std::erase(Panel.FScope->FHeldPanels, &Panel);
+  if (Panel.FState->Owner != nullptr) std::erase(Panel.FState->Owner->FHeldPanels, &Panel);
 }
 
 void TIndicator::SettleScroll() {
@@ -71,9 +71,9 @@ bool TIndicator::HeldArea(TIndicatorOwner::THeldArea& Held) const {
 
 detail::TScrollDrawing::TScrollDrawing(TIndicator& Panel, bool Font)
     : FPanel(Panel), FActive(Panel.FState->ScrollHeld && !Panel.FState->ScrollDrawing), FFont(Font),
-      FCanvas(FActive ? &Panel.FState->ScrollLayer->Canvas() : Panel.FBitmapCanvas) {
+      FCanvas(FActive ? &Panel.FState->ScrollLayer->Canvas() : Panel.FState->BitmapCanvas) {
   if (!FActive) return;
-  TCanvas& Main = *Panel.FBitmapCanvas;
+  TCanvas& Main = *Panel.FState->BitmapCanvas;
   TCanvas& Layer = *FCanvas;
   // The layer's canvas goes on from the state the owner's canvas has.
   Layer.Pen() = Main.Pen();
@@ -85,7 +85,7 @@ detail::TScrollDrawing::TScrollDrawing(TIndicator& Panel, bool Font)
 
 detail::TScrollDrawing::~TScrollDrawing() {
   if (!FActive) return;
-  TCanvas& Main = *FPanel.FBitmapCanvas;
+  TCanvas& Main = *FPanel.FState->BitmapCanvas;
   TCanvas& Layer = *FCanvas;
   // And hands it back as drawing there would have left it.
   Main.Pen() = Layer.Pen();

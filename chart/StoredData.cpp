@@ -70,7 +70,7 @@ std::int64_t TIndicator::PointsBeforeHistoryDrop() const {
   if (!FSettings.StoreData || FState->Triggered.On) return std::numeric_limits<std::int64_t>::max();
   const std::int64_t Limit = TStores::StoreCapacityLimit(*this);
   std::int64_t Least = std::numeric_limits<std::int64_t>::max();
-  for (const auto& Ch : FChannels) Least = std::min(Least, Limit - Ch->Data->Count());
+  for (const auto& Ch : FState->Channels) Least = std::min(Least, Limit - Ch->Data->Count());
   return Least;
 }
 

@@ -21,8 +21,8 @@ void TTriggerMarkers::Draw(TIndicator& Panel, const TDrawTarget& Target) const {
   const TView& View = Panel.FView;
   const TRect& G = View.Graphic;
   if (G.Left >= G.Right || G.Top >= G.Bottom) return;
-  SolidPen(C, Panel.FState->Triggered.Color, Panel.Px(1));
-  const std::int32_t Len = std::min({Panel.Px(TickLength), G.Right - G.Left, G.Bottom - G.Top});
+  SolidPen(C, Panel.FState->Triggered.Color, Panel.FView.Px(1));
+  const std::int32_t Len = std::min({Panel.FView.Px(TickLength), G.Right - G.Left, G.Bottom - G.Top});
   auto Row = [&](std::int32_t Y) {
     if (Y < G.Top || Y >= G.Bottom) return;
     C.MoveTo(G.Left, Y);

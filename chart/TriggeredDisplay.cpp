@@ -59,7 +59,7 @@ void detail::TPanelEvents::WireTrigger(TIndicator& Panel) {
 
 void detail::TPanelEvents::RaisePanelEvent(TIndicator& Panel, const TNotifyEvent& Hook, TPanelEvent Event) {
   if (Hook) Hook(&Panel);
-  if (Panel.FScope != nullptr) Panel.FScope->NotePanelEvent(Panel, Event);
+  if (Panel.FState->Owner != nullptr) Panel.FState->Owner->NotePanelEvent(Panel, Event);
 }
 
 void detail::TTriggeredFeed::AssignTriggerAndCursors(TIndicator& Panel, const TIndicator& S) {

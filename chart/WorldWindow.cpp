@@ -44,15 +44,15 @@ void TIndicator::SetBounds(const TRect& R) {
   // The legend's kept pixels belong where it was drawn: a feed before the
   // next Draw (a locked owner) must not put them back into another area.
   if (FView.Graphic != Area) FState->Legend.Forget();
-  FView.GridStep[0] = detail::GridStep(FView.Extent[0], FView.Scale[0], Px(100), Px(40));
+  FView.GridStep[0] = detail::GridStep(FView.Extent[0], FView.Scale[0], FView.Px(100), FView.Px(40));
   if (FSettings.TimeAxis != taNone) {
     // Time labels are wider than most numbers: at most one per
     // TimeLabelSpacing pixels. A window no time step fits keeps the number
     // step.
-    const double Step = TimeGridStep(FView.Extent[0], std::max(FView.Pixels[0], 0) / Px(TimeLabelSpacing) + 1);
+    const double Step = TimeGridStep(FView.Extent[0], std::max(FView.Pixels[0], 0) / FView.Px(TimeLabelSpacing) + 1);
     if (Step > 0) FView.GridStep[0] = Step;
   }
-  FView.GridStep[1] = detail::GridStep(FView.Extent[1], FView.Scale[1], Px(50), Px(15));
+  FView.GridStep[1] = detail::GridStep(FView.Extent[1], FView.Scale[1], FView.Px(50), FView.Px(15));
   FSettings.Tag = 1;
 }
 
@@ -122,12 +122,12 @@ bool TIndicator::Uniform() const { return FView.Uniform; }
 
 void detail::TPanelEvents::RaiseAfterScale(TIndicator& Panel) {
   if (Panel.OnAfterScale) Panel.OnAfterScale(&Panel);
-  if (Panel.FScope != nullptr) Panel.FScope->NotePanelEvent(Panel, peAfterScale);
-  if (Panel.FScope == nullptr || Panel.FScope->FUpdating) return;
-  if (TNotifyEvent* ScopeEvent = Panel.FScope->ScopeOnAfterScale(); ScopeEvent != nullptr && *ScopeEvent) {
+  if (Panel.FState->Owner != nullptr) Panel.FState->Owner->NotePanelEvent(Panel, peAfterScale);
+  if (Panel.FState->Owner == nullptr || Panel.FState->Owner->FUpdating) return;
+  if (TNotifyEvent* ScopeEvent = Panel.FState->Owner->ScopeOnAfterScale(); ScopeEvent != nullptr && *ScopeEvent) {
     (*ScopeEvent)(&Panel);
   }
-  if (Panel.FScope != nullptr) Panel.FScope->NoteScopeEvent(Panel, peAfterScale);
+  if (Panel.FState->Owner != nullptr) Panel.FState->Owner->NoteScopeEvent(Panel, peAfterScale);
 }
 
 // ====================================================== edge and margin setters
@@ -169,31 +169,36 @@ void TIndicator::FSetWorldBottom(double Value) {
 
 // Margins are stored without a test: setting one always lays out and redraws.
 void TIndicator::FSetMARGIN_LEFT(std::int32_t Value) {
-  FLogical.MarginLeft = Value;
+  FView.Logical.MarginLeft = Value;
   TPainting::ApplyPixelRatio(*this);
   SetBounds(FView.Bounds);
   UpdateOwnerView();
 }
 
 void TIndicator::FSetMARGIN_RIGHT(std::int32_t Value) {
-  FLogical.MarginRight = Value;
+  FView.Logical.MarginRight = Value;
   TPainting::ApplyPixelRatio(*this);
   SetBounds(FView.Bounds);
   UpdateOwnerView();
 }
 
 void TIndicator::FSetMARGIN_TOP(std::int32_t Value) {
-  FLogical.MarginTop = Value;
+  FView.Logical.MarginTop = Value;
   TPainting::ApplyPixelRatio(*this);
   SetBounds(FView.Bounds);
   UpdateOwnerView();
 }
 
 void TIndicator::FSetMARGIN_BOTTOM(std::int32_t Value) {
-  FLogical.MarginBottom = Value;
+  FView.Logical.MarginBottom = Value;
   TPainting::ApplyPixelRatio(*this);
   SetBounds(FView.Bounds);
   UpdateOwnerView();
 }
+
+std::int32_t TIndicator::MARGIN_LEFT() const { return FView.Logical.MarginLeft; }
+std::int32_t TIndicator::MARGIN_RIGHT() const { return FView.Logical.MarginRight; }
+std::int32_t TIndicator::MARGIN_TOP() const { return FView.Logical.MarginTop; }
+std::int32_t TIndicator::MARGIN_BOTTOM() const { return FView.Logical.MarginBottom; }
 
 }  // namespace quorvadel

@@ -21,17 +21,17 @@
 namespace quorvadel {
 
 inline detail::TChannel& detail::TStores::ChannelAt(TIndicator& Panel, std::int32_t Channel) {
-  return *Panel.FChannels[static_cast<std::size_t>(Channel)];
+  return *Panel.FState->Channels[static_cast<std::size_t>(Channel)];
 }
 inline const detail::TChannel& detail::TStores::ChannelAt(const TIndicator& Panel, std::int32_t Channel) {
-  return *Panel.FChannels[static_cast<std::size_t>(Channel)];
+  return *Panel.FState->Channels[static_cast<std::size_t>(Channel)];
 }
 
 inline detail::TDrawTarget detail::TFeedRoad::TraceTarget(const TIndicator& Panel, std::int32_t Channel, TCanvas& On, detail::TDrawMode Mode) {
   detail::TDrawTarget T;
   T.Canvas = &On;
-  T.Bitmap = Panel.FBitmapCanvas;
-  T.PenWidth = Panel.Px(detail::TStores::ChannelAt(Panel, Channel).Width);
+  T.Bitmap = Panel.FState->BitmapCanvas;
+  T.PenWidth = Panel.FView.Px(detail::TStores::ChannelAt(Panel, Channel).Width);
   // Shrunk by the pen width so that a wide pen stays off the frame; built
   // from the bounds, not from the graphic area.
   const std::int64_t W = T.PenWidth;
@@ -44,7 +44,7 @@ inline detail::TDrawTarget detail::TFeedRoad::TraceTarget(const TIndicator& Pane
 
 inline double detail::TFeedRoad::LiveReach(const TIndicator& Panel) {
   // Asked per point: the quotient is kept while its inputs stay.
-  const std::int32_t Pixels = Panel.Px(5);
+  const std::int32_t Pixels = Panel.FView.Px(5);
   if (std::bit_cast<std::uint64_t>(Panel.FView.Scale[0]) != std::bit_cast<std::uint64_t>(Panel.FState->Reach.Scale) || Pixels != Panel.FState->Reach.Pixels) {
     Panel.FState->Reach.Scale = Panel.FView.Scale[0];
     Panel.FState->Reach.Pixels = Pixels;

@@ -8,7 +8,9 @@
 #include <memory>
 #include <vector>
 
+#include "chart/Scope.hpp"
 #include "chart/detail/BandItem.hpp"
+#include "chart/detail/Channels.hpp"
 #include "chart/detail/CursorsItem.hpp"
 #include "chart/detail/Gesture.hpp"
 #include "chart/detail/LiveEdge.hpp"
@@ -59,6 +61,21 @@ struct TPanelState {
   } Reach;
   /// The scrolls of the batch being fed (for a batch an exception stops).
   std::int64_t BatchScrolled = 0;
+  /// Points fed so far in TDrawMode::Skip (for the tests).
+  std::uint64_t PaintSkippedPoints = 0;
+
+  /// Every channel, channel 0 first (its points are Data(), its pen
+  /// GraphicColor, GraphicWidth, DrawType). Live.LeadChannel fed
+  /// Live.LastPoint, the newest point along the data axis that the window
+  /// follows.
+  std::vector<std::unique_ptr<TChannel>> Channels;
+  /// The extra polylines (Plines()).
+  std::unique_ptr<TGraphPlines> GraphPlines;
+  /// The owner given by SetOwner, its bitmap's and its screen's canvases:
+  /// none owned by the panel.
+  TIndicatorOwner* Owner = nullptr;
+  TCanvas* BitmapCanvas = nullptr;
+  TCanvas* ScreenCanvas = nullptr;
 };
 
 }  // namespace quorvadel::detail

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "chart/PixelRatio.hpp"
 #include "chart/detail/Numeric.hpp"
 #include "platform/Graphics.hpp"
 #include "polyline/_Plines.hpp"
@@ -119,6 +120,23 @@ public:
   void SetUniformZone(const TDPoint& P1, const TDPoint& P2);
   /// The shown window's edges become the stored ones.
   void StoreShownEdges();
+
+  // --- the pixel ratio: bitmap pixels per logical pixel. The published
+  // margins are kept here in logical pixels; MarginStart and MarginEnd hold
+  // them in bitmap pixels, derived after a change (ApplyPixelRatio).
+  struct TLogicalLengths {
+    std::int32_t MarginLeft = 0;
+    std::int32_t MarginRight = 0;
+    std::int32_t MarginTop = 0;
+    std::int32_t MarginBottom = 0;
+  };
+  TLogicalLengths Logical;
+  double PixelRatio = 1;
+  /// A length in logical pixels, in bitmap pixels at the ratio.
+  std::int32_t Px(std::int32_t Length) const {
+    // At 1 (the common case) without a call: the feed asks per point.
+    return PixelRatio == 1 ? Length : ScaledLength(Length, PixelRatio);
+  }
 
 private:
   static TDPoint DPoint2(double X, double Y) { return TDPoint{{X, Y}}; }

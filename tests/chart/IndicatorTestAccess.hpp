@@ -14,6 +14,10 @@
 
 namespace quorvadel {
 
+namespace detail {
+struct TFeedRules;
+}
+
 struct TIndicatorTestAccess {
   static TShiftState MoveShift(const TIndicator& I) { return I.FGesture.MoveShift; }
   static TShiftState UpShift(const TIndicator& I) { return I.FGesture.UpShift; }
@@ -21,9 +25,9 @@ struct TIndicatorTestAccess {
   static const TPoint& UpPoint(const TIndicator& I) { return I.FGesture.UpPoint; }
   static bool Dragged(const TIndicator& I) { return I.FGesture.Dragged; }
   static TCursor ModeCursor(const TIndicator& I) { return I.FGesture.ModeCursor; }
-  static bool FirstPoint(const TIndicator& I) { return I.FChannels[0]->FirstPoint; }
+  static bool FirstPoint(const TIndicator& I);
   static void SetStoreLimit(TIndicator& I, std::int32_t Limit) { I.FSettings.StoreLimit = Limit; }
-  static std::uint64_t PaintSkippedPoints(const TIndicator& I) { return I.FPaintSkippedPoints; }
+  static std::uint64_t PaintSkippedPoints(const TIndicator& I);
   // (chart/PanelStateAccess.hpp: the panel's state, which only the suites
   // of its parts include.)
   static const detail::TView& View(const TIndicator& I) { return I.FView; }

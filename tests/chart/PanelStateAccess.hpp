@@ -8,6 +8,6 @@
 
 namespace quorvadel {
 
-inline detail::TFeedRules TIndicatorTestAccess::FeedRules(const TIndicator& I) { return I.FeedRules(); }
+inline detail::TFeedRules TIndicatorTestAccess::FeedRules(const TIndicator& I) { return detail::TFeedRoad::FeedRules(I); }
 
 }  // namespace quorvadel
