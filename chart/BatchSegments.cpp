@@ -25,11 +25,11 @@ bool SameBits(const double* A, const TDPoint& P) {
 
 void TBatchSegments::Defer(TIndicator& P, std::int32_t Channel, bool On) {
   // A handler run during the batch may have taken the channel away.
-  if (Channel >= P.ChannelCount()) return;
+  if (Channel >= detail::TStores::Count(P)) return;
   TChannel& Ch = TStores::ChannelAt(P, Channel);
   if (On) {
     // Off, every segment is drawn as it comes, as AddPoint draws it.
-    if (!P.FastPaths().DeferredSegments) return;
+    if (!detail::TFeedRoad::Paths(P).DeferredSegments) return;
     if (!Ch.Deferred) Ch.Deferred = std::make_unique<TPline>(2);
     Ch.Deferred->SetCount(0);
     Ch.DeferredInStore = 0;
@@ -42,7 +42,7 @@ void TBatchSegments::Defer(TIndicator& P, std::int32_t Channel, bool On) {
 }
 
 void TBatchSegments::DrawAll(TIndicator& P) {
-  for (std::int32_t K = 0; K < P.ChannelCount(); ++K) Draw(P, K);
+  for (std::int32_t K = 0; K < detail::TStores::Count(P); ++K) Draw(P, K);
 }
 
 bool TBatchSegments::StoredTail(TIndicator& P, std::int32_t Channel, const TChannel& Ch, const TDPoint& At) {
@@ -68,7 +68,7 @@ void TBatchSegments::DrawStored(TIndicator& P, std::int32_t Channel) {
 }
 
 void TBatchSegments::Draw(TIndicator& P, std::int32_t Channel) {
-  if (Channel >= P.ChannelCount()) return;
+  if (Channel >= detail::TStores::Count(P)) return;
   TChannel& Ch = TStores::ChannelAt(P, Channel);
   if (Ch.DeferredInStore > 0) DrawStored(P, Channel);
   if (!Ch.Deferred || Ch.Deferred->Count() == 0) return;
@@ -92,11 +92,11 @@ void TBatchSegments::DrawPending(TIndicator& P, std::int32_t Channel, const TPli
     const double* A = Line.GetReference(K - 1);
     const double* Z = Line.GetReference(K);
     Drawn = IsFinite(A) && IsFinite(Z) &&
-            detail::DrawLine(T, P.WorldToScreen(DPoint(A[0], A[1])), P.WorldToScreen(DPoint(Z[0], Z[1])));
+            detail::DrawLine(T, detail::TFeedRoad::ToScreen(P, DPoint(A[0], A[1])), detail::TFeedRoad::ToScreen(P, DPoint(Z[0], Z[1])));
   };
   // Short runs (a slide every point or two) gain nothing from the
   // reduction and would pay for the last segment twice.
-  if (Last - First >= ReducedRunVertices && PenAllowsReduction(C.Pen()) && P.FastPaths().ReducedLines) {
+  if (Last - First >= ReducedRunVertices && PenAllowsReduction(C.Pen()) && detail::TFeedRoad::Paths(P).ReducedLines) {
     // The pixels of every segment, each column of many settled by its
     // extremes (from the store's summary where it has one); then the pen as
     // the one-by-one feed leaves it, where the last segment DrawLine drew

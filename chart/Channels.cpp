@@ -49,9 +49,9 @@ TDrawType TIndicator::DrawType() const { return detail::TStores::ChannelAt(*this
 std::int32_t TIndicator::ChannelCount() const { return static_cast<std::int32_t>(FState->Channels.size()); }
 
 void detail::TStores::CheckChannel(const TIndicator& Panel, std::int32_t Channel, const char* Where) {
-  if (Channel < 0 || Channel >= Panel.ChannelCount())
+  if (Channel < 0 || Channel >= detail::TStores::Count(Panel))
     throw Exception(std::string("TIndicator.") + Where + ": channel " + std::to_string(Channel) +
-                    " out of range 0.." + std::to_string(Panel.ChannelCount() - 1));
+                    " out of range 0.." + std::to_string(detail::TStores::Count(Panel) - 1));
 }
 
 std::int32_t TIndicator::AddChannel(const std::string& Name, TColor Color) {
@@ -87,7 +87,7 @@ void TIndicator::FSetChannelCount(std::int32_t Value) {
 
 void detail::TStores::AssignChannels(TIndicator& Panel, const TIndicator& Source) {
   Panel.FSetChannelCount(Source.ChannelCount());
-  for (std::int32_t K = 0; K < Panel.ChannelCount(); ++K) {
+  for (std::int32_t K = 0; K < detail::TStores::Count(Panel); ++K) {
     Panel.SetChannelName(K, Source.ChannelName(K));
     Panel.SetChannelColor(K, Source.ChannelColor(K));
     Panel.SetChannelWidth(K, Source.ChannelWidth(K));
@@ -158,12 +158,6 @@ void TIndicator::SetChannelVisible(std::int32_t Channel, bool Value) {
   UpdateOwnerView();
 }
 
-TPline& detail::TStores::StoreOf(TIndicator& Panel, std::int32_t Channel) { return *TStores::ChannelAt(Panel, Channel).Data; }
-
-std::unique_ptr<detail::TStoreIndex>& detail::TStores::IndexOf(TIndicator& Panel, std::int32_t Channel) {
-  return TStores::ChannelAt(Panel, Channel).Index;
-}
-
 TPline& TIndicator::ChannelData(std::int32_t Channel) {
   TStores::CheckChannel(*this, Channel, "ChannelData");
   return *TStores::ChannelAt(*this, Channel).Data;
@@ -226,7 +220,7 @@ void TIndicator::AddSamples(std::span<const double> X, std::span<const double> V
 void detail::TStores::DrawChannels(TIndicator& Panel) {
   // DrawLine keeps a wide pen off the frame by the width of the pen it
   // draws with: each channel's own (in the bitmap's pixels).
-  for (std::int32_t K = 0; K < Panel.ChannelCount(); ++K) {
+  for (std::int32_t K = 0; K < detail::TStores::Count(Panel); ++K) {
     detail::TChannel& Ch = TStores::ChannelAt(Panel, K);
     if (!Ch.Visible) continue;
     TPainting::DrawPlineOn(Panel, TFeedRoad::TraceTarget(Panel, K, *Panel.FState->BitmapCanvas), Ch.Data.get(), Ch.Color, Panel.FView.Px(Ch.Width), Ch.DrawType);

@@ -24,13 +24,13 @@ void TCursorsItem::Draw(TIndicator& Panel, const TDrawTarget& Target) const {
   if (G.Left >= G.Right || G.Top >= G.Bottom) return;
   SolidPen(C, Color, Panel.FView.Px(1));
   for (int I = 0; I < 2; ++I) {
-    const std::int32_t X = Panel.WorldToScreen(DPoint(At[I], View.Origin[1])).X;
+    const std::int32_t X = detail::TFeedRoad::ToScreen(Panel, DPoint(At[I], View.Origin[1])).X;
     if (X < G.Left || X >= G.Right) continue;
     C.MoveTo(X, G.Top);
     C.LineTo(X, G.Bottom);
   }
   for (int I = 2; I < 4; ++I) {
-    const std::int32_t Y = Panel.WorldToScreen(DPoint(View.Origin[0], At[I])).Y;
+    const std::int32_t Y = detail::TFeedRoad::ToScreen(Panel, DPoint(View.Origin[0], At[I])).Y;
     if (Y < G.Top || Y >= G.Bottom) continue;
     C.MoveTo(G.Left, Y);
     C.LineTo(G.Right, Y);

@@ -85,7 +85,7 @@ void TIndicator::AddPoint(const TDPoint& P) { detail::TFeedRoad::FeedPoint(*this
 void detail::TFeedRoad::FeedPoint(TIndicator& Panel, std::int32_t Channel, const TDPoint& P, detail::TDrawMode Mode) {
   // A host's handler, run by an earlier point of the same batch or sample,
   // may have taken the channel away: its points have nowhere to go.
-  if (Channel >= Panel.ChannelCount()) return;
+  if (Channel >= detail::TStores::Count(Panel)) return;
   detail::TChannel& Ch = TStores::ChannelAt(Panel, Channel);
   // A triggered display shows whole sweeps (TriggeredDisplay.cpp): the
   // trigger takes channel 0; the other channels are stored for the sweep's
@@ -112,7 +112,7 @@ void detail::TFeedRoad::FeedPoint(TIndicator& Panel, std::int32_t Channel, const
   if (Move.AtEdge) FollowEdge(Panel, Channel, P, Move, Mode);
   // The handlers the autoscale or the slide above raised may have taken
   // the channel away (Ch with it).
-  if (Channel >= Panel.ChannelCount() || &TStores::ChannelAt(Panel, Channel) != &Ch) return;
+  if (Channel >= detail::TStores::Count(Panel) || &TStores::ChannelAt(Panel, Channel) != &Ch) return;
   DrawFedPoint(Panel, Channel, Ch, P, Mode);
   Ch.LastPoint = P;
   if (Start.Leads) detail::Advance(Panel.FLive, Channel, P);
@@ -173,8 +173,8 @@ void detail::TFeedRoad::DrawFedPoint(TIndicator& Panel, std::int32_t Channel, de
       T.Canvas->Pen().Width = T.PenWidth;
       // A non-finite end leaves a gap in the trace rather than a stray line.
       if (IsFinite(P) && IsFinite(Ch.LastPoint)) {
-        const TPoint A = Panel.WorldToScreen(P);
-        const TPoint B = Panel.WorldToScreen(Ch.LastPoint);
+        const TPoint A = detail::TFeedRoad::ToScreen(Panel, P);
+        const TPoint B = detail::TFeedRoad::ToScreen(Panel, Ch.LastPoint);
         if (T.Skips()) {
           SkipLine(Panel, T, B, A);
         } else {
@@ -185,7 +185,7 @@ void detail::TFeedRoad::DrawFedPoint(TIndicator& Panel, std::int32_t Channel, de
     } else if (IsFinite(P)) {
       DrawPointOn(Panel, *T.Canvas, P, Color);
       if (Panel.FState->Legend.Drawn()) {
-        const TPoint A = Panel.WorldToScreen(P);
+        const TPoint A = detail::TFeedRoad::ToScreen(Panel, P);
         Panel.FState->Legend.Restore(*T.Canvas, SpanOf(A, A, 1));
       }
     }
@@ -207,7 +207,7 @@ std::size_t detail::TFeedRoad::PaintSkippedLead(const TIndicator& Panel, std::in
   const detail::TAxis Axis = Panel.FSettings.Orientation == doLeftToRight ? detail::AxisX : detail::AxisY;
   const std::int64_t Length = SlideLength(Panel);
   const double Scale = Panel.FView.Scale[Axis];
-  if (Count < 2 || Length <= 0 || !Panel.FSettings.Slide || Panel.FState->Triggered.On || Panel.FState->Legend.Drawn() || Panel.ChannelCount() == 0 ||
+  if (Count < 2 || Length <= 0 || !Panel.FSettings.Slide || Panel.FState->Triggered.On || Panel.FState->Legend.Drawn() || detail::TStores::Count(Panel) == 0 ||
       !UsableScale(Scale))
     return 0;
   // A batch that covers a few columns cannot scroll the area out (a slide
@@ -229,7 +229,7 @@ std::size_t detail::TFeedRoad::PaintSkippedLead(const TIndicator& Panel, std::in
 template <class TGet>
 void detail::TFeedRoad::FeedBatch(TIndicator& Panel, std::int32_t Channel, std::size_t Count, TGet Get) {
   if (Panel.FSettings.StoreData || Panel.FState->Triggered.On) TStores::ReserveChannelStore(Panel, Channel, Count);
-  const std::size_t Skipped = Panel.FastPaths().SkippedLead ? TFeedRoad::PaintSkippedLead(Panel, Channel, Count, Get) : 0;
+  const std::size_t Skipped = detail::TFeedRoad::Paths(Panel).SkippedLead ? TFeedRoad::PaintSkippedLead(Panel, Channel, Count, Get) : 0;
   Panel.FState->PaintSkippedPoints += Skipped;
   {
     const detail::TFeedingCall Batch(Panel.FState->Triggered.Feeding);
@@ -309,9 +309,7 @@ void TIndicator::ResumeFollowing() {
   TPanelEvents::CheckFollowing(*this);
 }
 
-void detail::TPanelEvents::CheckFollowing(TIndicator& Panel) {
-  const bool Now = Panel.FollowsLiveEdge();
-  if (Now == Panel.FLive.Following) return;
+void detail::TPanelEvents::FollowingChanged(TIndicator& Panel, bool Now) {
   // The host may read the picture in its handler.
   detail::TBatchSegments::DrawAll(Panel);
   Panel.FLive.Following = Now;
@@ -392,7 +390,7 @@ void detail::TFeedRoad::Scroll(TIndicator& Panel, std::int32_t Pixels, detail::T
     // Copying where a layer could hold the area, the strip's drawing is
     // kept to the area as on the layer.
     std::optional<detail::TOutsideArea> Outside;
-    if (!S.Held && Panel.FState->Owner != nullptr && !Panel.FastPaths().ScrollLayer && detail::Holdable(Panel.FState->BitmapCanvas, S.Area()))
+    if (!S.Held && Panel.FState->Owner != nullptr && !detail::TFeedRoad::Paths(Panel).ScrollLayer && detail::Holdable(Panel.FState->BitmapCanvas, S.Area()))
       Outside.emplace(Panel.FState->BitmapCanvas->Bitmap(), S.Area(), Panel.FView.Px(8) + Panel.FView.Px(TStores::ChannelAt(Panel, 0).Width));
     if (LeftToRight) {
       // Two columns wider than the strip, but never over the left frame.

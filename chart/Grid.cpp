@@ -154,7 +154,7 @@ struct TPainting::TGridPass {
     C.Brush().Style = bsClear;
     TPainting::AssignScaledFont(Panel, C, *Panel.FSettings.GridFont);
 
-    O = Panel.WorldToScreen(DPoint(0, 0));
+    O = detail::TFeedRoad::ToScreen(Panel, DPoint(0, 0));
     HAxisShown = RT < O.Y && O.Y < RB;
     VAxisShown = RL < O.X && O.X < RR;
 
@@ -183,7 +183,7 @@ struct TPainting::TGridPass {
     // runs and labels all lie inside the graphic area, so only the pen
     // moves, as they would leave it.
     Dry = Mode == detail::TDrawMode::Skip && Panel.FSettings.FullGrid && Runs;
-    Plain = !Panel.FastPaths().GridRuns;
+    Plain = !detail::TFeedRoad::Paths(Panel).GridRuns;
   }
 
   void Line(std::int64_t X1, std::int64_t Y1, std::int64_t X2, std::int64_t Y2) const {
@@ -194,7 +194,7 @@ struct TPainting::TGridPass {
   // The grid lines (or ticks) along x.
   [[gnu::always_inline]] void Columns() const {
     ForEachGridValue(StartX, Panel.FView.GridStep[0], W1[0], W2[0], NoRounding, [&](double X) {
-      const TPoint P = Panel.WorldToScreen(DPoint(X, 0));
+      const TPoint P = detail::TFeedRoad::ToScreen(Panel, DPoint(X, 0));
       if (P.X == O.X) return;  // the axis goes there
       if (Panel.FSettings.FullGrid) {
         if (Dry) {
@@ -219,7 +219,7 @@ struct TPainting::TGridPass {
                                        std::int64_t{Panel.FView.Bounds.Top} + Panel.FView.MarginStart[1] + 1};
     const auto MapRows = [&](std::vector<std::int32_t>& Out) {
       ForEachGridValue(StartY, Panel.FView.GridStep[1], W2[1], W1[1], NoRounding,
-                       [&](double Y) { Out.push_back(Panel.WorldToScreen(DPoint(0, Y)).Y); });
+                       [&](double Y) { Out.push_back(detail::TFeedRoad::ToScreen(Panel, DPoint(0, Y)).Y); });
     };
     std::vector<std::int32_t> Mapped;
     if (Plain) MapRows(Mapped);
@@ -300,7 +300,7 @@ struct TPainting::TGridPass {
 
     if (FullHeight) {
       ForEachGridValue(StartX, Panel.FView.GridStep[0], W1[0], W2[0], LabelRounding, [&](double X) {
-        const TPoint P = Panel.WorldToScreen(DPoint(X, 0));
+        const TPoint P = detail::TFeedRoad::ToScreen(Panel, DPoint(X, 0));
         const std::string Text =
             Panel.FSettings.TimeAxis == taNone ? GridLabelText(X, Panel.FSettings.UnitsX) : TimeLabelText(X, Panel.FView.GridStep[0], Panel.FSettings.TimeAxis, Panel.FSettings.TimeStart);
         Label(Text, [&](std::int64_t TW, std::int64_t TH, TPlace& At) {
@@ -326,7 +326,7 @@ struct TPainting::TGridPass {
 
     if (FullWidth) {
       ForEachGridValue(StartY, Panel.FView.GridStep[1], W2[1], W1[1], LabelRounding, [&](double Y) {
-        const TPoint P = Panel.WorldToScreen(DPoint(0, Y));
+        const TPoint P = detail::TFeedRoad::ToScreen(Panel, DPoint(0, Y));
         Label(GridLabelText(Y, Panel.FSettings.UnitsY), [&](std::int64_t TW, std::int64_t TH, TPlace& At) {
           if (LeftToRight) {
             if (VAxisShown && BesideAxis) {

@@ -208,7 +208,7 @@ void TIndicator::Assign(const TPersistent* Source) {
 // ============================================== TIndicator: owner wiring
 
 TIndicatorOwner* TIndicator::Owner() const { return FState->Owner; }
-const TFastPaths& TIndicator::FastPaths() const { return FState->Owner != nullptr ? FState->Owner->FastPaths() : AllFastPaths; }
+const TFastPaths& TIndicator::FastPaths() const { return detail::TFeedRoad::Paths(*this); }
 TCanvas* TIndicator::BitmapCanvas() const {
   const_cast<TIndicator*>(this)->SettleScroll();
   return FState->BitmapCanvas;

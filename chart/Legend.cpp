@@ -84,7 +84,7 @@ void detail::TLegendItem::Draw(TIndicator& Panel, const TDrawTarget& Target) con
   TPainting::AssignScaledFont(Panel, C, *Panel.FSettings.GridFont);
   std::vector<std::int32_t> Widths;
   std::int32_t Height = 0;
-  for (std::int32_t K = 0; K < Panel.ChannelCount(); ++K) {
+  for (std::int32_t K = 0; K < detail::TStores::Count(Panel); ++K) {
     Widths.push_back(C.TextWidth(TStores::ChannelAt(Panel, K).Name));
     Height = std::max(Height, C.TextHeight(TStores::ChannelAt(Panel, K).Name.empty() ? std::string("X") : TStores::ChannelAt(Panel, K).Name));
   }
@@ -170,7 +170,7 @@ bool detail::TLegendItem::Click(TIndicator& Panel) const {
   const TGesture& G = Panel.FGesture;
   if (G.LegendPress < 0) return false;
   const std::int32_t Entry = G.LegendPress;
-  if (G.LegendOver == Entry && Entry < Panel.ChannelCount()) {
+  if (G.LegendOver == Entry && Entry < detail::TStores::Count(Panel)) {
     Panel.SetChannelVisible(Entry, !Panel.ChannelVisible(Entry));
     if (Panel.OnChannelToggled) Panel.OnChannelToggled(Panel, Entry);
     if (Panel.FState->Owner != nullptr) Panel.FState->Owner->NoteChannelToggled(Panel, Entry);

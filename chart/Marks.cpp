@@ -57,14 +57,14 @@ void TMarks::Draw(TIndicator& Panel, const TDrawTarget& Target) const {
     const std::int64_t TW = C.TextWidth(T);
     if (LeftToRight) {
       const std::int64_t TH = C.TextHeight(T);
-      const TPoint P = Panel.WorldToScreen(DPoint(Position(I), 0));
+      const TPoint P = detail::TFeedRoad::ToScreen(Panel, DPoint(Position(I), 0));
       C.MoveTo(P.X, SaturateInt32(Top + 1));
       C.LineTo(P.X, SaturateInt32(Bottom - 1));
       const std::int64_t TextX = P.X - TW - Panel.FView.Px(2);
       if (TextX > LastX) C.TextRect(View.Graphic, SaturateInt32(TextX), SaturateInt32(Bottom - TH - Panel.FView.Px(2)), T);
       LastX = P.X;
     } else {
-      const TPoint P = Panel.WorldToScreen(DPoint(0, Position(I)));
+      const TPoint P = detail::TFeedRoad::ToScreen(Panel, DPoint(0, Position(I)));
       C.MoveTo(SaturateInt32(Left + 1), P.Y);
       C.LineTo(SaturateInt32(Right - 1), P.Y);
       C.TextRect(View.Graphic, SaturateInt32(Right - TW - Panel.FView.Px(2)), SaturateInt32(std::int64_t{P.Y} + Panel.FView.Px(2)), T);

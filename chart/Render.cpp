@@ -199,7 +199,7 @@ void TIndicator::DrawPoint(const TDPoint& P, TColor Color) {
 }
 
 void detail::TFeedRoad::DrawPointOn(TIndicator& Panel, TCanvas& Canvas, const TDPoint& P, TColor Color) {
-  const TPoint S = Panel.WorldToScreen(P);
+  const TPoint S = detail::TFeedRoad::ToScreen(Panel, P);
   if (S.X >= Panel.FView.Graphic.Left && S.X <= Panel.FView.Graphic.Right && S.Y >= Panel.FView.Graphic.Top &&
       S.Y <= Panel.FView.Graphic.Bottom)
     TPainting::SetPointPixels(Panel, Canvas, S, Color);
@@ -240,11 +240,11 @@ void detail::TPainting::DrawPlineOn(TIndicator& Panel, const detail::TDrawTarget
   auto Finite = [&L](std::int32_t I) { return detail::IsFinite(VertexAt(L, I)); };
   auto ScreenOf = [&Panel, &L](std::int32_t I) {
     const double* V = VertexAt(L, I);
-    return Panel.WorldToScreen(DPoint(V[0], V[1]));
+    return detail::TFeedRoad::ToScreen(Panel, DPoint(V[0], V[1]));
   };
   // Points [First, End): every point (the reference), or each pixel once.
   auto Points = [&](std::int32_t First, std::int32_t End) {
-    if (!Reference && Panel.FView.PixelRatio == 1 && Panel.FastPaths().ReducedPoints) {
+    if (!Reference && Panel.FView.PixelRatio == 1 && detail::TFeedRoad::Paths(Panel).ReducedPoints) {
       detail::DrawPointsReduced(Panel, C, L, First, End, Color);
       return;
     }
@@ -259,7 +259,7 @@ void detail::TPainting::DrawPlineOn(TIndicator& Panel, const detail::TDrawTarget
   // pixel too, without harm; only the segment test looks at finiteness, so
   // the loop has no extra branch.)
   auto Segments = [&](std::int32_t First, std::int32_t Last) {
-    if (!Reference && detail::PenAllowsReduction(C.Pen()) && Panel.FastPaths().ReducedLines) {
+    if (!Reference && detail::PenAllowsReduction(C.Pen()) && detail::TFeedRoad::Paths(Panel).ReducedLines) {
       detail::DrawChainReduced(Panel, T, L, First, Last, Index, Runs);
       return;
     }

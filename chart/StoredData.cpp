@@ -74,10 +74,6 @@ std::int64_t TIndicator::PointsBeforeHistoryDrop() const {
   return Least;
 }
 
-std::int32_t detail::TStores::StoreCapacityLimit(const TIndicator& Panel) {
-  return Panel.FSettings.HistoryLimit > 0 ? std::min(Panel.FSettings.HistoryLimit, Panel.FSettings.StoreLimit) : Panel.FSettings.StoreLimit;
-}
-
 namespace {
 
 void ReserveIn(TPline& D, std::size_t Count, std::int32_t Limit) {
@@ -105,11 +101,12 @@ void detail::TStores::ReserveChannelStore(TIndicator& Panel, std::int32_t Channe
 }
 
 void detail::TStores::ReserveStores(TIndicator& Panel, std::size_t Count) {
-  for (std::int32_t K = 0; K < Panel.ChannelCount(); ++K) ReserveIn(StoreOf(Panel, K), Count, StoreCapacityLimit(Panel));
+  for (std::int32_t K = 0; K < detail::TStores::Count(Panel); ++K) ReserveIn(StoreOf(Panel, K), Count, StoreCapacityLimit(Panel));
 }
 
 void detail::TStores::StoreFedPoint(TIndicator& Panel, std::int32_t Channel, const TDPoint& P) {
-  TPline& D = StoreOf(Panel, Channel);
+  detail::TChannel& Ch = ChannelAt(Panel, Channel);
+  TPline& D = *Ch.Data;
   // Dropping an eighth at a time keeps the cost per point O(1) amortised.
   auto MakeRoom = [&Panel, &D, Channel] { DropOldestData(Panel, Channel, std::max(1, D.Count() / 8)); };
   const std::int32_t Limit = StoreCapacityLimit(Panel);
@@ -130,12 +127,12 @@ void detail::TStores::StoreFedPoint(TIndicator& Panel, std::int32_t Channel, con
     D.AddVertex({P[0], P[1]});
   }
   // Segments pending in the store now end one vertex further back.
-  detail::TChannel& Ch = TStores::ChannelAt(Panel, Channel);
   if (Ch.DeferredInStore > 0) ++Ch.DeferredStoreLag;
   // The reference paths (channel 0's index carries the switch) leave the
   // index to the next Draw.
-  if (TStores::ChannelAt(Panel, 0).Index && TStores::ChannelAt(Panel, 0).Index->ReferencePaths) return;
-  std::unique_ptr<detail::TStoreIndex>& Index = IndexOf(Panel, Channel);
+  const std::unique_ptr<detail::TStoreIndex>& First = ChannelAt(Panel, 0).Index;
+  if (First && First->ReferencePaths) return;
+  std::unique_ptr<detail::TStoreIndex>& Index = Ch.Index;
   if (!Index) Index = std::make_unique<detail::TStoreIndex>();
   Index->Sync(D);
 }

@@ -40,18 +40,18 @@ void TTriggerMarkers::Draw(TIndicator& Panel, const TDrawTarget& Target) const {
   const double Level = Panel.FState->Triggered.Trigger.Level();
   const bool LeftToRight = Panel.FSettings.Orientation == doLeftToRight;
   if (LeftToRight) {
-    Row(Panel.WorldToScreen(DPoint(View.Origin[0], Level)).Y);
+    Row(detail::TFeedRoad::ToScreen(Panel, DPoint(View.Origin[0], Level)).Y);
   } else {
-    Column(Panel.WorldToScreen(DPoint(Level, View.Origin[1])).X);
+    Column(detail::TFeedRoad::ToScreen(Panel, DPoint(Level, View.Origin[1])).X);
   }
   if (!Panel.FState->Triggered.Shown) return;
   // The instant lies in the window by construction; a pre-trigger of 1 puts
   // it on the far edge, drawn on the last pixel inside.
   const double T = Panel.FState->Triggered.Shown->Trigger;
   if (LeftToRight) {
-    Column(std::clamp(Panel.WorldToScreen(DPoint(T, 0)).X, G.Left, G.Right - 1));
+    Column(std::clamp(detail::TFeedRoad::ToScreen(Panel, DPoint(T, 0)).X, G.Left, G.Right - 1));
   } else {
-    Row(std::clamp(Panel.WorldToScreen(DPoint(0, T)).Y, G.Top, G.Bottom - 1));
+    Row(std::clamp(detail::TFeedRoad::ToScreen(Panel, DPoint(0, T)).Y, G.Top, G.Bottom - 1));
   }
 }
 

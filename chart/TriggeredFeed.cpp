@@ -43,7 +43,7 @@ void TTriggeredFeed::Feed(TIndicator& Panel, const TDPoint& P) {
   // channel 0's time with no value, so that auto mode still runs free.
   if (Panel.FState->Triggered.Trigger.Source() == 0) {
     FeedSource(Panel, P);
-  } else if (Panel.FState->Triggered.Trigger.Source() >= Panel.ChannelCount()) {
+  } else if (Panel.FState->Triggered.Trigger.Source() >= detail::TStores::Count(Panel)) {
     TDPoint Gap = P;
     Gap[1 - Axis] = std::numeric_limits<double>::quiet_NaN();
     FeedSource(Panel, Gap);
@@ -71,7 +71,7 @@ double TTriggeredFeed::ReachedTime(const TIndicator& Panel) {
   // One not fed since the trigger went on has reached nothing yet; a hidden
   // channel shows nothing to wait for.
   double Reached = std::numeric_limits<double>::infinity();
-  for (std::int32_t K = 0; K < Panel.ChannelCount(); ++K) {
+  for (std::int32_t K = 0; K < detail::TStores::Count(Panel); ++K) {
     const TChannel& Ch = TStores::ChannelAt(Panel, K);
     if (!Ch.Visible || Ch.Stopped) continue;
     Reached = std::isfinite(Ch.LastTime) ? std::min(Reached, Ch.LastTime) : -std::numeric_limits<double>::infinity();
@@ -80,7 +80,7 @@ double TTriggeredFeed::ReachedTime(const TIndicator& Panel) {
 }
 
 void TTriggeredFeed::GiveUpBefore(TIndicator& Panel, double Time) {
-  for (std::int32_t K = 0; K < Panel.ChannelCount(); ++K) {
+  for (std::int32_t K = 0; K < detail::TStores::Count(Panel); ++K) {
     TChannel& Ch = TStores::ChannelAt(Panel, K);
     if (!(Ch.LastTime >= Time)) Ch.Stopped = true;
   }

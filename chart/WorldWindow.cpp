@@ -63,11 +63,7 @@ void TIndicator::UpdateProps() {
 
 // ================================================================ mapping
 
-TPoint TIndicator::WorldToScreen(const TDPoint& P) const {
-  // The plain rounding only where the owner asks for it (TFastPaths::Rounding).
-  if (FastPaths().Rounding) return FView.WorldToScreen(P);
-  return FView.WorldToScreenWith<detail::RoundHalfEvenPlain>(P);
-}
+TPoint TIndicator::WorldToScreen(const TDPoint& P) const { return detail::TFeedRoad::ToScreen(*this, P); }
 TDPoint TIndicator::ScreenToWorld(const TPoint& P) const { return FView.ScreenToWorld(P); }
 TPoint TIndicator::ScopeToIndicator(const TPoint& P) const { return FView.ScopeToIndicator(P); }
 TPoint TIndicator::IndicatorToScope(const TPoint& P) const { return FView.IndicatorToScope(P); }

@@ -17,6 +17,11 @@ namespace quorvadel::detail {
 struct TFeedRoad {
   /// The settings the feed step reads (inline: PanelInline.hpp).
   static TFeedRules FeedRules(const TIndicator& Panel);
+  /// The owner's fast paths, all on without an owner (inline: the feed
+  /// asks per point).
+  static const TFastPaths& Paths(const TIndicator& Panel);
+  /// TIndicator::WorldToScreen, inline for the feed's per-point use.
+  static TPoint ToScreen(const TIndicator& Panel, const TDPoint& P);
   /// Px(5) / ScaleX(): how far past the window's edge the last point may lie
   /// and the window still follow it (the quotient kept for its inputs).
   static double LiveReach(const TIndicator& Panel);

@@ -56,9 +56,10 @@ struct TPanelEvents {
   /// owner's, whatever the update lock.
   static void RaiseGestureAfterPan(TIndicator& Panel);
   static void RaiseGestureAfterScale(TIndicator& Panel);
-  /// (Feed.cpp) Raises OnFollowChanged if FollowsLiveEdge() changed since
-  /// the last check.
+  /// Raises OnFollowChanged if FollowsLiveEdge() changed since the last
+  /// check (inline: asked per point), through FollowingChanged (Feed.cpp).
   static void CheckFollowing(TIndicator& Panel);
+  static void FollowingChanged(TIndicator& Panel, bool Now);
   /// (TriggeredDisplay.cpp) The trigger's events wired to the panel's.
   static void WireTrigger(TIndicator& Panel);
   static void RaisePanelEvent(TIndicator& Panel, const TNotifyEvent& Hook, TPanelEvent Event);

@@ -3,6 +3,7 @@
 // includes this).
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 
@@ -20,6 +21,29 @@
 
 namespace quorvadel {
 
+inline std::int32_t detail::TStores::Count(const TIndicator& Panel) {
+  return static_cast<std::int32_t>(Panel.FState->Channels.size());
+}
+inline const TFastPaths& detail::TFeedRoad::Paths(const TIndicator& Panel) {
+  return Panel.FState->Owner != nullptr ? Panel.FState->Owner->FastPaths() : AllFastPaths;
+}
+inline TPoint detail::TFeedRoad::ToScreen(const TIndicator& Panel, const TDPoint& P) {
+  // The plain rounding only where the owner asks for it (TFastPaths::Rounding).
+  if (Paths(Panel).Rounding) return Panel.FView.WorldToScreen(P);
+  return Panel.FView.WorldToScreenWith<detail::RoundHalfEvenPlain>(P);
+}
+inline TPline& detail::TStores::StoreOf(TIndicator& Panel, std::int32_t Channel) { return *ChannelAt(Panel, Channel).Data; }
+inline std::unique_ptr<detail::TStoreIndex>& detail::TStores::IndexOf(TIndicator& Panel, std::int32_t Channel) {
+  return ChannelAt(Panel, Channel).Index;
+}
+inline std::int32_t detail::TStores::StoreCapacityLimit(const TIndicator& Panel) {
+  const TPanelSettings& S = Panel.FSettings;
+  return S.HistoryLimit > 0 ? std::min(S.HistoryLimit, S.StoreLimit) : S.StoreLimit;
+}
+inline void detail::TPanelEvents::CheckFollowing(TIndicator& Panel) {
+  const bool Now = Panel.FState->Triggered.On || Follows(Panel.FView, Panel.FLive, TFeedRoad::FeedRules(Panel));
+  if (Now != Panel.FLive.Following) FollowingChanged(Panel, Now);
+}
 inline detail::TChannel& detail::TStores::ChannelAt(TIndicator& Panel, std::int32_t Channel) {
   return *Panel.FState->Channels[static_cast<std::size_t>(Channel)];
 }

@@ -33,6 +33,8 @@ struct TStores {
   /// (Channels.cpp) Exception unless 0 <= Channel < ChannelCount(); Where
   /// names the call.
   static void CheckChannel(const TIndicator& Panel, std::int32_t Channel, const char* Where);
+  /// ChannelCount(), inline for the feed's per-point checks.
+  static std::int32_t Count(const TIndicator& Panel);
   /// Channel's state (inline: PanelInline.hpp).
   static TChannel& ChannelAt(TIndicator& Panel, std::int32_t Channel);
   static const TChannel& ChannelAt(const TIndicator& Panel, std::int32_t Channel);
