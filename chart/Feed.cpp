@@ -99,7 +99,11 @@ void detail::TFeedRoad::FeedPoint(TIndicator& Panel, std::int32_t Channel, const
     if (Panel.FState->Triggered.Feeding == 0) TTriggeredFeed::EndCall(Panel);
     return;
   }
-  if (Panel.FSettings.StoreData) TStores::StoreFedPoint(Panel, Channel, P);
+  // Frame-rate drawing draws from the store at the frame: the point is kept
+  // whatever StoreData says.
+  if (Mode == detail::TDrawMode::Paint && Panel.FSettings.FrameDrawing) Mode = detail::TDrawMode::Frame;
+  const bool Frame = Mode == detail::TDrawMode::Frame;
+  if (Panel.FSettings.StoreData || Frame) TStores::StoreFedPoint(Panel, Channel, P);
   const detail::TAxis Axis = Panel.FSettings.Orientation == doLeftToRight ? detail::AxisX : detail::AxisY;
   const detail::TAxis Value = 1 - Axis;
   const detail::TStepStart Start = detail::BeginStep(Panel.FLive, Axis, Channel, P);
@@ -107,7 +111,13 @@ void detail::TFeedRoad::FeedPoint(TIndicator& Panel, std::int32_t Channel, const
   const bool Shown = Ch.Visible;
 
   // A non-finite value would turn the window itself into NaN or infinity.
-  if (Panel.FSettings.AutoScale && Shown && std::isfinite(P[Value])) Widen(Panel, Channel, Value, P);
+  if (Panel.FSettings.AutoScale && Shown && std::isfinite(P[Value])) {
+    if (Frame) {
+      NoteFrameWidening(Panel, Channel, Value, P);
+    } else {
+      Widen(Panel, Channel, Value, P);
+    }
+  }
   const detail::TEdgeMove Move = detail::DecideEdge(Panel.FView, Panel.FLive, FeedRules(Panel), P, Start);
   if (Move.AtEdge) FollowEdge(Panel, Channel, P, Move, Mode);
   // The handlers the autoscale or the slide above raised may have taken
@@ -137,15 +147,65 @@ void detail::TFeedRoad::FollowEdge(TIndicator& Panel, std::int32_t Channel, cons
     detail::NudgeFirstPoint(Panel.FView, Move, P);
   } else if (Move.Kind == detail::TEdgeMove::Page) {
     Panel.FView.Origin[Panel.FSettings.Orientation == doLeftToRight ? detail::AxisX : detail::AxisY] = Move.Origin;
-    Panel.Draw();
+    if (Mode != detail::TDrawMode::Frame) Panel.Draw();
   }
+}
+
+// As one fed point by one would widen, in their order, so that the edges
+// come out bit for bit the same; the layout, OnAfterScale and the redraw
+// wait for the frame (Uniform: the layout moves both scales at once, and
+// comes with each widening).
+void detail::TFeedRoad::NoteFrameWidening(TIndicator& Panel, std::int32_t Channel, detail::TAxis Value, const TDPoint& P) {
+  NoteFramePending(Panel);
+  const detail::TWidening Widening = detail::Widening(Panel.FView, Value, P[Value]);
+  if (Widening == detail::TWidening::None) return;
+  if (!Panel.FView.Uniform) {
+    if (Panel.FView.SetEdge(Value, Widening == detail::TWidening::High, P[Value])) Panel.FState->Frame.Widened = true;
+    return;
+  }
+  detail::TBatchSegments::Draw(Panel, Channel);
+  const bool Was = std::exchange(Panel.FState->Frame.Deferring, true);
+  try {
+    detail::WidenTo(Panel, Value, Widening, P[Value]);
+  } catch (...) {
+    Panel.FState->Frame.Deferring = Was;
+    throw;
+  }
+  Panel.FState->Frame.Deferring = Was;
+}
+
+void detail::TFeedRoad::NoteFramePending(TIndicator& Panel) {
+  if (Panel.FState->Frame.Pending) return;
+  Panel.FState->Frame.Pending = true;
+  if (Panel.FState->Owner != nullptr) Panel.FState->Owner->NoteFrameWanted(Panel);
+}
+
+// What the frame's widening waited for: the layout, OnAfterScale and the
+// owner's redraw, as after a fed point's widening, once.
+void detail::TFeedRoad::SettleFrame(TIndicator& Panel) {
+  auto& F = Panel.FState->Frame;
+  if (!F.Pending) return;
+  F.Pending = false;
+  if (Panel.FState->Owner != nullptr) Panel.FState->Owner->NoteFrameDrawn(Panel);
+  if (!std::exchange(F.Widened, false)) return;
+  Panel.SetBounds(Panel.FView.Bounds);
+  TPanelEvents::RaiseAfterScale(Panel);
+  Panel.UpdateOwnerView();
+}
+
+void detail::TFeedRoad::SettleWidening(TIndicator& Panel) {
+  // The frame's own edge setters come back here.
+  if (Panel.FState->Frame.Widened && !Panel.FState->Frame.Deferring) Panel.DrawFrame();
 }
 
 // The channel's new segment (or point): deferred in a batch, else drawn.
 void detail::TFeedRoad::DrawFedPoint(TIndicator& Panel, std::int32_t Channel, detail::TChannel& Ch, const TDPoint& P, detail::TDrawMode Mode) {
   const bool Shown = Ch.Visible;
   const TDrawType Type = Ch.DrawType;
-  if (Ch.FirstPoint) {
+  if (Mode == detail::TDrawMode::Frame) {
+    Ch.FirstPoint = false;
+    NoteFramePending(Panel);
+  } else if (Ch.FirstPoint) {
     Ch.FirstPoint = false;
   } else if (Ch.Deferred && Panel.FState->BitmapCanvas != nullptr && Shown && Type == dtLines && !Panel.FState->Legend.Drawn() &&
              Mode == detail::TDrawMode::Paint) {
@@ -228,8 +288,11 @@ std::size_t detail::TFeedRoad::PaintSkippedLead(const TIndicator& Panel, std::in
 
 template <class TGet>
 void detail::TFeedRoad::FeedBatch(TIndicator& Panel, std::int32_t Channel, std::size_t Count, TGet Get) {
-  if (Panel.FSettings.StoreData || Panel.FState->Triggered.On) TStores::ReserveChannelStore(Panel, Channel, Count);
-  const std::size_t Skipped = detail::TFeedRoad::Paths(Panel).SkippedLead ? TFeedRoad::PaintSkippedLead(Panel, Channel, Count, Get) : 0;
+  const bool Frame = Panel.FSettings.FrameDrawing;
+  if (Panel.FSettings.StoreData || Panel.FState->Triggered.On || Frame) TStores::ReserveChannelStore(Panel, Channel, Count);
+  // A frame draws from the store: nothing is painted that a skip could save.
+  const std::size_t Skipped =
+      !Frame && detail::TFeedRoad::Paths(Panel).SkippedLead ? TFeedRoad::PaintSkippedLead(Panel, Channel, Count, Get) : 0;
   Panel.FState->PaintSkippedPoints += Skipped;
   {
     const detail::TFeedingCall Batch(Panel.FState->Triggered.Feeding);
@@ -299,6 +362,7 @@ bool TIndicator::FollowsLiveEdge() const { return FState->Triggered.On || detail
 const TDPoint& TIndicator::LastPoint() const { return FLive.LastPoint; }
 
 void TIndicator::ResumeFollowing() {
+  detail::TFeedRoad::SettleWidening(*this);
   const detail::TAxis Axis = FSettings.Orientation == doLeftToRight ? detail::AxisX : detail::AxisY;
   if (!FLive.HasFinite[Axis]) return;
   // Top to bottom just above the point: the slide test there is strict.
@@ -351,6 +415,11 @@ struct TFeedRoad::TStrip {
 
 void detail::TFeedRoad::Scroll(TIndicator& Panel, std::int32_t Pixels, detail::TDrawMode Mode) {
   if (Pixels < 1) return;
+  if (Mode == detail::TDrawMode::Frame) {
+    // The window moves as the painted scroll moves it; the frame draws it.
+    detail::ScrollOrigin(Panel.FView, Panel.FSettings.Orientation == doLeftToRight ? detail::AxisX : detail::AxisY, Pixels);
+    return;
+  }
   const TRect& B = Panel.FView.Bounds;
   // The picture moves by at most the whole area: a larger count only clears
   // it, and the frame and margins stay untouched.

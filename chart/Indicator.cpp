@@ -98,6 +98,18 @@ double TIndicator::TimeStart() const { return FSettings.TimeStart; }
 bool TIndicator::Legend() const { return FSettings.Legend; }
 void TIndicator::SetTag(std::int32_t Value) { FSettings.Tag = Value; }
 void TIndicator::SetStoreData(bool Value) { FSettings.StoreData = Value; }
+bool TIndicator::FrameDrawing() const { return FSettings.FrameDrawing; }
+void TIndicator::FSetFrameDrawing(bool Value) {
+  if (Value == FSettings.FrameDrawing) return;
+  FSettings.FrameDrawing = Value;
+  // The points fed so far are drawn before the feed draws as it comes.
+  if (!Value) DrawFrame();
+}
+bool TIndicator::DrawFrame() {
+  if (!FState->Frame.Pending) return false;
+  Draw();
+  return true;
+}
 void TIndicator::SetOutPlineCut(bool Value) { FSettings.OutPlineCut = Value; }
 TFont& TIndicator::Font() { return *FSettings.Font; }
 TFont& TIndicator::GridFont() { return *FSettings.GridFont; }
@@ -160,6 +172,7 @@ TIndicator::TIndicator(const TRect& Bounds, TColor GraphicColor, TColor Backgrou
 
 TIndicator::~TIndicator() {
   SettleScroll();
+  if (FState->Owner != nullptr) FState->Owner->NoteFrameDrawn(*this);
   FSettings.GridFont.reset();
   FSettings.Font.reset();
   FState->GraphPlines.reset();
@@ -191,6 +204,7 @@ void TIndicator::Assign(const TPersistent* Source) {
   FSetLabels(S->FSettings.Labels);
   FSetSlide(S->FSettings.Slide);
   FSettings.StoreData = S->FSettings.StoreData;
+  FSetFrameDrawing(S->FSettings.FrameDrawing);
   FSetUniform(S->FView.Uniform);
   FSettings.OutPlineCut = S->FSettings.OutPlineCut;
   FSetAutoScale(S->FSettings.AutoScale);
@@ -218,6 +232,9 @@ TGraphPlines& TIndicator::Plines() { return *FState->GraphPlines; }
 
 void TIndicator::SetOwner(TIndicatorOwner* Scope, TCanvas* BitmapCanvas, TCanvas* ScreenCanvas) {
   SettleScroll();
+  // A waiting frame goes with the panel to its new owner.
+  if (FState->Owner != nullptr) FState->Owner->NoteFrameDrawn(*this);
+  if (Scope != nullptr && FState->Frame.Pending) Scope->NoteFrameWanted(*this);
   FState->Owner = Scope;
   FState->BitmapCanvas = BitmapCanvas;
   FState->ScreenCanvas = ScreenCanvas;
@@ -226,6 +243,8 @@ void TIndicator::SetOwner(TIndicatorOwner* Scope, TCanvas* BitmapCanvas, TCanvas
 }
 
 void TIndicator::UpdateOwnerView() {
+  // A frame's widening: the frame draws what it changed.
+  if (FState->Frame.Deferring) return;
   if (FState->Owner != nullptr) FState->Owner->UpdateView();
 }
 
@@ -346,6 +365,7 @@ void TIndicator::FSetTimeStart(double Value) {
 
 void TIndicator::FSetUniform(bool Value) {
   if (Value == FView.Uniform) return;
+  detail::TFeedRoad::SettleWidening(*this);
   FView.Uniform = Value;
   SetBounds(FView.Bounds);
   UpdateOwnerView();

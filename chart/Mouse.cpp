@@ -91,8 +91,10 @@ void SetUsableRanges(TIndicator& Panel, const TSpan (&S)[2]) {
 // ============================================================ entry points
 
 void TIndicator::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  // A gesture draws on the bitmap (pan frames).
+  // A gesture draws on the bitmap (pan frames), and moves the window from
+  // where the fed points left it.
   SettleScroll();
+  detail::TFeedRoad::SettleWidening(*this);
   // A second button ends the band of the first: no up handler will.
   TMouseRoad::MoveBand(*this, false, FGesture.MovePoint);
   FGesture.DownShift = Shift;

@@ -356,6 +356,7 @@ std::vector<TIndicatorProperty> MakeTable() {
       DoubleProp("MeasureY2", &T::MeasureY2, &T::FSetMeasureY2),
       BoundedCountProp("ChannelCount", &T::ChannelCount, &T::FSetChannelCount, T::MaxChannels),
       BoolProp("Legend", &T::Legend, &T::FSetLegend),
+      BoolProp("FrameDrawing", &T::FrameDrawing, &T::FSetFrameDrawing),
   };
 }
 

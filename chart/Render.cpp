@@ -97,6 +97,24 @@ void RenderOwnerBitmap(TIndicatorOwner& Owner, TBitmap& Bitmap, TColor Backgroun
 TIndicatorOwner::TIndicatorOwner() = default;
 TIndicatorOwner::~TIndicatorOwner() = default;
 
+std::int32_t TIndicatorOwner::DrawFrames() {
+  // A frame takes its panel off the list; a host's handler may end another's.
+  const std::vector<TIndicator*> Panels = FFramePanels;
+  std::int32_t Drawn = 0;
+  for (TIndicator* Panel : Panels) {
+    if (std::find(FFramePanels.begin(), FFramePanels.end(), Panel) != FFramePanels.end() && Panel->DrawFrame()) ++Drawn;
+  }
+  return Drawn;
+}
+
+void TIndicatorOwner::NoteFrameWanted(TIndicator& Panel) {
+  if (std::find(FFramePanels.begin(), FFramePanels.end(), &Panel) != FFramePanels.end()) return;
+  FFramePanels.push_back(&Panel);
+  FramesWanted();
+}
+
+void TIndicatorOwner::NoteFrameDrawn(TIndicator& Panel) { std::erase(FFramePanels, &Panel); }
+
 void TIndicatorOwner::StaticLayersStart(const TCanvas& Canvas, const TRect& Bounds) {
   if (FStaticRender != nullptr) FStaticRender->StartPanel(Canvas, Bounds);
 }
@@ -137,6 +155,8 @@ void detail::TPainting::NoteTextInk(TIndicator& Panel, const TRect& Ink) {
 // ================================================================= Draw
 
 void TIndicator::Draw() {
+  // What the frame's points waited for comes first: its window is drawn.
+  TFeedRoad::SettleFrame(*this);
   SettleScroll();
   if (FState->BitmapCanvas == nullptr) return;
   if (FState->Owner != nullptr) FState->Owner->StaticLayersStart(*FState->BitmapCanvas, FView.Bounds);

@@ -185,6 +185,19 @@ public:
   /// ScopeOnAfterScale) are raised, right after them, whether set or not.
   virtual void NoteScopeEvent(TIndicator& /*Panel*/, TPanelEvent /*Event*/) {}
 
+  // --- frame-rate drawing (TIndicator::FrameDrawing)
+  /// Draws the frame of every panel whose fed points wait for one
+  /// (TIndicator::DrawFrame); how many drew. The controls call it when they
+  /// paint; a headless owner's host calls it once per frame of its own.
+  std::int32_t DrawFrames();
+  /// Whether a panel waits for a frame.
+  bool FramesWaiting() const { return !FFramePanels.empty(); }
+  /// A panel's points wait for a frame (it is then listed until its frame
+  /// is drawn, or it goes): FramesWanted tells a control to schedule one.
+  void NoteFrameWanted(TIndicator& Panel);
+  void NoteFrameDrawn(TIndicator& Panel);
+  virtual void FramesWanted() {}
+
   /// The update lock (BeginUpdate, EndUpdate); panels set and clear it around
   /// a gesture.
   bool FUpdating = false;
@@ -272,6 +285,7 @@ private:
   friend struct detail::TFeedRoad;
   friend void RenderOwnerBitmap(TIndicatorOwner&, TBitmap&, TColor, const std::function<void()>&);
   std::vector<TIndicator*> FHeldPanels;
+  std::vector<TIndicator*> FFramePanels;
   // A bare owner cannot paint held areas.
   TFastPaths FFastPaths = [] {
     TFastPaths P;
@@ -488,6 +502,27 @@ public:
   bool StoreData() const;
   void SetStoreData(bool Value);
   ///@}
+  /// Frame-rate drawing of a live feed (off by default: each fed point is
+  /// drawn as it comes). On, a fed point is stored (whatever StoreData says)
+  /// and moves the window as it would move it off, sliding by whole pixels
+  /// or paging, but nothing is drawn as it comes: the panel is drawn from
+  /// the store once per display frame, through the reduced drawing of a
+  /// full Draw, whatever the number of points that came. With AutoScale
+  /// the value range's edges move as the points come, and its layout,
+  /// OnAfterScale and the redraw follow at the frame, once (with Uniform,
+  /// whose scales move together, the layout comes at once). A gesture or a
+  /// window setter draws a frame whose points widened the range first. The
+  /// controls draw the frame when they paint; a headless owner's host calls
+  /// DrawFrame or the owner's DrawFrames. The triggered display draws its
+  /// sweeps as without it. Turning it off draws a waiting frame.
+  ///@{
+  bool FrameDrawing() const;
+  void FSetFrameDrawing(bool Value);
+  ///@}
+  /// Draws the frame the points fed since the last one wait for (a full
+  /// Draw, after the waiting widening's layout); false, drawing nothing,
+  /// when none waits. Any Draw of the panel draws it as well.
+  bool DrawFrame();
   /// One scale for both axes (a world unit is as many pixels along x as along
   /// y): the axis with more pixels widens its window around its centre. A
   /// change lays the window out again; a stretch of one axis by the mouse

@@ -86,6 +86,17 @@ void TView::SetRange(TAxis A, double V0, double V1) {
   EdgeEnd[A] = Far(A);
 }
 
+bool TView::SetEdge(TAxis A, bool High, double V) {
+  // y's origin is its top edge.
+  double& Edge = (A == AxisX) == High ? EdgeEnd[A] : EdgeStart[A];
+  const double Opposite = (A == AxisX) == High ? EdgeStart[A] : EdgeEnd[A];
+  V = SaturatedEdge(V, Opposite);
+  if (V == Edge) return false;
+  Edge = V;
+  SetRange(A, EdgeStart[A], EdgeEnd[A]);
+  return true;
+}
+
 void TView::SetUniformZone(const TDPoint& P1, const TDPoint& P2) {
   const double Dx = std::fabs(P2[0] - P1[0]);
   const double Dy = std::fabs(P2[1] - P1[1]);

@@ -71,18 +71,21 @@ TPoint TIndicator::IndicatorToScope(const TPoint& P) const { return FView.Indica
 // ================================================================= window
 
 void TIndicator::SetWorldWidth(const TDPoint& P) {
+  detail::TFeedRoad::SettleWidening(*this);
   FView.SetRange(detail::AxisX, P[0], P[1]);
   SetBounds(FView.Bounds);
   TPanelEvents::RaiseAfterScale(*this);
 }
 
 void TIndicator::SetWorldHeight(const TDPoint& P) {
+  detail::TFeedRoad::SettleWidening(*this);
   FView.SetRange(detail::AxisY, P[0], P[1]);
   SetBounds(FView.Bounds);
   TPanelEvents::RaiseAfterScale(*this);
 }
 
 void TIndicator::SetWorldZone(const TDPoint& P1, const TDPoint& P2) {
+  detail::TFeedRoad::SettleWidening(*this);
   if (!FView.Uniform) {
     SetWorldWidth(DPoint(P1[0], P2[0]));
     SetWorldHeight(DPoint(P1[1], P2[1]));
@@ -131,39 +134,19 @@ void detail::TPanelEvents::RaiseAfterScale(TIndicator& Panel) {
 // The new window is built from the stored copy of the opposite edge;
 // SetWorldWidth and SetWorldHeight sort the two. An edge too far from the
 // opposite one for a finite extent goes as far as it can.
-void TIndicator::FSetWorldLeft(double Value) {
-  Value = detail::SaturatedEdge(Value, FView.EdgeEnd[0]);
-  if (Value == FView.EdgeStart[0]) return;
-  FView.EdgeStart[0] = Value;
-  SetWorldWidth(DPoint(FView.EdgeStart[0], FView.EdgeEnd[0]));
-  UpdateOwnerView();
+void TIndicator::FSetWorldLeft(double Value) { detail::TFeedRoad::SetEdge(*this, detail::AxisX, false, Value); }
+void TIndicator::FSetWorldRight(double Value) { detail::TFeedRoad::SetEdge(*this, detail::AxisX, true, Value); }
+void TIndicator::FSetWorldTop(double Value) { detail::TFeedRoad::SetEdge(*this, detail::AxisY, true, Value); }
+void TIndicator::FSetWorldBottom(double Value) { detail::TFeedRoad::SetEdge(*this, detail::AxisY, false, Value); }
+
+void detail::TFeedRoad::SetEdge(TIndicator& Panel, detail::TAxis A, bool High, double Value) {
+  SettleWidening(Panel);
+  if (!Panel.FView.SetEdge(A, High, Value)) return;
+  Panel.SetBounds(Panel.FView.Bounds);
+  TPanelEvents::RaiseAfterScale(Panel);
+  Panel.UpdateOwnerView();
 }
 
-void TIndicator::FSetWorldRight(double Value) {
-  Value = detail::SaturatedEdge(Value, FView.EdgeStart[0]);
-  if (Value == FView.EdgeEnd[0]) return;
-  FView.EdgeEnd[0] = Value;
-  SetWorldWidth(DPoint(FView.EdgeStart[0], FView.EdgeEnd[0]));
-  UpdateOwnerView();
-}
-
-void TIndicator::FSetWorldTop(double Value) {
-  Value = detail::SaturatedEdge(Value, FView.EdgeEnd[1]);
-  if (Value == FView.EdgeStart[1]) return;
-  FView.EdgeStart[1] = Value;
-  SetWorldHeight(DPoint(FView.EdgeEnd[1], FView.EdgeStart[1]));
-  UpdateOwnerView();
-}
-
-void TIndicator::FSetWorldBottom(double Value) {
-  Value = detail::SaturatedEdge(Value, FView.EdgeStart[1]);
-  if (Value == FView.EdgeEnd[1]) return;
-  FView.EdgeEnd[1] = Value;
-  SetWorldHeight(DPoint(FView.EdgeEnd[1], FView.EdgeStart[1]));
-  UpdateOwnerView();
-}
-
-// Margins are stored without a test: setting one always lays out and redraws.
 void TIndicator::FSetMARGIN_LEFT(std::int32_t Value) {
   FView.Logical.MarginLeft = Value;
   TPainting::ApplyPixelRatio(*this);

@@ -90,7 +90,8 @@ using TQtArgument = std::conditional_t<std::is_class_v<T>, const T&, T>;
 /// The channels.
 #define QUORVADEL_SCOPE_CHANNELS(X)                                            \
   X(int, channelCount, setChannelCount, ChannelCount, FSetChannelCount, false) \
-  X(bool, legend, setLegend, Legend, FSetLegend, false)
+  X(bool, legend, setLegend, Legend, FSetLegend, false)                        \
+  X(bool, frameDrawing, setFrameDrawing, FrameDrawing, FSetFrameDrawing, true)
 
 /// The triggered display and the measurement cursors, in the panel's order.
 #define QUORVADEL_SCOPE_TRIGGER(X)                                                                       \

@@ -225,7 +225,11 @@ void TBufferedControl::ShowFeedStep() {
   ShowChanged();
 }
 
+void TBufferedControl::FramesWanted() { ScheduleFrame(); }
+
 void TBufferedControl::ShowChanged() {
+  // Frame-rate drawing: the panels draw what came since the last frame.
+  if (FramesWaiting()) Guarded("frame", [this] { DrawFrames(); });
   const TRect R = FBitmap.TakeChanged();
   // New points may change what an overlay reads out: all of it is painted
   // again with them.

@@ -139,6 +139,9 @@ public:
   /// A panel's overlay changed within Area (bitmap pixels): the window
   /// pixels over it are painted again.
   void OverlayChanged(TIndicator& Panel, const TRect& Area) override;
+  /// A panel's points wait for a frame (TIndicator::FrameDrawing): it is
+  /// drawn at the next display frame, before the paint.
+  void FramesWanted() override;
 
   /// The id shown over the control; the default cursor for ids without an
   /// entry in the cursor table.

@@ -18,7 +18,11 @@ namespace quorvadel::detail {
 /// scroll out of the graphic area before anyone sees them: the picture and
 /// the pen move as painting would leave them, and nothing is painted inside
 /// the area.
-enum class TDrawMode : std::uint8_t { Paint, Skip };
+/// Paint: drawn as it comes. Skip: a batch's lead its own slides scroll out
+/// again (the pen moves, nothing inside the area is painted). Frame: stored
+/// and moving the window only, drawn from the store at the next frame
+/// (TIndicator::FrameDrawing).
+enum class TDrawMode : std::uint8_t { Paint, Skip, Frame };
 
 /// Left and top inclusive, right and bottom exclusive.
 struct TClipBox {

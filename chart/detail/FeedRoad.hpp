@@ -34,6 +34,22 @@ struct TFeedRoad {
   static void Widen(TIndicator& Panel, std::int32_t Channel, TAxis Value, const TDPoint& P);
   static void FollowEdge(TIndicator& Panel, std::int32_t Channel, const TDPoint& P, const TEdgeMove& Move, TDrawMode Mode);
   static void DrawFedPoint(TIndicator& Panel, std::int32_t Channel, TChannel& Ch, const TDPoint& P, TDrawMode Mode);
+  /// The edge setters (FSetWorldLeft .. FSetWorldBottom): the high or low
+  /// edge of A to Value, then the layout, OnAfterScale and the owner's
+  /// redraw, unless the edge was there.
+  static void SetEdge(TIndicator& Panel, TAxis A, bool High, double Value);
+  /// Frame-rate drawing (TIndicator::FrameDrawing): a fed point's widening
+  /// waits for the frame, as its lowest or highest value on axis Value
+  /// (Uniform: both scales move with it, so it widens at once, drawing
+  /// nothing); points that came ask the owner for a frame; a frame first
+  /// settles the widening and stops waiting.
+  static void NoteFrameWidening(TIndicator& Panel, std::int32_t Channel, TAxis Value, const TDPoint& P);
+  static void NoteFramePending(TIndicator& Panel);
+  static void SettleFrame(TIndicator& Panel);
+  /// A frame whose points widened the range is drawn before anything else
+  /// moves the window (a gesture, a window setter): the layout those
+  /// read follows the edges first.
+  static void SettleWidening(TIndicator& Panel);
   /// SlideWorld and SlideScreen in Mode.
   static void Slide(TIndicator& Panel, double Distance, TDrawMode Mode);
   static void Scroll(TIndicator& Panel, std::int32_t Pixels, TDrawMode Mode);

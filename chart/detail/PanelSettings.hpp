@@ -30,6 +30,7 @@ struct TPanelSettings {
   bool StoreData = false;
   bool OutPlineCut = false;
   bool AutoScale = false;
+  bool FrameDrawing = false;
   TDataOrientation Orientation = doLeftToRight;
   bool Legend = false;
   /// The most points a store keeps (HistoryLimit; 0: none of its own), and

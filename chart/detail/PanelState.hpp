@@ -61,6 +61,15 @@ struct TPanelState {
   } Reach;
   /// The scrolls of the batch being fed (for a batch an exception stops).
   std::int64_t BatchScrolled = 0;
+  /// Frame-rate drawing (TIndicator::FrameDrawing): whether points came
+  /// since the last frame, whether they widened the value range (its edges
+  /// moved, the layout waits for the frame), and whether the owner's
+  /// redraws wait for it.
+  struct {
+    bool Pending = false;
+    bool Widened = false;
+    bool Deferring = false;
+  } Frame;
   /// Points fed so far in TDrawMode::Skip (for the tests).
   std::uint64_t PaintSkippedPoints = 0;
 

@@ -120,6 +120,11 @@ public:
   void SetUniformZone(const TDPoint& P1, const TDPoint& P2);
   /// The shown window's edges become the stored ones.
   void StoreShownEdges();
+  /// An edge setter's arithmetic: the high (right, top) or low edge of A
+  /// moves to V, held where the extent stays finite, and the window is
+  /// rebuilt from the two edges (SetRange); false, changing nothing, when
+  /// the edge is already there. Lays nothing out.
+  bool SetEdge(TAxis A, bool High, double V);
 
   // --- the pixel ratio: bitmap pixels per logical pixel. The published
   // margins are kept here in logical pixels; MarginStart and MarginEnd hold

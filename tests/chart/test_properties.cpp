@@ -57,7 +57,8 @@ TEST(PropertyTable, ListsThePublishedPropertiesInDeclarationOrder) {
       "HistoryLimit", "TimeAxis",    "TimeStart",
       "TriggerOn", "TriggerSource", "TriggerSlope", "TriggerLevel", "TriggerHysteresis", "TriggerMode",
       "PreTrigger", "TriggerHoldoff", "TriggerAutoTimeout", "SweepWidth", "TriggerColor",
-      "MeasureCursors", "MeasureBox", "MeasureColor", "MeasureX1", "MeasureX2", "MeasureY1", "MeasureY2", "ChannelCount", "Legend"};
+      "MeasureCursors", "MeasureBox", "MeasureColor", "MeasureX1", "MeasureX2", "MeasureY1", "MeasureY2", "ChannelCount", "Legend",
+      "FrameDrawing"};
   std::vector<std::string> Names;
   for (const TIndicatorProperty& P : IndicatorProperties()) Names.emplace_back(P.Name);
   EXPECT_EQ(Names, Expected);
