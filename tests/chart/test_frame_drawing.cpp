@@ -3,9 +3,11 @@
 // after each frame shows what a full Draw of that window shows.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -85,6 +87,13 @@ TEST_P(FrameVersusOneByOne, TheWindowMovesAlikeAndAFrameShowsAFullDraw) {
       } else if (R < 0.1) {
         One.I.ResumeFollowing();
         Frame.I.ResumeFollowing();
+      } else if (R < 0.13) {
+        // A zoom by the host, and an edge of the value range set by it.
+        const double W = 2 + 8 * U(Rng), Top = 1 + 4 * U(Rng);
+        for (TIndicator* I : {&One.I, &Frame.I}) {
+          I->SetWorldWidth(DPoint(I->OriginX(), I->OriginX() + W));
+          I->FSetWorldTop(Top);
+        }
       } else {
         const std::vector<TDPoint> Feed = RandomFeed(Rng, C.O, 1 + static_cast<std::size_t>(U(Rng) * 40), Data, Value);
         const std::int32_t Channel = Case.Channels && U(Rng) < 0.4 ? 1 : 0;
@@ -110,6 +119,43 @@ TEST_P(FrameVersusOneByOne, TheWindowMovesAlikeAndAFrameShowsAFullDraw) {
 
 INSTANTIATE_TEST_SUITE_P(Configs, FrameVersusOneByOne, ::testing::ValuesIn(AllConfigs()),
                          [](const ::testing::TestParamInfo<TConfig>& Info) { return ConfigName(Info.param); });
+
+// The triggered display draws its sweeps as without frame drawing: the
+// same sweeps shown, at the same points, with the same pixels.
+TEST(FrameDrawing, TheTriggeredDisplayShowsItsSweepsAsWithoutIt) {
+  const TConfig C{doLeftToRight, dtLines, 1, true, true, true, false};
+  TCountedScope Frame(C), One(C);
+  Frame.I.FSetFrameDrawing(true);
+  int Shown[2] = {0, 0};
+  int K = 0;
+  for (TCountedScope* S : {&One, &Frame}) {
+    S->I.FSetTriggerLevel(0);
+    S->I.FSetTriggerHysteresis(0.1);
+    S->I.FSetTriggerMode(tmNormal);
+    S->I.FSetTriggerOn(true);
+    S->I.OnSweepShown = [&Shown, K](TPersistent*) { ++Shown[K]; };
+    ++K;
+  }
+  std::vector<TDPoint> Sine;
+  for (int N = 0; N < 600; ++N) Sine.push_back(DPoint(0.05 * N, 1.5 * std::sin(0.05 * N * 1.3)));
+  for (std::size_t N = 0; N < Sine.size(); ++N) {
+    // Alternately point by point and in batches of ten.
+    if (N % 20 < 10) {
+      One.I.AddPoint(Sine[N]);
+      Frame.I.AddPoint(Sine[N]);
+    } else if (N % 10 == 0) {
+      const std::span<const TDPoint> Batch(Sine.data() + N, 10);
+      One.I.AddPoints(Batch);
+      Frame.I.AddPoints(Batch);
+    }
+    ASSERT_EQ(Shown[0], Shown[1]) << "point " << N;
+  }
+  EXPECT_GT(Shown[0], 2);
+  ASSERT_TRUE(One.I.ShownSweep().has_value());
+  ASSERT_TRUE(Frame.I.ShownSweep().has_value());
+  EXPECT_EQ(Frame.I.ShownSweep()->Trigger, One.I.ShownSweep()->Trigger);
+  EXPECT_TRUE(SameBitmap(Frame.S.Bitmap(), One.S.Bitmap()));
+}
 
 // Nothing is drawn until the frame, however many points came, and the frame
 // is drawn once: a second call finds none waiting.
