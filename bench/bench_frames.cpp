@@ -9,13 +9,18 @@
 //   1. The walk, the scope and the ratio table
 //   2. The baseline: a full Draw and a memcpy
 //   3. Frames of 10,000, 100 and 1 points; the default road
-//   4. main
+//   4. History drops at 20 M points a second: the slowest frames
+//   5. main
 #include <benchmark/benchmark.h>
 
 #include "BenchRatio.hpp"
 
+#include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -126,14 +131,69 @@ void BM_Frame_100(benchmark::State& State) { Frames(State, 100, true); }
 void BM_Frame_1(benchmark::State& State) { Frames(State, 1, true); }
 void BM_PerPoint_10000(benchmark::State& State) { Frames(State, 10'000, false); }
 
+// ================================================ history drops
+
+// 20 M points a second at 60 frames a second: 333,333 points a frame into a
+// history bounded at 1e7, so that an eighth of it (1.25 M points) goes
+// every 3.75 frames.
+// Each frame is timed on its own; the p99 frame against the median tells
+// whether a drop makes a slow frame.
+std::vector<double> GFrameSeconds;
+
+void BM_HistoryFrames_20M(benchmark::State& State) {
+  constexpr std::int32_t History = 10'000'000;
+  TOffscreenScope S;
+  Prepare(S, true);
+  S.Indicator().FSetHistoryLimit(History);
+  const std::vector<TDPoint>& P = Walk().Points;
+  constexpr std::size_t N = 333'333;
+  std::vector<TDPoint> Frame(N);
+  std::size_t Fed = 0;
+  // x runs on across the walk's restarts: the window keeps sliding.
+  const auto Next = [&] {
+    for (std::size_t K = 0; K < N; ++K, ++Fed) Frame[K] = DPoint(static_cast<double>(Fed), P[Fed % P.size()][1]);
+  };
+  // A running feed: the history full and its memory touched before timing.
+  while (Fed < 2 * static_cast<std::size_t>(History)) {
+    Next();
+    S.Indicator().AddPoints(Frame);
+    S.DrawFrames();
+  }
+  GFrameSeconds.clear();
+  for (auto _ : State) {
+    Next();
+    const auto Start = std::chrono::steady_clock::now();
+    S.Indicator().AddPoints(Frame);
+    S.DrawFrames();
+    GFrameSeconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count());
+  }
+  quorvadel::bench::Check(State, S.Indicator().Data().Count() <= History, "history past its bound");
+  State.SetItemsProcessed(static_cast<std::int64_t>(State.iterations()) * static_cast<std::int64_t>(N));
+}
+
+void PrintFrameSpread() {
+  if (GFrameSeconds.size() < 20) return;
+  if (std::getenv("QUORVADEL_FRAME_TIMES") != nullptr)
+    for (std::size_t K = 0; K < GFrameSeconds.size(); ++K) std::printf("frame %zu: %.3f ms\n", K, GFrameSeconds[K] * 1e3);
+  std::vector<double> T = GFrameSeconds;
+  std::sort(T.begin(), T.end());
+  const double Median = T[T.size() / 2];
+  const double P99 = T[std::min(T.size() - 1, T.size() * 99 / 100)];
+  std::printf("history drops at 20M/s: %zu frames, median %.3f ms, p99 %.3f ms, p99 / median %.2fx (goal 1.3x %s)\n",
+              T.size(), Median * 1e3, P99 * 1e3, P99 / Median, P99 / Median <= 1.3 ? "ok" : "MISSED");
+}
+
 BENCHMARK(BM_Draw_And_Memcpy_10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Frame_10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Frame_100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Frame_1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PerPoint_10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HistoryFrames_20M)->Unit(benchmark::kMillisecond)->Iterations(120);
 
 }  // namespace
 
 // ============================================================== main
 
-int main(int argc, char** argv) { return quorvadel::bench::RunWithRatios(argc, argv, kRatios); }
+int main(int argc, char** argv) {
+  return quorvadel::bench::RunWithRatios(argc, argv, kRatios, [](const auto&) { PrintFrameSpread(); });
+}

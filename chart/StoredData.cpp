@@ -36,18 +36,31 @@ inline const double* VertexAt(const TPline& Pline, std::int32_t I) { return Plin
 
 // ============================================================ the store
 
+namespace {
+
+// A bounded history this long or longer is kept in a ring: below it the
+// move of a drop costs little, and a ring's page-sized steps would hold
+// more than the bound.
+constexpr std::int32_t RingHistory = 1 << 16;
+
+bool UsesRing(const TIndicator& Panel) {
+  const std::int32_t Limit = Panel.HistoryLimit();
+  return Limit >= RingHistory;
+}
+
+}  // namespace
+
 void detail::TStores::DropOldestData(TIndicator& Panel, std::int32_t Channel, std::int32_t Count) {
   // Pending segments read from the store are drawn before their points go.
   if (TStores::ChannelAt(Panel, Channel).DeferredInStore > 0) detail::TBatchSegments::Draw(Panel, Channel);
   TPline& D = StoreOf(Panel, Channel);
   std::unique_ptr<detail::TStoreIndex>& Index = IndexOf(Panel, Channel);
   Count = std::clamp(Count, 0, D.Count());
-  const std::int32_t Kept = D.Count() - Count;
   const std::uint64_t EditsBefore = D.Edits();
-  if (Kept > 0 && Count > 0)
-    std::memmove(D.GetReference(0), D.GetReference(Count),
-                 static_cast<std::size_t>(Kept) * static_cast<std::size_t>(D.Dimension()) * sizeof(double));
-  D.SetCount(Kept);
+  // A history at its bound drops an eighth at a time for good: in a ring
+  // that is a move of its start, where the heap buffer moves the rest.
+  if (Count > 0 && UsesRing(Panel) && !D.InRing()) static_cast<void>(D.UseRing(std::max(D.Capacity(), StoreCapacityLimit(Panel))));
+  D.DropFront(Count);
   // Every point moved: the index follows them in one pass, at about the
   // cost of the move itself.
   if (Index && Count > 0) Index->DropFront(D, Count, EditsBefore);
@@ -107,6 +120,10 @@ void detail::TStores::ReserveStores(TIndicator& Panel, std::size_t Count) {
 void detail::TStores::StoreFedPoint(TIndicator& Panel, std::int32_t Channel, const TDPoint& P) {
   detail::TChannel& Ch = ChannelAt(Panel, Channel);
   TPline& D = *Ch.Data;
+  // A bounded history starts in a ring (TPline::UseRing), so that its drops
+  // move nothing; where none can be mapped it stays on the heap.
+  if (D.Count() == 0 && UsesRing(Panel) && !D.InRing() && D.Dimension() == 2)
+    static_cast<void>(D.UseRing(StoreCapacityLimit(Panel)));
   // Dropping an eighth at a time keeps the cost per point O(1) amortised.
   auto MakeRoom = [&Panel, &D, Channel] { DropOldestData(Panel, Channel, std::max(1, D.Count() / 8)); };
   const std::int32_t Limit = StoreCapacityLimit(Panel);

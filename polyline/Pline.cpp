@@ -47,6 +47,22 @@ void TPline::Error(const std::string& Msg) const { throw Exception(Msg); }
 // ----------------------------------------------------------------- Buffer
 
 void TPline::ResizeBuffer(std::int32_t NewCapacity, std::int32_t Dimension) {
+  if (FRing) {
+    // Out of the ring into a heap buffer, as realloc would move the block.
+    const std::uint64_t Keep = std::min<std::uint64_t>(static_cast<std::uint64_t>(std::max(NewCapacity, 0)) * std::max(Dimension, 0),
+                                                       static_cast<std::uint64_t>(FCapacity) * FDimension);
+    double* Heap = nullptr;
+    if (NewCapacity > 0 && Dimension > 0) {
+      const std::uint64_t Bytes = static_cast<std::uint64_t>(NewCapacity) * static_cast<std::uint64_t>(Dimension) * sizeof(double);
+      if (Bytes > MaxBufferBytes || Bytes > std::numeric_limits<std::size_t>::max()) throw std::bad_alloc();
+      Heap = static_cast<double*>(std::malloc(static_cast<std::size_t>(Bytes)));
+      if (Heap == nullptr) throw std::bad_alloc();
+      std::memcpy(Heap, FVertices, static_cast<std::size_t>(Keep) * sizeof(double));
+    }
+    FRing.reset();
+    FVertices = Heap;
+    return;
+  }
   if (NewCapacity <= 0 || Dimension <= 0) {
     std::free(FVertices);
     FVertices = nullptr;
@@ -75,6 +91,44 @@ void TPline::SetCapacity(std::int32_t NewCapacity) {
   if (NewCapacity == FCapacity) return;
   ResizeBuffer(NewCapacity, FDimension);
   FCapacity = NewCapacity;
+}
+
+bool TPline::UseRing(std::int32_t Capacity) {
+  if (Capacity < FCount || Capacity <= 0 || Capacity > MaxVertices) return false;
+  const std::size_t Row = static_cast<std::size_t>(FDimension) * sizeof(double);
+  auto Ring = std::make_unique<TMirroredBlock>();
+  if (!Ring->Allocate(static_cast<std::size_t>(Capacity) * Row, Row)) return false;
+  const std::size_t Held = Ring->Bytes() / Row;
+  if (Held > static_cast<std::size_t>(MaxVertices) || Held * Row > MaxBufferBytes) return false;
+  auto* Into = reinterpret_cast<double*>(Ring->Data());
+  if (FCount > 0) std::memcpy(Into, FVertices, static_cast<std::size_t>(FCount) * Row);
+  if (FRing) {
+    FRing.reset();
+  } else {
+    std::free(FVertices);
+  }
+  FRing = std::move(Ring);
+  FVertices = Into;
+  FCapacity = static_cast<std::int32_t>(Held);
+  return true;
+}
+
+void TPline::DropFront(std::int32_t Count) {
+  if (Count < 0 || Count > FCount) Error("TPline.DropFront: Count out of bounds");
+  if (Count == 0) return;
+  const std::size_t Moved = static_cast<std::size_t>(Count) * static_cast<std::size_t>(FDimension);
+  if (FRing) {
+    // The second view repeats the first: past its end the start wraps back.
+    FVertices += Moved;
+    const std::size_t RingDoubles = FRing->Bytes() / sizeof(double);
+    auto* Base = reinterpret_cast<double*>(FRing->Data());
+    if (FVertices >= Base + RingDoubles) FVertices -= RingDoubles;
+  } else {
+    std::memmove(FVertices, FVertices + Moved,
+                 static_cast<std::size_t>(FCount - Count) * static_cast<std::size_t>(FDimension) * sizeof(double));
+  }
+  FCount -= Count;
+  NoteEdit();
 }
 
 void TPline::SetCount(std::int32_t NewCount) {

@@ -25,6 +25,7 @@
 
 #include "platform/ByteFile.hpp"
 #include "platform/Filer.hpp"
+#include "platform/MirroredMemory.hpp"
 #include "platform/Persistent.hpp"
 #include "platform/Streams.hpp"
 
@@ -152,6 +153,21 @@ public:
   ///@{
   std::int32_t Capacity() const { return FCapacity; }
   void SetCapacity(std::int32_t NewCapacity);
+  ///@}
+  /// \name Ring storage
+  /// UseRing keeps the vertices in a ring of at least Capacity vertices
+  /// mapped twice over (platform/MirroredMemory.hpp): they stay contiguous
+  /// while DropFront takes the first ones away by moving the start, and
+  /// appends up to the capacity move nothing. The capacity becomes the
+  /// ring's; any other change of capacity or dimension returns the vertices
+  /// to an ordinary buffer. False, changing nothing, where the system maps
+  /// no such ring, or for a Capacity below Count or past MaxVertices.
+  /// DropFront deletes the first Count vertices (0..Count()), one edit: in
+  /// a ring in O(1), otherwise the rest moves to the front.
+  ///@{
+  bool UseRing(std::int32_t Capacity);
+  bool InRing() const { return FRing != nullptr; }
+  void DropFront(std::int32_t Count);
   ///@}
   /// \name Dimension
   /// Values per vertex, 1 or more. Changing it keeps the first coordinates
@@ -311,6 +327,8 @@ private:
   std::int32_t FCount = 0;
   std::int32_t FCapacity = 0;
   PVertex FVertices = nullptr;
+  /// The ring FVertices lies in (UseRing), or null for a heap buffer.
+  std::unique_ptr<TMirroredBlock> FRing;
   std::int32_t FDimension = 0;
   /// Bound arrays of FDimension doubles, allocated by the first CalcBounds
   /// after construction or a change of dimension.

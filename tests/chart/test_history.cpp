@@ -3,6 +3,7 @@
 // property table and Assign.
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -129,6 +130,53 @@ TEST(History, BatchesKeepWhatOneByOneKeeps) {
     EXPECT_LE(A.Indicator().Data().Capacity(), std::max(Limit, 128)) << Limit;
     EXPECT_TRUE(SameBitmap(A.Bitmap(), B.Bitmap())) << Limit;
   }
+}
+
+// A long history is kept in a ring: its drops move no point (the newest
+// one stays where it was), and it keeps, draws and indexes what the same
+// history on the heap does, one point at a time or in batches.
+TEST(History, ALongHistoryDropsWithoutMovingItsPoints) {
+  constexpr std::int32_t Limit = 70'000;
+  TOffscreenScope Ring, Batch;
+  TPline Heap(2);
+  ASSERT_FALSE(Heap.InRing());
+  for (TOffscreenScope* S : {&Ring, &Batch}) {
+    Prepare(*S);
+    S->Indicator().FSetHistoryLimit(Limit);
+  }
+  std::vector<TDPoint> Points;
+  for (int K = 0; K < 3 * Limit; ++K) Points.push_back(DPoint(K * 0.0001 - 10, std::sin(K * 0.001)));
+  int Drops = 0;
+  for (const TDPoint& P : Points) {
+    TIndicator& I = Ring.Indicator();
+    const std::int32_t Before = I.Data().Count();
+    const double* Newest = Before > 0 ? I.Data().GetReference(Before - 1) : nullptr;
+    I.AddPoint(P);
+    if (I.Data().Count() <= Before) {
+      ++Drops;
+      // The newest point before the drop, where it was (in either view of
+      // the ring).
+      const double* Now = I.Data().GetReference(I.Data().Count() - 2);
+      const std::ptrdiff_t Shift = Newest - Now;
+      ASSERT_TRUE(Shift == 0 || Shift == 2 * std::ptrdiff_t{I.Data().Capacity()}) << Shift;
+    }
+    // The bound's rule on the heap: a whole-block eighth at a time.
+    if (Heap.Count() >= Limit) Heap.DropFront(Limit / 8 - Limit / 8 % 64);
+    Heap.AddVertex({P[0], P[1]});
+  }
+  for (std::size_t K = 0; K < Points.size(); K += 4321)
+    Batch.Indicator().AddPoints(std::span<const TDPoint>(Points).subspan(K, std::min<std::size_t>(4321, Points.size() - K)));
+  EXPECT_GT(Drops, 10);
+  EXPECT_TRUE(Ring.Indicator().Data().InRing());
+  EXPECT_EQ(Ring.Indicator().Data().Count(), ExpectedCount(3 * Limit, Limit));
+  ASSERT_EQ(Heap.Count(), Ring.Indicator().Data().Count());
+  for (std::int32_t J = 0; J < Heap.Count(); ++J) {
+    ASSERT_EQ(Ring.Indicator().Data().GetReference(J)[0], Heap.GetReference(J)[0]) << J;
+    ASSERT_EQ(Batch.Indicator().Data().GetReference(J)[0], Heap.GetReference(J)[0]) << J;
+  }
+  Ring.Draw();
+  Batch.Draw();
+  EXPECT_TRUE(SameBitmap(Ring.Bitmap(), Batch.Bitmap()));
 }
 
 TEST(History, LoweringTheLimitDropsTheOldestSurplusAtOnce) {

@@ -1,6 +1,7 @@
 // TPline vertex store: construction, editing, count/capacity/dimension,
 // cached bounds, copying, and every refusal leaving the polyline as it was.
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -697,4 +698,91 @@ INSTANTIATE_TEST_SUITE_P(
         TEditCall{"WrittenThroughAnAddress", [](TPline& P) { P.GetVertex(0)[1] = 3; P.Changed(); }, true}),
     [](const ::testing::TestParamInfo<TEditCall>& Info) { return std::string(Info.param.Name); });
 
+// ------------------------------------------------------------ ring storage
+
+std::vector<double> Values(const TPline& P) {
+  std::vector<double> V;
+  for (std::int32_t I = 0; I < P.Count(); ++I)
+    for (std::int32_t A = 0; A < P.Dimension(); ++A) V.push_back(P.GetReference(I)[A]);
+  return V;
+}
+
+// What a ring holds is what a heap buffer fed alike holds: appends and
+// drops around the ring many times over, then every way out of it.
+struct TRingExit {
+  const char* Name;
+  std::function<void(TPline&)> Edit;
+  bool StaysInRing;
+};
+
+class PlineRing : public ::testing::TestWithParam<TRingExit> {};
+
+TEST_P(PlineRing, HoldsWhatAHeapBufferHoldsThroughWrapsAndEdits) {
+  for (const std::int32_t Dimension : {1, 2, 3}) {
+    TPline Ring(Dimension), Heap(Dimension);
+    ASSERT_TRUE(Ring.UseRing(1000));
+    ASSERT_TRUE(Ring.InRing());
+    const std::int32_t Capacity = Ring.Capacity();
+    EXPECT_GE(Capacity, 1000);
+    double Next = 0;
+    // Fill, then drop an eighth and refill, past ten turns of the ring.
+    for (int Turn = 0; Turn < 90; ++Turn) {
+      while (Ring.Count() < Capacity) {
+        std::vector<double> V(static_cast<std::size_t>(Dimension));
+        for (double& X : V) X = Next++;
+        Ring.AddVertex(V);
+        Heap.AddVertex(V);
+      }
+      const double* Newest = Ring.GetReference(Ring.Count() - 1);
+      Ring.DropFront(Capacity / 8 + Turn % 3);
+      Heap.DropFront(Capacity / 8 + Turn % 3);
+      // Nothing moved: the newest vertex is where it was, in the view the
+      // start is in now (the second view repeats the first).
+      const std::ptrdiff_t Shift = Newest - Ring.GetReference(Ring.Count() - 1);
+      ASSERT_TRUE(Shift == 0 || Shift == std::ptrdiff_t{Capacity} * Dimension) << Shift;
+      ASSERT_EQ(Ring.Capacity(), Capacity);
+    }
+    ASSERT_TRUE(Ring.InRing());
+    ASSERT_EQ(Values(Ring), Values(Heap));
+    GetParam().Edit(Ring);
+    GetParam().Edit(Heap);
+    EXPECT_EQ(Ring.InRing(), GetParam().StaysInRing) << Dimension;
+    EXPECT_EQ(Values(Ring), Values(Heap)) << Dimension;
+    EXPECT_EQ(Ring.Edits() > 0, true);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Exits, PlineRing,
+    ::testing::Values(TRingExit{"Nothing", [](TPline&) {}, true},
+                      TRingExit{"DeleteAndInsertInside", [](TPline& P) { P.Delete(3); P.Insert(5, P.GetReference(0)); }, true},
+                      TRingExit{"AddOwnVertexWhenFull", [](TPline& P) {
+                                  while (P.Count() < P.Capacity()) P.Add(P.GetReference(0));
+                                  P.Add(P.GetReference(P.Count() - 1));
+                                }, false},
+                      TRingExit{"SetCapacity", [](TPline& P) { P.SetCapacity(P.Count() + 7); }, false},
+                      TRingExit{"Dimension", [](TPline& P) { P.SetDimension(P.Dimension() + 1); }, false},
+                      TRingExit{"Clear", [](TPline& P) { P.Clear(); }, false},
+                      TRingExit{"DropAll", [](TPline& P) { P.DropFront(P.Count()); }, true}),
+    [](const ::testing::TestParamInfo<TRingExit>& Info) { return std::string(Info.param.Name); });
+
+TEST(PlineRingRefusals, ChangeNothing) {
+  TPline P(2);
+  FillABC(P);
+  EXPECT_FALSE(P.UseRing(2));  // below the count
+  EXPECT_FALSE(P.UseRing(0));
+  EXPECT_FALSE(P.UseRing(TPline::MaxVertices + 1));
+  EXPECT_FALSE(P.InRing());
+  EXPECT_EQ(Values(P), (std::vector<double>{1, 2, 3, 4, 5, 6}));
+  EXPECT_THROW(P.DropFront(4), Exception);
+  EXPECT_THROW(P.DropFront(-1), Exception);
+  EXPECT_EQ(P.Count(), 3);
+  // A ring taken over a filled buffer keeps its vertices.
+  ASSERT_TRUE(P.UseRing(3));
+  EXPECT_EQ(Values(P), (std::vector<double>{1, 2, 3, 4, 5, 6}));
+  P.DropFront(1);
+  EXPECT_EQ(Values(P), (std::vector<double>{3, 4, 5, 6}));
+}
+
 }  // namespace
+
