@@ -616,6 +616,8 @@ public:
   /// multiple of 64 when that leaves some), so the store holds the newest
   /// points, at most HistoryLimit of them. A lower limit drops
   /// the oldest surplus at once; no redraw. Negative values are ignored.
+  /// From 65,536 points on, the store is a ring (Data()): a drop moves its
+  /// start, not the points kept, so no point costs more for it.
   ///@{
   std::int32_t HistoryLimit() const;
   void FSetHistoryLimit(std::int32_t Value);
@@ -1027,7 +1029,11 @@ public:
   /// reference kept from it, is allowed at any time: the next Draw reads the
   /// points again to index them (O(n) once after an edit, nothing for
   /// appends or reading). Writes through vertex addresses (GetVertex) need
-  /// TPline::Changed() after them, as for the polyline's own bounds.
+  /// TPline::Changed() after them, as for the polyline's own bounds. A
+  /// history bounded at 65,536 points or more lives in a ring
+  /// (TPline::InRing, HistoryLimit): it reads and edits as any polyline, its
+  /// vertices stay contiguous, and a change of its capacity moves it back
+  /// to an ordinary buffer (the next drop takes it into a ring again).
   ///@{
   TPline& Data();
   const TPline& Data() const;
