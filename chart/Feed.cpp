@@ -99,11 +99,11 @@ void detail::TFeedRoad::FeedPoint(TIndicator& Panel, std::int32_t Channel, const
     if (Panel.FState->Triggered.Feeding == 0) TTriggeredFeed::EndCall(Panel);
     return;
   }
-  // Frame-rate drawing draws from the store at the frame: the point is kept
-  // whatever StoreData says.
-  if (Mode == detail::TDrawMode::Paint && Panel.FSettings.FrameDrawing) Mode = detail::TDrawMode::Frame;
-  const bool Frame = Mode == detail::TDrawMode::Frame;
-  if (Panel.FSettings.StoreData || Frame) TStores::StoreFedPoint(Panel, Channel, P);
+  if (Mode == detail::TDrawMode::Frame || (Mode == detail::TDrawMode::Paint && Panel.FSettings.FrameDrawing)) {
+    FramePoint(Panel, Channel, Ch, FeedRules(Panel), P);
+    return;
+  }
+  if (Panel.FSettings.StoreData) TStores::StoreFedPoint(Panel, Channel, P);
   const detail::TAxis Axis = Panel.FSettings.Orientation == doLeftToRight ? detail::AxisX : detail::AxisY;
   const detail::TAxis Value = 1 - Axis;
   const detail::TStepStart Start = detail::BeginStep(Panel.FLive, Axis, Channel, P);
@@ -111,13 +111,7 @@ void detail::TFeedRoad::FeedPoint(TIndicator& Panel, std::int32_t Channel, const
   const bool Shown = Ch.Visible;
 
   // A non-finite value would turn the window itself into NaN or infinity.
-  if (Panel.FSettings.AutoScale && Shown && std::isfinite(P[Value])) {
-    if (Frame) {
-      NoteFrameWidening(Panel, Channel, Value, P);
-    } else {
-      Widen(Panel, Channel, Value, P);
-    }
-  }
+  if (Panel.FSettings.AutoScale && Shown && std::isfinite(P[Value])) Widen(Panel, Channel, Value, P);
   const detail::TEdgeMove Move = detail::DecideEdge(Panel.FView, Panel.FLive, FeedRules(Panel), P, Start);
   if (Move.AtEdge) FollowEdge(Panel, Channel, P, Move, Mode);
   // The handlers the autoscale or the slide above raised may have taken
@@ -127,6 +121,30 @@ void detail::TFeedRoad::FeedPoint(TIndicator& Panel, std::int32_t Channel, const
   Ch.LastPoint = P;
   if (Start.Leads) detail::Advance(Panel.FLive, Channel, P);
   TPanelEvents::CheckFollowing(Panel);
+}
+
+// The frame road of a point: stored whatever StoreData says (the frame draws
+// from the store), the feed step as on the road above, nothing drawn.
+bool detail::TFeedRoad::FramePoint(TIndicator& Panel, std::int32_t Channel, detail::TChannel& Ch, const detail::TFeedRules& Rules,
+                                   const TDPoint& P) {
+  TStores::StoreFedPoint(Panel, Channel, P);
+  const detail::TAxis Axis = Rules.Axis;
+  const detail::TAxis Value = 1 - Axis;
+  const detail::TStepStart Start = detail::BeginStep(Panel.FLive, Axis, Channel, P);
+  bool Raised = false;
+  if (Panel.FSettings.AutoScale && Ch.Visible && std::isfinite(P[Value])) Raised = NoteFrameWidening(Panel, Channel, Value, P);
+  // A layout moved the scales the rules read.
+  const detail::TEdgeMove Move = detail::DecideEdge(Panel.FView, Panel.FLive, Raised ? FeedRules(Panel) : Rules, P, Start);
+  if (Move.AtEdge) FollowEdge(Panel, Channel, P, Move, detail::TDrawMode::Frame);
+  if (Raised && (Channel >= detail::TStores::Count(Panel) || &TStores::ChannelAt(Panel, Channel) != &Ch)) return true;
+  Ch.FirstPoint = false;
+  NoteFramePending(Panel);
+  Ch.LastPoint = P;
+  if (Start.Leads) detail::Advance(Panel.FLive, Channel, P);
+  const bool Now = Panel.FState->Triggered.On || detail::Follows(Panel.FView, Panel.FLive, Raised ? FeedRules(Panel) : Rules);
+  if (Now == Panel.FLive.Following) return Raised;
+  TPanelEvents::FollowingChanged(Panel, Now);
+  return true;
 }
 
 // A widening that saturated at the top of the double range changes nothing
@@ -155,13 +173,13 @@ void detail::TFeedRoad::FollowEdge(TIndicator& Panel, std::int32_t Channel, cons
 // come out bit for bit the same; the layout, OnAfterScale and the redraw
 // wait for the frame (Uniform: the layout moves both scales at once, and
 // comes with each widening).
-void detail::TFeedRoad::NoteFrameWidening(TIndicator& Panel, std::int32_t Channel, detail::TAxis Value, const TDPoint& P) {
+bool detail::TFeedRoad::NoteFrameWidening(TIndicator& Panel, std::int32_t Channel, detail::TAxis Value, const TDPoint& P) {
   NoteFramePending(Panel);
   const detail::TWidening Widening = detail::Widening(Panel.FView, Value, P[Value]);
-  if (Widening == detail::TWidening::None) return;
+  if (Widening == detail::TWidening::None) return false;
   if (!Panel.FView.Uniform) {
     if (Panel.FView.SetEdge(Value, Widening == detail::TWidening::High, P[Value])) Panel.FState->Frame.Widened = true;
-    return;
+    return false;
   }
   detail::TBatchSegments::Draw(Panel, Channel);
   const bool Was = std::exchange(Panel.FState->Frame.Deferring, true);
@@ -172,6 +190,7 @@ void detail::TFeedRoad::NoteFrameWidening(TIndicator& Panel, std::int32_t Channe
     throw;
   }
   Panel.FState->Frame.Deferring = Was;
+  return true;
 }
 
 void detail::TFeedRoad::NoteFramePending(TIndicator& Panel) {
@@ -202,10 +221,7 @@ void detail::TFeedRoad::SettleWidening(TIndicator& Panel) {
 void detail::TFeedRoad::DrawFedPoint(TIndicator& Panel, std::int32_t Channel, detail::TChannel& Ch, const TDPoint& P, detail::TDrawMode Mode) {
   const bool Shown = Ch.Visible;
   const TDrawType Type = Ch.DrawType;
-  if (Mode == detail::TDrawMode::Frame) {
-    Ch.FirstPoint = false;
-    NoteFramePending(Panel);
-  } else if (Ch.FirstPoint) {
+  if (Ch.FirstPoint) {
     Ch.FirstPoint = false;
   } else if (Ch.Deferred && Panel.FState->BitmapCanvas != nullptr && Shown && Type == dtLines && !Panel.FState->Legend.Drawn() &&
              Mode == detail::TDrawMode::Paint) {
@@ -286,6 +302,22 @@ std::size_t detail::TFeedRoad::PaintSkippedLead(const TIndicator& Panel, std::in
 }
 
 
+// A batch's points on the frame road, the checks a point of the general road
+// makes (the channel, the switch, the trigger, the rules) made once for each
+// run of them a host's handler does not interrupt. Where a run cannot go,
+// the general road takes the point. K: the first point left to feed.
+template <class TGet>
+void detail::TFeedRoad::FeedFrames(TIndicator& Panel, std::int32_t Channel, std::size_t& K, std::size_t Count, TGet Get) {
+  while (K < Count) {
+    if (Channel >= detail::TStores::Count(Panel) || !Panel.FSettings.FrameDrawing || Panel.FState->Triggered.On) return;
+    detail::TChannel& Ch = TStores::ChannelAt(Panel, Channel);
+    const detail::TFeedRules Rules = FeedRules(Panel);
+    while (K < Count) {
+      if (FramePoint(Panel, Channel, Ch, Rules, Get(K++))) break;
+    }
+  }
+}
+
 template <class TGet>
 void detail::TFeedRoad::FeedBatch(TIndicator& Panel, std::int32_t Channel, std::size_t Count, TGet Get) {
   const bool Frame = Panel.FSettings.FrameDrawing;
@@ -299,6 +331,7 @@ void detail::TFeedRoad::FeedBatch(TIndicator& Panel, std::int32_t Channel, std::
     detail::TBatchSegments::Defer(Panel, Channel, true);
     std::size_t K = 0;
     try {
+      if (Frame) FeedFrames(Panel, Channel, K, Count, Get);
       for (; K < Skipped; ++K) FeedPoint(Panel, Channel, Get(K), detail::TDrawMode::Skip);
       Panel.FState->BatchScrolled = 0;
       for (; K < Count; ++K) FeedPoint(Panel, Channel, Get(K));

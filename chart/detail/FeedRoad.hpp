@@ -43,7 +43,17 @@ struct TFeedRoad {
   /// (Uniform: both scales move with it, so it widens at once, drawing
   /// nothing); points that came ask the owner for a frame; a frame first
   /// settles the widening and stops waiting.
-  static void NoteFrameWidening(TIndicator& Panel, std::int32_t Channel, TAxis Value, const TDPoint& P);
+  /// True when the widening laid out (Uniform), raising OnAfterScale.
+  static bool NoteFrameWidening(TIndicator& Panel, std::int32_t Channel, TAxis Value, const TDPoint& P);
+  /// A point's road with frame-rate drawing: stored and moving the window,
+  /// drawn at the frame; Rules are FeedRules as they stand. True when a
+  /// host's handler ran (a change of following, a Uniform layout): what
+  /// the caller holds of the panel must be looked at again.
+  static bool FramePoint(TIndicator& Panel, std::int32_t Channel, TChannel& Ch, const TFeedRules& Rules, const TDPoint& P);
+  /// A batch's points from K on along the frame road, run by run, while
+  /// the switch is on; K is left at the first point still to feed.
+  template <class TGet>
+  static void FeedFrames(TIndicator& Panel, std::int32_t Channel, std::size_t& K, std::size_t Count, TGet Get);
   static void NoteFramePending(TIndicator& Panel);
   static void SettleFrame(TIndicator& Panel);
   /// A frame whose points widened the range is drawn before anything else
