@@ -37,6 +37,9 @@ bool TMirroredBlock::Allocate(std::size_t Bytes, std::size_t Granule) {
   }
   close(File);
   if (!Ok) return false;
+  // The views are shared mappings: a forked child would write into the
+  // parent's records. It gets none of them instead.
+  madvise(Base, 2 * Size, MADV_DONTFORK);
   FData = static_cast<std::uint8_t*>(Base);
   FBytes = Size;
   return true;

@@ -2,6 +2,8 @@
 /// A block of memory mapped twice, back to back, so that byte Bytes() + I is
 /// byte I. Records that wrap around in it read contiguously from any start:
 /// a queue kept there drops its front by moving a pointer, never its data.
+/// A child the process forks does not inherit the block (its views are
+/// shared mappings, which would otherwise write into the parent's).
 #pragma once
 
 #include <cstddef>
