@@ -275,4 +275,35 @@ TEST(FrameDrawingHandlers, AHandlerThrowingDuringAFrameIsReportedAndTheNextFrame
   }
 }
 
+// Two panels wait; the first one's handler throws during the frame. The
+// other's frame is still drawn, without new points to ask for it, and is
+// what a full Draw draws.
+TEST(FrameDrawingHandlers, APanelsHandlerThrowingLeavesTheOthersFramesToDraw) {
+  TScopeList List;
+  List.SetBounds(0, 0, 240, 200);
+  const TFrameCase C{"Throwing", doLeftToRight, true, true, dtLines, 1, false};
+  TIndicator* Panels[2];
+  for (int K = 0; K < 2; ++K) {
+    Panels[K] = List.Indicators().AddIndicator(
+        std::make_unique<TIndicator>(Rect(0, 100 * K, 240, 100 * (K + 1)), clBlue, clBlack, clRed));
+    Prepare(*Panels[K], C);
+    Panels[K]->FSetFrameDrawing(true);
+  }
+  List.Draw();
+  Panels[0]->OnAfterScale = [](TPersistent*) { throw std::runtime_error("upper scale failed"); };
+  QSignalSpy Errors(&List, &TBufferedControl::errorOccurred);
+  TWarnings Warnings;
+  const std::vector<TDPoint> Points = Walk(C.Orientation, 0, 1);
+  for (TIndicator* P : Panels) P->AddPoints(Points);
+  const std::vector<std::uint32_t> Lower = Pixels(List.Bitmap(), Rect(0, 100, 240, 200));
+  ASSERT_TRUE(FrameCame(List));
+  EXPECT_EQ(Errors.count(), 1);
+  EXPECT_EQ(Warnings.Texts, std::vector<std::string>{"frame: upper scale failed"});
+  const std::vector<std::uint32_t> Drawn = Pixels(List.Bitmap(), Rect(0, 100, 240, 200));
+  EXPECT_TRUE(Drawn != Lower) << "the lower panel's frame drew nothing";
+  // What its frame drew is its full Draw.
+  List.Draw();
+  EXPECT_TRUE(Pixels(List.Bitmap(), Rect(0, 100, 240, 200)) == Drawn);
+}
+
 }  // namespace
