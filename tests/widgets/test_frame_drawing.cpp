@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <stdexcept>
@@ -30,17 +31,25 @@ class TFrameWatch : public TBase {
 public:
   TFrameWatch() {
     TBitmap& B = TBase::Bitmap();
-    B.OnChanged = [this, Previous = B.OnChanged] {
+    FPrevious = B.OnChanged;
+    B.OnChanged = [this] {
       if (TBase::FramesWaiting()) ++ChangedWhileWaiting;
-      Previous();
+      FPrevious();
     };
   }
+  // The base's panels may still settle into the bitmap as they go.
+  ~TFrameWatch() override { TBase::Bitmap().OnChanged = FPrevious; }
+  TFrameWatch(const TFrameWatch&) = delete;
+  TFrameWatch& operator=(const TFrameWatch&) = delete;
   void FramesWanted() override {
     ++Wanted;
     TBase::FramesWanted();
   }
   int Wanted = 0;
   int ChangedWhileWaiting = 0;
+
+private:
+  std::function<void()> FPrevious;
 };
 
 // The control's frame has come: no panel waits for one and the queues are
