@@ -3,6 +3,7 @@
 // xvfb-run) it can also drive itself and save what it shows:
 //   Pondrel --jump --top --start --steps 600 --screenshot demo.png
 //   Pondrel --rate 100000 --steps 200 --screenshot fast.png
+//   Pondrel --rate 1000000 --frame-drawing --steps 200 --screenshot frames.png
 //   Pondrel --scope --steps 80 --screenshot scope.png   (the oscilloscope form)
 #include <QApplication>
 #include <QCommandLineParser>
@@ -60,11 +61,13 @@ int main(int argc, char** argv) {
                                                "25 ms timer, the others a producer thread.")
                                     .arg(RateList),
                                 "n", "40");
+  const QCommandLineOption Frames("frame-drawing",
+                                  "Check Frame drawing: the chart is drawn from the fed points once per display frame.");
   const QCommandLineOption Steps("steps", "With --screenshot: steps of 25 ms to wait for (default 600).", "n", "600");
   const QCommandLineOption Screenshot("screenshot", "Save the window into <file> after the steps, then quit.",
                                       "file");
   const QCommandLineOption ScopeForm("scope", "Show the oscilloscope form (trigger, cursors) instead, fed at once.");
-  Parser.addOptions({Jump, Top, Start, Rate, Steps, Screenshot, ScopeForm});
+  Parser.addOptions({Jump, Top, Start, Rate, Frames, Steps, Screenshot, ScopeForm});
   Parser.addOptions(QtOptions());
   QStringList Args;
   for (int I = 0; I < argc; ++I) Args.append(QString::fromLocal8Bit(argv[I]));
@@ -123,6 +126,7 @@ int main(int argc, char** argv) {
   Form1.show();
   if (Parser.isSet(Jump)) Form1.rbtJump->click();
   if (Parser.isSet(Top)) Form1.rbtTop->click();
+  if (Parser.isSet(Frames)) Form1.cbxFrameDrawing->click();
   Form1.SetFeedRate(RateValue);
 
   const bool Shoot = Parser.isSet(Screenshot);

@@ -192,6 +192,7 @@ void TForm1::ConnectHandlers() {
   // made by the program, as the form's handlers expect.
   connect(cbxFullGrid, &QCheckBox::toggled, this, &TForm1::cbxFullGridClick);
   connect(cbxAutoScale, &QCheckBox::toggled, this, &TForm1::cbxAutoScaleClick);
+  connect(cbxFrameDrawing, &QCheckBox::toggled, this, &TForm1::cbxFrameDrawingClick);
   // Only the button that becomes selected reports, once the other one is
   // already deselected.
   for (QRadioButton* B : {rbtSlide, rbtJump}) {
@@ -219,6 +220,7 @@ void TForm1::FormCreate() {
   edtCaption->setText(QString::fromStdString(I.Caption()));
   cbxFullGrid->setChecked(I.FullGrid());
   cbxAutoScale->setChecked(I.AutoScale());
+  cbxFrameDrawing->setChecked(I.FrameDrawing());
   rbtSlide->setChecked(I.Slide());
   rbtJump->setChecked(!I.Slide());
   // Both deselected first: radio buttons of a group refuse that otherwise.
@@ -392,6 +394,10 @@ void TForm1::edtCaptionChange() { Scope->Indicator().FSetCaption(edtCaption->tex
 void TForm1::cbxFullGridClick() { Scope->Indicator().FSetFullGrid(cbxFullGrid->isChecked()); }
 
 void TForm1::cbxAutoScaleClick() { Scope->Indicator().FSetAutoScale(cbxAutoScale->isChecked()); }
+
+// At the thread rates a frame's drain brings thousands of points: drawn from
+// the store once per frame instead of one by one, they cost far less.
+void TForm1::cbxFrameDrawingClick() { Scope->Indicator().FSetFrameDrawing(cbxFrameDrawing->isChecked()); }
 
 void TForm1::rbtSlideClick() { Scope->Indicator().FSetSlide(rbtSlide->isChecked()); }
 

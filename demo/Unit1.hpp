@@ -95,6 +95,7 @@ public slots:
   void edtCaptionChange();
   void cbxFullGridClick();
   void cbxAutoScaleClick();
+  void cbxFrameDrawingClick();
   void rbtSlideClick();
   void rbtLeftClick();
   void cbxModeChange();

@@ -229,7 +229,13 @@ void TBufferedControl::FramesWanted() { ScheduleFrame(); }
 
 void TBufferedControl::ShowChanged() {
   // Frame-rate drawing: the panels draw what came since the last frame.
-  if (FramesWaiting()) Guarded("frame", [this] { DrawFrames(); });
+  if (FramesWaiting()) {
+    Guarded("frame", [this] { DrawFrames(); });
+    // A handler that threw there stopped the frames of the panels after its
+    // own; they asked for theirs already and will not again: the next frame
+    // draws them.
+    if (FramesWaiting()) ScheduleFrame();
+  }
   const TRect R = FBitmap.TakeChanged();
   // New points may change what an overlay reads out: all of it is painted
   // again with them.

@@ -109,6 +109,8 @@ TEST_F(DemoTest, StartsWithTheStoredStateAndTheControlsShowingIt) {
   EXPECT_EQ(Form->edtCaption->text(), "Caption");
   EXPECT_TRUE(Form->cbxFullGrid->isChecked());
   EXPECT_TRUE(Form->cbxAutoScale->isChecked());
+  EXPECT_FALSE(Form->cbxFrameDrawing->isChecked());
+  EXPECT_FALSE(I().FrameDrawing());
   EXPECT_TRUE(Form->rbtSlide->isChecked());
   EXPECT_FALSE(Form->rbtJump->isChecked());
   EXPECT_TRUE(Form->rbtLeft->isChecked());
@@ -303,6 +305,10 @@ TEST_F(DemoTest, PropertyControlsSetThePanel) {
   EXPECT_FALSE(I().FullGrid());
   Form->cbxAutoScale->click();
   EXPECT_FALSE(I().AutoScale());
+  Form->cbxFrameDrawing->click();
+  EXPECT_TRUE(I().FrameDrawing());
+  Form->cbxFrameDrawing->click();
+  EXPECT_FALSE(I().FrameDrawing());
   Form->rbtJump->click();
   EXPECT_FALSE(I().Slide());
   Form->rbtSlide->click();

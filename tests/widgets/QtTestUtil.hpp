@@ -1,5 +1,5 @@
 // Helpers of the Qt suites: controls that count their renders, mouse input
-// through QTest, and pictures of what a widget shows.
+// through QTest, pictures of what a widget shows, and Qt's warnings caught.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,9 +10,12 @@
 #include <QScreen>
 #include <QTest>
 #include <QWidget>
+#include <QtGlobal>
 
 #include <cstdint>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "widgets/ScopeControls.hpp"
 #include "platform/Bitmap.hpp"
@@ -78,5 +81,27 @@ inline ::testing::AssertionResult ShowsBitmap(const QImage& Shown, const TBitmap
 
 // What the window itself shows (its backing store), not a fresh paint.
 inline QImage WindowPicture(QWidget& W) { return AsRGB32(W.screen()->grabWindow(W.winId())); }
+
+// Warnings Qt would print, caught while the object lives.
+class TWarnings {
+public:
+  TWarnings() {
+    Current = this;
+    FPrevious = qInstallMessageHandler([](QtMsgType Type, const QMessageLogContext&, const QString& Text) {
+      if (Type == QtWarningMsg && Current != nullptr) Current->Texts.push_back(Text.toStdString());
+    });
+  }
+  ~TWarnings() {
+    qInstallMessageHandler(FPrevious);
+    Current = nullptr;
+  }
+  TWarnings(const TWarnings&) = delete;
+  TWarnings& operator=(const TWarnings&) = delete;
+  std::vector<std::string> Texts;
+
+private:
+  static inline TWarnings* Current = nullptr;
+  QtMessageHandler FPrevious;
+};
 
 }  // namespace quorvadel::testing

@@ -166,7 +166,8 @@ TEST(ScopeDesignTest, PublishedEntriesFollowTheDeclarationOrderAndThePanel) {
   for (const char* Hidden : {"Indicator.Width", "Indicator.WorldWidth", "Indicator.Plines", "Indicator.Font",
                              "Indicator.MouseMode", "Indicator.Font.Name", "Indicator.Font.Height",
                              "Indicator.GridFont.Style", "Indicator.Orientation", "Indicator.TimeAxis",
-                             "Indicator.TriggerOn", "Indicator.TriggerMode", "Indicator.MeasureY2"}) {
+                             "Indicator.TriggerOn", "Indicator.TriggerMode", "Indicator.MeasureY2",
+                             "Indicator.FrameDrawing"}) {
     EXPECT_EQ(std::count(Names.begin(), Names.end(), Hidden), 0) << Hidden;
   }
 
@@ -459,6 +460,8 @@ TEST_P(TypedFormTest, TypedPropertiesReachThePanel) {
   EXPECT_EQ(Q.TriggerColor(), RGB(255, 128, 0));
   EXPECT_TRUE(Q.MeasureCursors());
   EXPECT_EQ(Q.MeasureX1(), -2.5);
+  EXPECT_TRUE(Q.FrameDrawing());
+  EXPECT_FALSE(Plain->Indicator().FrameDrawing());
   EXPECT_EQ(Plain->Indicator().MouseMode(), mmScaleX);
   EXPECT_EQ(Plain->Indicator().TriggerMode(), tmSingle);
   EXPECT_EQ(Plain->Indicator().TimeAxis(), taTimeOfDay);
@@ -501,8 +504,8 @@ TEST(ScopeTypedTest, UnknownKeyInAFormIsWarnedAbout) {
 }
 
 #if QUORVADEL_HAVE_FORM_WRITER
-// Fonts saved by Qt's form writer (Designer's is built on it) and loaded
-// again. That writer leaves enumerations of other classes out (Designer's
+// Fonts (and a typed switch) saved by Qt's form writer (Designer's is
+// built on it) and loaded again. That writer leaves enumerations of other classes out (Designer's
 // own writes them through its property sheet, as TypedScope.ui has them).
 TEST(ScopeTypedTest, FontsRoundTripThroughAFormFile) {
   QWidget Form;
@@ -512,6 +515,8 @@ TEST(ScopeTypedTest, FontsRoundTripThroughAFormFile) {
   QFont Font("DejaVu Sans", 15);
   Font.setUnderline(true);
   Saved->setPanelFont(Font);
+  // A typed switch goes along.
+  Saved->setFrameDrawing(true);
 
   QByteArray Xml;
   {
@@ -539,6 +544,7 @@ TEST(ScopeTypedTest, FontsRoundTripThroughAFormFile) {
   EXPECT_NE(L.Font().Style() & FontStyle(fsUnderline), 0);
   EXPECT_EQ(L.GridFont().Name(), S.GridFont().Name());
   EXPECT_EQ(L.GridFont().Height(), S.GridFont().Height());
+  EXPECT_TRUE(L.FrameDrawing());
 }
 #endif
 

@@ -59,28 +59,6 @@ struct TEventLog {
   std::vector<std::string> Entries;
 };
 
-// Warnings Qt would print, caught while the object lives.
-class TWarnings {
-public:
-  TWarnings() {
-    Current = this;
-    FPrevious = qInstallMessageHandler([](QtMsgType Type, const QMessageLogContext&, const QString& Text) {
-      if (Type == QtWarningMsg && Current != nullptr) Current->Texts.push_back(Text.toStdString());
-    });
-  }
-  ~TWarnings() {
-    qInstallMessageHandler(FPrevious);
-    Current = nullptr;
-  }
-  TWarnings(const TWarnings&) = delete;
-  TWarnings& operator=(const TWarnings&) = delete;
-  std::vector<std::string> Texts;
-
-private:
-  static inline TWarnings* Current = nullptr;
-  QtMessageHandler FPrevious;
-};
-
 constexpr int L = Shift(ssLeft);
 
 }  // namespace

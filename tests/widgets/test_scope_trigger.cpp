@@ -98,7 +98,9 @@ INSTANTIATE_TEST_SUITE_P(
                       TPropertyCase{"measureX1", "MeasureX1", -3.5, -3.5},
                       TPropertyCase{"measureX2", "MeasureX2", 4.5, 4.5},
                       TPropertyCase{"measureY1", "MeasureY1", -0.5, -0.5},
-                      TPropertyCase{"measureY2", "MeasureY2", 0.75, 0.75}),
+                      TPropertyCase{"measureY2", "MeasureY2", 0.75, 0.75},
+                      // The live feed's frame-rate drawing is a typed switch too.
+                      TPropertyCase{"frameDrawing", "FrameDrawing", true, true}),
     [](const ::testing::TestParamInfo<TPropertyCase>& Info) {
       return std::string(Info.param.Property) + std::to_string(Info.index);
     });
