@@ -188,7 +188,7 @@ public:
     if (First >= Last) return;
     if (!MajorInside(Col)) return;  // every inner segment has both ends outside
     if (!MinorInside(Lo) || !MinorInside(Hi)) {
-      Clipped(First, Last, Col, Index);
+      Clipped(First, Last, Col, Lo, Hi, Index);
       return;
     }
     if (FWide) {
@@ -214,14 +214,16 @@ public:
     }
   }
 
-  // The inner segments of the run [First, Last] on column Col, reaching past
-  // the box across the data axis: the union of what DrawLine paints of each.
-  void Clipped(std::int32_t First, std::int32_t Last, std::int32_t Col, const TStoreIndex* Index) const {
+  // The inner segments of the run [First, Last] on column Col (extremes Lo
+  // and Hi), reaching past the box across the data axis: the union of what
+  // DrawLine paints of each.
+  void Clipped(std::int32_t First, std::int32_t Last, std::int32_t Col, std::int64_t Lo, std::int64_t Hi,
+               const TStoreIndex* Index) const {
     FSpans.clear();
     FMinorFirstDrawn = false;
     FPendingFirst.clear();
     if (Index != nullptr) {
-      Piece(*Index, First, std::int64_t{Last} + 1);
+      Piece(*Index, First, std::int64_t{Last} + 1, Lo, Hi);
       for (const TSpan& P : FPendingFirst) {
         if (FMinorFirstDrawn) break;
         FindFirst(*Index, P.Lo, P.Hi);
@@ -256,7 +258,11 @@ private:
   };
   std::int64_t MinorFirst() const { return FRows ? FLeft : FTop; }
   std::int64_t MinorEnd() const { return FRows ? FRight : FBottom; }
-  std::int32_t MinorAt(std::int32_t I) const { return Minor(Map(I)); }
+  // Minor(Map(I)), mapping the one coordinate it needs.
+  std::int32_t MinorAt(std::int32_t I) const {
+    const double* V = FPline.GetReference(I);
+    return FRows ? ColumnOf(V[0]) : RowOf(V[1]);
+  }
 
   void Add(std::int64_t Lo, std::int64_t Hi) const {
     FMinorFirstDrawn |= Lo <= MinorFirst() && MinorFirst() <= Hi;
@@ -312,10 +318,14 @@ private:
   // (whose extents it holds).
   void Piece(const TStoreIndex& Index, std::int64_t From, std::int64_t To) const {
     if (To - From < 2) return;
+    const TExtent X = Index.Extent(FPline, static_cast<std::int32_t>(From), static_cast<std::int32_t>(To));
+    Piece(Index, From, To, FRows ? MinorOfWorld(X.MinX) : MinorOfWorld(X.MaxY),
+          FRows ? MinorOfWorld(X.MaxX) : MinorOfWorld(X.MinY));
+  }
+  // The same, its extremes across the data axis Lo and Hi known.
+  void Piece(const TStoreIndex& Index, std::int64_t From, std::int64_t To, std::int64_t Lo, std::int64_t Hi) const {
+    if (To - From < 2) return;
     const auto A = static_cast<std::int32_t>(From), Z = static_cast<std::int32_t>(To - 1);
-    const TExtent X = Index.Extent(FPline, A, Z + 1);
-    const std::int64_t Lo = FRows ? MinorOfWorld(X.MinX) : MinorOfWorld(X.MaxY);
-    const std::int64_t Hi = FRows ? MinorOfWorld(X.MaxX) : MinorOfWorld(X.MinY);
     const std::int64_t T = MinorFirst(), E = MinorEnd();
     const bool Small = To - From <= TStoreIndex::BlockPoints;
     if (Hi < T || Lo >= E) return;  // every segment has both ends on one side
@@ -357,9 +367,60 @@ private:
 
   // Paints T when a segment of the vertices [From, To) (above the box or
   // inside it) starts on row T toward another row, which is then inside.
+  // Only such a segment paints T (a cut from above ends on T and leaves it
+  // out), so the summary can only point to where one may be: the search
+  // goes down the first piece across T, and reads the segments between
+  // pieces only when the pieces have none.
   void FindFirst(const TStoreIndex& Index, std::int64_t From, std::int64_t To) const {
     const std::int64_t T = MinorFirst();
     if (To - From <= TStoreIndex::BlockPoints) {
+      if (LeavesFirst(From, To)) Add(T, T);
+      return;
+    }
+    std::int64_t Size = TStoreIndex::BlockPoints;
+    while (Size * TStoreIndex::Fanout < To - From) Size *= TStoreIndex::Fanout;
+    // Ends of pieces on T or across it, followed by a piece reaching past T.
+    std::int64_t Joins[TStoreIndex::Fanout];
+    std::size_t Count = 0;
+    bool HoldsT = false;  // the last piece has a vertex on T
+    for (std::int64_t P = From; P < To && !FMinorFirstDrawn;) {
+      const std::int64_t Q = std::min(To, (P / Size + 1) * Size);
+      const TExtent X = Index.Extent(FPline, static_cast<std::int32_t>(P), static_cast<std::int32_t>(Q));
+      const std::int64_t Lo = FRows ? MinorOfWorld(X.MinX) : MinorOfWorld(X.MaxY);
+      const std::int64_t Hi = FRows ? MinorOfWorld(X.MaxX) : MinorOfWorld(X.MinY);
+      if (HoldsT && Hi > T) Joins[Count++] = P;
+      if (Lo == T && Hi > T && MinorAt(static_cast<std::int32_t>(Q - 1)) != T) {
+        // Inside the box, on T and past it, not ending on T: a stay on T
+        // goes on into the box.
+        Add(T, T);
+        return;
+      }
+      if (Lo <= T && T < Hi) FindFirst(Index, P, Q);
+      HoldsT = Lo <= T && T <= Hi;
+      P = Q;
+    }
+    for (std::size_t K = 0; K < Count && !FMinorFirstDrawn; ++K) {
+      const auto Q = static_cast<std::int32_t>(Joins[K]);
+      if (MinorAt(Q - 1) == T && MinorAt(Q) > T) Add(T, T);
+    }
+  }
+
+  // Whether a segment of [From, To) starts on the box's first pixel T
+  // across the data axis toward a pixel past it. The mapped offset is
+  // compared with the bounds that round to T rather than rounded: this
+  // runs over every point of a block, and the comparisons are a few
+  // instructions where mapping is a dozen.
+  bool LeavesFirst(std::int64_t From, std::int64_t To) const {
+    const std::int64_t T = MinorFirst();
+    const std::int64_t Base = FRows ? FGl : FGt;
+    const double Scale = FRows ? FScaleX : FScaleY, Origin = FRows ? FOriginX : FOriginY;
+    const std::int64_t K = T - Base;
+    // Round(D) + Base is T exactly when D lies in [L, H], and past T when
+    // D > H, as long as nothing is clamped and no offset is NaN (an infinite
+    // offset maps past either end, where T is not).
+    const bool Plain = std::isfinite(Scale) && Scale != 0 && std::isfinite(Origin) && std::llabs(K) < (1 << 30) &&
+                       std::llabs(T) < PixelLimit;
+    if (!Plain) {
       bool Left = false;
       std::int64_t P = MinorAt(static_cast<std::int32_t>(From));
       for (auto I = static_cast<std::int32_t>(From); I < To - 1; ++I) {
@@ -367,23 +428,24 @@ private:
         Left |= (P == T) & (N > T);
         P = N;
       }
-      if (Left) Add(T, T);
-      return;
+      return Left;
     }
-    // Only the pieces whose extremes hold row T, and the segments between.
-    std::int64_t Size = TStoreIndex::BlockPoints;
-    while (Size * TStoreIndex::Fanout < To - From) Size *= TStoreIndex::Fanout;
-    for (std::int64_t P = From; P < To && !FMinorFirstDrawn;) {
-      const std::int64_t Q = std::min(To, (P / Size + 1) * Size);
-      const TExtent X = Index.Extent(FPline, static_cast<std::int32_t>(P), static_cast<std::int32_t>(Q));
-      const std::int64_t Lo = FRows ? MinorOfWorld(X.MinX) : MinorOfWorld(X.MaxY);
-      const std::int64_t Hi = FRows ? MinorOfWorld(X.MaxX) : MinorOfWorld(X.MinY);
-      if (Lo <= T && T <= Hi) FindFirst(Index, P, Q);
-      if (Q < To && MinorAt(static_cast<std::int32_t>(Q - 1)) == T &&
-          MinorAt(static_cast<std::int32_t>(Q)) > T)
-        Add(T, T);
-      P = Q;
+    // Halves round to even: K - 0.5 and K + 0.5 round to K when K is even.
+    const double Half = static_cast<double>(K) + 0.5, Low = static_cast<double>(K) - 0.5;
+    const bool Even = K % 2 == 0;
+    const double L = Even ? Low : std::nextafter(Low, Half), H = Even ? Half : std::nextafter(Half, Low);
+    // The offset the mapping rounds, as it computes it.
+    const auto Offset = [this](const double* P) {
+      return FRows ? (P[0] - FOriginX) * FScaleX : (FOriginY - P[1]) * FScaleY;
+    };
+    double D = Offset(FPline.GetReference(static_cast<std::int32_t>(From)));
+    bool Left = false;
+    for (auto I = static_cast<std::int32_t>(From + 1); I < To; ++I) {
+      const double N = Offset(FPline.GetReference(I));
+      Left |= (D >= L) & (D <= H) & (N > H);
+      D = N;
     }
+    return Left;
   }
 
   void Split(const TStoreIndex& Index, std::int64_t From, std::int64_t To) const {

@@ -29,7 +29,14 @@ namespace {
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double Inf = std::numeric_limits<double>::infinity();
 
-enum class TShape { Walk, SineSpikes, Steps, Flat, Gaps, Crossing, Above, Below, Saturating, Jumps, GapsPast, Levels, Stays, BlockEdges };
+enum class TShape { Walk, SineSpikes, Steps, Flat, Gaps, Crossing, Above, Below, Saturating, Jumps, GapsPast, Levels, Stays, BlockEdges,
+                    Bounces, BottomBounces, Ties };
+
+// Shapes whose values are pixel offsets across the data axis from the
+// window's first edge there (the top, or the left for rows), made world
+// values by the panel's own mapping: they sit on chosen pixels exactly,
+// and on the halves between them.
+bool InPixels(TShape S) { return S == TShape::Bounces || S == TShape::BottomBounces || S == TShape::Ties; }
 
 const char* NameOf(TShape S) {
   switch (S) {
@@ -47,6 +54,9 @@ const char* NameOf(TShape S) {
     case TShape::Levels: return "Levels";
     case TShape::Stays: return "Stays";
     case TShape::BlockEdges: return "BlockEdges";
+    case TShape::Bounces: return "Bounces";
+    case TShape::BottomBounces: return "BottomBounces";
+    case TShape::Ties: return "Ties";
   }
   return "?";
 }
@@ -68,7 +78,13 @@ double Reflect(double V, double Lo, double Hi) {
 // BlockEdges: far above the box but for the last vertex of each summary
 // block (64), on one of the rows just below the top in turn, and the next
 // one, well inside (by turns of 2048 vertices: far below).
-std::vector<TDPoint> Make(TShape Shape, std::int32_t N, std::uint32_t Seed) {
+// In pixels (Far: the other edge's offset): Bounces: from far above onto
+// the rows about the top edge and their halves, and back, with rare jumps
+// into the box (so in many columns the first row of the box is reached
+// only from above or from itself); BottomBounces: the same from below the
+// bottom edge; Ties: a walk over whole and half pixels about both edges,
+// with jumps past either and rare gaps.
+std::vector<TDPoint> Make(TShape Shape, std::int32_t N, std::uint32_t Seed, double Far = 0) {
   std::mt19937 R(Seed);
   std::uniform_real_distribution<double> U(-1, 1);
   std::vector<TDPoint> P;
@@ -151,6 +167,40 @@ std::vector<TDPoint> Make(TShape Shape, std::int32_t N, std::uint32_t Seed) {
         V = (I / 500) % 2 == 0 ? Magnitude : -Magnitude;
         break;
       }
+      case TShape::Bounces:
+      case TShape::BottomBounces: {
+        // By regions of 2400 vertices, every row from 2 above the edge to 4
+        // below it, each reached on its half above, on it and on its half
+        // below, between vertices far above (or rarely inside the box); in
+        // half the regions one segment goes on from the row to the next.
+        const std::int32_t Quad = I / 4, Region = Quad / 600;
+        const double Row = Region % 7 - 2;
+        const bool OnToNext = (Region / 21) % 2 == 0 && Quad % 600 == 300;
+        if (I % 4 == 0) {
+          V = R() % 50 == 0 ? 6 : -30;
+        } else if (I % 4 == 1) {
+          V = Row + 0.5 * ((Region / 7) % 3) - 0.5;
+        } else if (I % 4 == 2) {
+          V = OnToNext ? Row + 1 : Row + 0.5 * static_cast<double>(R() % 3) - 0.5;
+        } else {
+          V = -30;
+        }
+        if (Shape == TShape::BottomBounces) V = Far - V;
+        break;
+      }
+      case TShape::Ties: {
+        const unsigned K = R() % 64;
+        if (K == 0) {
+          P.push_back(DPoint(T, NaN));
+          continue;
+        }
+        static double Walk = 0;
+        if (I == 0) Walk = 0;
+        Walk = std::fmax(-4, std::fmin(4, Walk + 0.5 * static_cast<double>(static_cast<int>(R() % 5) - 2)));
+        const bool Top = (I / 700) % 2 == 0;
+        V = K == 1 ? -40 : (K == 2 ? Far + 40 : (Top ? Walk : Far + Walk));
+        break;
+      }
       case TShape::BlockEdges:
         V = I % 64 == 63 ? 1.2 - 0.03 * ((I / 64) % 12) : (I % 64 == 0 ? ((I / 2048) % 2 == 0 ? 0 : -3) : 3);
         break;
@@ -210,7 +260,42 @@ void ShowCase(TPanel& P, const TCase& C, bool Reference) {
   P.Ind.FSetDrawType(C.Type);
   P.Ind.FSetLabels(false);
   const bool Rows = C.Orientation == doTopToBottom;
-  const auto Data = Make(C.Shape, C.N, 7);
+  // Across the data axis -1.2 .. 1.2; for the shapes in pixels, 16 pixels
+  // a unit from a whole number of sixteenths, so that the values on the
+  // halves between pixels map onto them exactly.
+  double Across = 1.2;
+  auto ShowWindow = [&] {
+    if (Rows) {
+      P.Ind.SetWorldWidth(DPoint(-Across, Across));
+      P.Ind.SetWorldHeight(DPoint(C.From, C.To));
+    } else {
+      P.Ind.SetWorldWidth(DPoint(C.From, C.To));
+      P.Ind.SetWorldHeight(DPoint(-Across, Across));
+    }
+  };
+  ShowWindow();
+  auto ScaleAcross = [&] { return Rows ? P.Ind.ScaleX() : P.Ind.ScaleY(); };
+  if (InPixels(C.Shape)) {
+    Across = std::round(ScaleAcross() * 2 * Across) / 32;
+    ShowWindow();
+  }
+  // The mapping's offset across the data axis of a world value, and the
+  // world value nearest to an offset.
+  const double Origin = Rows ? P.Ind.OriginX() : P.Ind.OriginY();
+  const double Scale = ScaleAcross();
+  auto Offset = [&](double W) { return Rows ? (W - Origin) * Scale : (Origin - W) * Scale; };
+  auto World = [&](double D) {
+    double Best = Rows ? Origin + D / Scale : Origin - D / Scale, W = Best;
+    for (int K = 0; K < 16 && Offset(Best) != D; ++K) {
+      W = std::nextafter(W, (Offset(W) < D) == Rows ? Inf : -Inf);
+      if (std::fabs(Offset(W) - D) < std::fabs(Offset(Best) - D)) Best = W;
+    }
+    return Best;
+  };
+  auto Data = Make(C.Shape, C.N, 7, Offset(Rows ? Across : -Across));
+  if (InPixels(C.Shape))
+    for (TDPoint& V : Data)
+      if (std::isfinite(V[1])) V[1] = World(V[1]);
   const auto Extra = Make(C.Shape == TShape::Flat ? TShape::Walk : TShape::Flat, C.N / 3 + 2, 11);
   if (C.Further) {
     const std::int32_t K = P.Ind.AddChannel("further", RGB(0x30, 0xC0, 0x60));
@@ -230,13 +315,7 @@ void ShowCase(TPanel& P, const TCase& C, bool Reference) {
   Item->SetColor(RGB(0xA0, 0xB0, 0xC0));
   Item->SetWidth(C.Width % 4 + 1);
   for (const TDPoint& V : Extra) Add(Item->Pline(), V[0] * 3, V[1]);
-  if (Rows) {
-    P.Ind.SetWorldWidth(DPoint(-1.2, 1.2));
-    P.Ind.SetWorldHeight(DPoint(C.From, C.To));
-  } else {
-    P.Ind.SetWorldWidth(DPoint(C.From, C.To));
-    P.Ind.SetWorldHeight(DPoint(-1.2, 1.2));
-  }
+  ShowWindow();
 }
 
 class ReducedDraw : public ::testing::TestWithParam<TCase> {};
@@ -301,6 +380,32 @@ std::vector<TCase> ClippedCases() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Clipped, ReducedDraw, ::testing::ValuesIn(ClippedCases()));
+
+// Vertices on the rows (columns) about the box's edges and on the halves
+// between them: a column whose first row is reached only by cuts from
+// above must leave it out, one with a single segment on from it must not,
+// found among thousands of vertices a column (the summary's upper levels)
+// or a hundred; windows cutting the data at the left and right too.
+std::vector<TCase> EdgeCases() {
+  std::vector<TCase> Out;
+  struct TZoom {
+    std::int32_t N;
+    double From, To;
+  };
+  const TZoom Zooms[] = {{300000, -100, 300100}, {60000, -100, 60100}, {60000, 20000, 26000}};
+  for (TShape S : {TShape::Bounces, TShape::BottomBounces, TShape::Ties})
+    for (TDataOrientation O : {doLeftToRight, doTopToBottom})
+      for (std::int32_t W : {1, 3})
+        for (TDrawType T : {dtLines, dtPoints})
+          for (const TZoom& Z : Zooms)
+            for (bool Further : {false, true}) {
+              if (T == dtPoints && W > 1) continue;
+              Out.push_back({S, O, W, !Further, T, Z.N, Z.From, Z.To, Further});
+            }
+  return Out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Edges, ReducedDraw, ::testing::ValuesIn(EdgeCases()));
 
 // The words a dry Draw of a case records: about the canvas calls it makes.
 std::size_t RecordedWords(const TCase& C) {
