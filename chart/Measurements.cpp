@@ -84,34 +84,31 @@ TMeasureSettings InRange(TMeasureSettings S) {
 
 TMeasured Checked(double V) { return std::isfinite(V) ? TMeasured::Of(V) : TMeasured::Failed(TMeasureFailure::Overflow); }
 
-// ===================================================== pass 1: moments
+// ===================================================== pass 1: extremes
 
 struct TMoments {
   std::int64_t N = 0;
   std::int64_t Gaps = 0;
   double Min = std::numeric_limits<double>::infinity();
   double Max = -std::numeric_limits<double>::infinity();
-  // The sums are of y - Shift (the first finite y), so that a large offset
-  // does not swamp the AC part in the square sum.
+  // The sums (pass 2) are of y - Shift (the first finite y), so that a large
+  // offset does not swamp the AC part in the square sum.
   double Shift = 0;
   double S1 = 0;
   double S2 = 0;
 };
 
-// The finite samples' moments, skipping gaps.
-TMoments MomentsWithGaps(const TSamples& D) {
+// The finite samples' count and extremes, testing each sample.
+TMoments ExtremesWithGaps(const TSamples& D) {
   TMoments M;
   std::int64_t I = 0;
   while (I < D.Count && !Finite(D.X[I * D.Stride], D.Y[I * D.Stride])) ++I;
   if (I < D.Count) M.Shift = D.Y[I * D.Stride];
-  double S1 = 0, S2 = 0, Lo = M.Min, Hi = M.Max;
+  double Lo = M.Min, Hi = M.Max;
   std::int64_t N = 0;
   for (; I < D.Count; ++I) {
     const double X = D.X[I * D.Stride], Y = D.Y[I * D.Stride];
     if (!Finite(X, Y)) continue;
-    const double Dv = Y - M.Shift;
-    S1 += Dv;
-    S2 += Dv * Dv;
     Lo = std::min(Lo, Y);
     Hi = std::max(Hi, Y);
     ++N;
@@ -120,52 +117,41 @@ TMoments MomentsWithGaps(const TSamples& D) {
   M.Gaps = D.Count - N;
   M.Min = Lo;
   M.Max = Hi;
-  M.S1 = S1;
-  M.S2 = S2;
   return M;
 }
 
 // The same without a test per sample: a gap's NaN or infinity spreads into
-// the sums (x - x into its own), and only then are the samples read again
-// with the tests. Two lanes halve the chains of latency.
-TMoments Moments(const TSamples& D) {
+// the sums of x and of y, and only then are the samples read again with the
+// tests. Two lanes halve the chains of latency.
+TMoments Extremes(const TSamples& D) {
   if (D.Count == 0) return {};
-  const double Shift = D.Y[0];
-  double S1a = 0, S2a = 0, S1b = 0, S2b = 0, Xa = 0, Xb = 0;
-  double LoA = Shift, HiA = Shift, LoB = Shift, HiB = Shift;
+  const double First = D.Y[0];
+  double Xa = 0, Xb = 0, Ya = 0, Yb = 0;
+  double LoA = First, HiA = First, LoB = First, HiB = First;
   std::int64_t I = 0;
   for (; I + 1 < D.Count; I += 2) {
     const double* P = D.Y + I * D.Stride;
     const double* Q = D.X + I * D.Stride;
-    const double Ya = P[0] - Shift, Yb = P[D.Stride] - Shift;
-    Xa += Q[0] - Q[0];
-    Xb += Q[D.Stride] - Q[D.Stride];
-    S1a += Ya;
-    S2a += Ya * Ya;
-    S1b += Yb;
-    S2b += Yb * Yb;
+    Xa += Q[0];
+    Xb += Q[D.Stride];
+    Ya += P[0];
+    Yb += P[D.Stride];
     LoA = std::min(LoA, P[0]);
     HiA = std::max(HiA, P[0]);
     LoB = std::min(LoB, P[D.Stride]);
     HiB = std::max(HiB, P[D.Stride]);
   }
   if (I < D.Count) {
-    const double Y = D.Y[I * D.Stride] - Shift;
-    Xa += D.X[I * D.Stride] - D.X[I * D.Stride];
-    S1a += Y;
-    S2a += Y * Y;
-    LoA = std::min(LoA, D.Y[I * D.Stride]);
-    HiA = std::max(HiA, D.Y[I * D.Stride]);
+    Xa += D.X[I * D.Stride];
+    Ya += D.Y[I * D.Stride];
   }
+  // Huge finite values can overflow the sums too: the careful pass then
+  // decides.
+  if (!std::isfinite((Xa + Xb) * 0 + (Ya + Yb) * 0)) return ExtremesWithGaps(D);
   TMoments M;
-  M.Shift = Shift;
-  M.S1 = S1a + S1b;
-  M.S2 = S2a + S2b;
-  M.Min = std::min(LoA, LoB);
-  M.Max = std::max(HiA, HiB);
-  // Huge finite values can overflow the square sum too: the careful pass
-  // then decides.
-  if (!std::isfinite(M.S1 + M.S2 + Xa + Xb + M.Min + M.Max)) return MomentsWithGaps(D);
+  M.Shift = First;
+  M.Min = std::min({LoA, LoB, D.Y[(D.Count - 1) * D.Stride]});
+  M.Max = std::max({HiA, HiB, D.Y[(D.Count - 1) * D.Stride]});
   M.N = D.Count;
   return M;
 }
@@ -179,57 +165,80 @@ struct TLevels {
 
 // Four interleaved histograms: a flat top puts run after run of samples in
 // one bin, and four copies keep those increments from waiting on each other.
+// The same pass sums the samples (four lanes too) for the mean and RMS.
 constexpr int kLanes = 4;
 
-TLevels HighLow(const TSamples& D, const TMoments& M, const TMeasureSettings& S, std::vector<double>& Scratch) {
+// Bins ends with one bin past the last, for Maximum itself (folded into the
+// last after the pass): each sample's bin needs no clamp.
+template <bool Gaps, bool Binned>
+void Fill(const TSamples& D, TMoments& M, double HalfMin, double Scale, std::size_t Lane, double* Count,
+          double* Sum) {
+  double S1[kLanes] = {}, S2[kLanes] = {};
+  std::int64_t I = 0;
+  auto One = [&](int K, double Y) {
+    const double Dv = Y - M.Shift;
+    S1[K] += Dv;
+    S2[K] += Dv * Dv;
+    if constexpr (Binned) {
+      const std::size_t B = static_cast<std::size_t>(K) * Lane + static_cast<std::size_t>((Y * 0.5 - HalfMin) * Scale);
+      Count[B] += 1;
+      Sum[B] += Y;
+    }
+  };
+  for (; I + kLanes <= D.Count; I += kLanes) {
+    for (int K = 0; K < kLanes; ++K) {
+      const double Y = D.Y[(I + K) * D.Stride];
+      if constexpr (Gaps) {
+        if (!Finite(D.X[(I + K) * D.Stride], Y)) continue;
+      }
+      One(K, Y);
+    }
+  }
+  for (; I < D.Count; ++I) {
+    const double Y = D.Y[I * D.Stride];
+    if (Finite(D.X[I * D.Stride], Y)) One(0, Y);
+  }
+  M.S1 = (S1[0] + S1[1]) + (S1[2] + S1[3]);
+  M.S2 = (S2[0] + S2[1]) + (S2[2] + S2[3]);
+}
+
+TLevels HighLow(const TSamples& D, TMoments& M, const TMeasureSettings& S, std::vector<double>& Scratch) {
   TLevels L{M.Max, M.Min};
   const std::int32_t Bins = S.HistogramBins;
   // Halved, the range cannot overflow.
   const double HalfRange = M.Max * 0.5 - M.Min * 0.5;
   const double Scale = Bins / HalfRange;
-  if (!(HalfRange > 0) || !std::isfinite(Scale)) return L;
   const double HalfMin = M.Min * 0.5;
-  const std::size_t Lane = static_cast<std::size_t>(Bins);
+  if (!(HalfRange > 0) || !std::isfinite(Scale)) {
+    if (M.Gaps > 0) {
+      Fill<true, false>(D, M, 0, 0, 0, nullptr, nullptr);
+    } else {
+      Fill<false, false>(D, M, 0, 0, 0, nullptr, nullptr);
+    }
+    return L;
+  }
+  const std::size_t Lane = static_cast<std::size_t>(Bins) + 1;
   // Counts (as doubles: exact to 2^53) and sums, lane after lane.
   Scratch.assign(2 * kLanes * Lane, 0.0);
   double* Count = Scratch.data();
   double* Sum = Scratch.data() + kLanes * Lane;
-  auto Bin = [&](double Y) {
-    const auto B = static_cast<std::int32_t>((Y * 0.5 - HalfMin) * Scale);
-    return static_cast<std::size_t>(std::clamp<std::int32_t>(B, 0, Bins - 1));
-  };
-  auto Fill = [&]<bool Gaps>() {
-    std::int64_t I = 0;
-    for (; I + kLanes <= D.Count; I += kLanes) {
-      for (int K = 0; K < kLanes; ++K) {
-        const double Y = D.Y[(I + K) * D.Stride];
-        if constexpr (Gaps) {
-          if (!Finite(D.X[(I + K) * D.Stride], Y)) continue;
-        }
-        const std::size_t B = static_cast<std::size_t>(K) * Lane + Bin(Y);
-        Count[B] += 1;
-        Sum[B] += Y;
-      }
-    }
-    for (; I < D.Count; ++I) {
-      const double Y = D.Y[I * D.Stride];
-      if (!Finite(D.X[I * D.Stride], Y)) continue;
-      Count[Bin(Y)] += 1;
-      Sum[Bin(Y)] += Y;
-    }
-  };
   if (M.Gaps > 0) {
-    Fill.template operator()<true>();
+    Fill<true, true>(D, M, HalfMin, Scale, Lane, Count, Sum);
   } else {
-    Fill.template operator()<false>();
+    Fill<false, true>(D, M, HalfMin, Scale, Lane, Count, Sum);
   }
-  for (int K = 1; K < kLanes; ++K) {
+  for (int K = 0; K < kLanes; ++K) {
+    const std::size_t From = static_cast<std::size_t>(K) * Lane;
     for (std::size_t B = 0; B < Lane; ++B) {
-      Count[B] += Count[static_cast<std::size_t>(K) * Lane + B];
-      Sum[B] += Sum[static_cast<std::size_t>(K) * Lane + B];
+      const std::size_t To = std::min<std::size_t>(B, static_cast<std::size_t>(Bins) - 1);
+      if (K == 0 && B == To) continue;
+      Count[To] += Count[From + B];
+      Sum[To] += Sum[From + B];
+      Count[From + B] = Sum[From + B] = 0;
     }
   }
-  const std::size_t Half = Lane / 2;
+  const std::size_t Half = static_cast<std::size_t>(Bins) / 2;
+  const std::size_t End = static_cast<std::size_t>(Bins);
   // The mode of bins [From, To) visited outermost first, if distinct.
   auto Mode = [&](std::size_t From, std::size_t To, bool Upper, double& Value) {
     double Total = 0, Best = 0;
@@ -246,7 +255,7 @@ TLevels HighLow(const TSamples& D, const TMoments& M, const TMeasureSettings& S,
     if (Best < 2 || Best < S.ModeShare * MeanPerBin) return;
     Value = Sum[At] / Count[At];
   };
-  Mode(Half, Lane, true, L.High);
+  Mode(Half, End, true, L.High);
   Mode(0, Half, false, L.Low);
   return L;
 }
@@ -463,12 +472,14 @@ TMeasured Mean(double Sum, std::int64_t N, TMeasureFailure Otherwise) {
 
 TMeasurements MeasureSamples(const TSamples& D, const TMeasureSettings& Asked) {
   const TMeasureSettings S = InRange(Asked);
-  const TMoments M = Moments(D);
+  TMoments M = Extremes(D);
   TMeasurements R = Failed(TMeasureFailure::TooFewSamples);
   R.Samples = M.N;
   R.Gaps = M.Gaps;
   if (M.N < 2) return R;
 
+  thread_local std::vector<double> Scratch;
+  const TLevels L = HighLow(D, M, S, Scratch);
   const double N = static_cast<double>(M.N);
   const double D1 = M.S1 / N;
   R[msMaximum] = TMeasured::Of(M.Max);
@@ -478,9 +489,6 @@ TMeasurements MeasureSamples(const TSamples& D, const TMeasureSettings& Asked) {
   R[msAcRms] = Checked(std::sqrt(std::max(0.0, M.S2 / N - D1 * D1)));
   // mean(y^2) = Shift^2 + 2 Shift mean(d) + mean(d^2), with d = y - Shift.
   R[msRms] = Checked(std::sqrt(std::max(0.0, M.Shift * M.Shift + 2 * M.Shift * D1 + M.S2 / N)));
-
-  thread_local std::vector<double> Scratch;
-  const TLevels L = HighLow(D, M, S, Scratch);
   R[msHigh] = TMeasured::Of(L.High);
   R[msLow] = TMeasured::Of(L.Low);
   const double A = L.High - L.Low;
