@@ -395,6 +395,9 @@ TEST(Stretch, AscendingIsBisectedAndAnyOtherOrderTakesTheNewestRun) {
   TStretch S = FindStretch(P, 0, 2, 7, false);
   EXPECT_EQ(S.From, 12);
   EXPECT_EQ(S.To, 18);
+  S = FindStretch(P, 0, 0, 9, false);  // both passes lie in the range
+  EXPECT_EQ(S.From, 10);
+  EXPECT_EQ(S.To, 20);
 
   TPline Q(2);
   for (int I = 0; I < 10; ++I) Q.AddVertex({I == 4 ? kNaN : static_cast<double>(I), 0.0});
