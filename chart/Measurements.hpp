@@ -55,8 +55,10 @@
 ///      edge that has both crossings before the next falling edge or gap.
 ///      Fall time likewise from the high reference down to the low one.
 ///
-/// Cost: three passes over the samples and a histogram of fixed size (kept
-/// per thread between calls); no sorting.
+/// Cost: three passes over the samples (the first reads a span with gaps
+/// twice: it tests each sample only once a gap has shown in its sums; the
+/// histogram's pass also makes the sums of 1.) and a histogram of fixed
+/// size, kept per thread between calls; no sorting.
 #pragma once
 
 #include <array>
