@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "chart/DataSpan.hpp"
 #include "chart/Scope.hpp"
 #include "chart/detail/VisibleStretch.hpp"
 #include "platform/Exceptions.hpp"
@@ -612,20 +613,10 @@ TStretch FindStretch(const TPline& Pline, int Along, double Lo, double Hi, bool 
 TMeasurements MeasureChannel(const TIndicator& Panel, std::int32_t Channel, TMeasureSpan Span,
                              const TMeasureSettings& Settings, TStoreOrder* Order) {
   if (Channel < 0 || Channel >= Panel.ChannelCount()) return Failed(TMeasureFailure::NoChannel);
-  const int Along = Panel.Orientation() == doTopToBottom ? 1 : 0;
-  double Lo = 0, Hi = 0;
-  if (Span == TMeasureSpan::Sweep) {
-    const std::optional<TSweep>& Sweep = Panel.ShownSweep();
-    if (!Sweep) return Failed(TMeasureFailure::NoSweep);
-    Lo = Sweep->Left;
-    Hi = Sweep->Right;
-  } else if (Along == 0) {
-    Lo = Panel.ShownLeft();
-    Hi = Panel.ShownRight();
-  } else {
-    Lo = std::min(Panel.ShownBottom(), Panel.ShownTop());
-    Hi = std::max(Panel.ShownBottom(), Panel.ShownTop());
-  }
+  const std::optional<TDataSpan> Shown = ShownDataSpan(Panel, Span == TMeasureSpan::Sweep);
+  if (!Shown) return Failed(TMeasureFailure::NoSweep);
+  const int Along = Shown->Along;
+  const double Lo = Shown->Low, Hi = Shown->High;
   const TPline& Data = Panel.ChannelData(Channel);
   TStoreOrder Once;
   const bool Ascending = (Order != nullptr ? *Order : Once).Ascends(Data, Along);

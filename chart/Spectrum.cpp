@@ -21,6 +21,7 @@
 #include <numbers>
 #include <string>
 
+#include "chart/DataSpan.hpp"
 #include "chart/Scope.hpp"
 #include "platform/Exceptions.hpp"
 
@@ -287,20 +288,10 @@ void TSpectrumAnalyzer::Average() {
 const TSpectrum& ComputeSpectrum(TSpectrumAnalyzer& Analyzer, const TIndicator& Panel, std::int32_t Channel,
                                  TSpectrumSpan Span) {
   const TPline& Data = Panel.ChannelData(Channel);
-  const int Along = Panel.Orientation() == doLeftToRight ? 0 : 1;
-  double Low = 0, High = 0;
-  if (Span == spShownSweep) {
-    const std::optional<TSweep>& Sweep = Panel.ShownSweep();
-    if (!Sweep) throw Exception("ComputeSpectrum: the panel shows no sweep");
-    Low = Sweep->Left;
-    High = Sweep->Right;
-  } else if (Along == 0) {
-    Low = Panel.ShownLeft();
-    High = Panel.ShownRight();
-  } else {
-    Low = std::min(Panel.ShownBottom(), Panel.ShownTop());
-    High = std::max(Panel.ShownBottom(), Panel.ShownTop());
-  }
+  const std::optional<TDataSpan> Shown = ShownDataSpan(Panel, Span == spShownSweep);
+  if (!Shown) throw Exception("ComputeSpectrum: the panel shows no sweep");
+  const int Along = Shown->Along;
+  const double Low = Shown->Low, High = Shown->High;
   if (Data.Dimension() < 2) throw Exception("ComputeSpectrum: the channel's points have no value coordinate");
 
   // From the newest point back: a live window lies at the end of the
