@@ -193,6 +193,8 @@ bool detail::TFeedRoad::NoteFrameWidening(TIndicator& Panel, std::int32_t Channe
   return true;
 }
 
+void detail::TFeedRoad::OwnerGone(TIndicator& Panel) { Panel.FState->Frame.Pending = false; }
+
 void detail::TFeedRoad::NoteFramePending(TIndicator& Panel) {
   if (Panel.FState->Frame.Pending) return;
   Panel.FState->Frame.Pending = true;

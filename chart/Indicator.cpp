@@ -172,7 +172,8 @@ TIndicator::TIndicator(const TRect& Bounds, TColor GraphicColor, TColor Backgrou
 
 TIndicator::~TIndicator() {
   SettleScroll();
-  if (FState->Owner != nullptr) FState->Owner->NoteFrameDrawn(*this);
+  // Only a waiting panel is listed: the owner may be gone before the panel.
+  if (FState->Frame.Pending && FState->Owner != nullptr) FState->Owner->NoteFrameDrawn(*this);
   FSettings.GridFont.reset();
   FSettings.Font.reset();
   FState->GraphPlines.reset();
@@ -233,7 +234,7 @@ TGraphPlines& TIndicator::Plines() { return *FState->GraphPlines; }
 void TIndicator::SetOwner(TIndicatorOwner* Scope, TCanvas* BitmapCanvas, TCanvas* ScreenCanvas) {
   SettleScroll();
   // A waiting frame goes with the panel to its new owner.
-  if (FState->Owner != nullptr) FState->Owner->NoteFrameDrawn(*this);
+  if (FState->Frame.Pending && FState->Owner != nullptr) FState->Owner->NoteFrameDrawn(*this);
   if (Scope != nullptr && FState->Frame.Pending) Scope->NoteFrameWanted(*this);
   FState->Owner = Scope;
   FState->BitmapCanvas = BitmapCanvas;

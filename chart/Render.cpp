@@ -95,7 +95,10 @@ void RenderOwnerBitmap(TIndicatorOwner& Owner, TBitmap& Bitmap, TColor Backgroun
 }
 
 TIndicatorOwner::TIndicatorOwner() = default;
-TIndicatorOwner::~TIndicatorOwner() = default;
+// A panel that outlives its owner no longer waits for a frame there.
+TIndicatorOwner::~TIndicatorOwner() {
+  for (TIndicator* Panel : FFramePanels) detail::TFeedRoad::OwnerGone(*Panel);
+}
 
 std::int32_t TIndicatorOwner::DrawFrames() {
   // A frame takes its panel off the list; a host's handler may end another's.

@@ -55,6 +55,8 @@ struct TFeedRoad {
   template <class TGet>
   static void FeedFrames(TIndicator& Panel, std::int32_t Channel, std::size_t& K, std::size_t Count, TGet Get);
   static void NoteFramePending(TIndicator& Panel);
+  /// The owner the panel waited with goes first: it waits no more.
+  static void OwnerGone(TIndicator& Panel);
   static void SettleFrame(TIndicator& Panel);
   /// A frame whose points widened the range is drawn before anything else
   /// moves the window (a gesture, a window setter): the layout those

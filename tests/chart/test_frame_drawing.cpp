@@ -232,6 +232,21 @@ TEST(FrameDrawing, AnOwnerDrawsEachWaitingPanelAndForgetsOneThatGoes) {
   EXPECT_EQ(Owner.DrawFrames(), 0);
 }
 
+// A panel that waits for a frame may outlive its owner: it then waits no
+// more, and going later touches nothing of the owner (asan's run).
+TEST(FrameDrawing, APanelOutlivesTheOwnerItWaitedWith) {
+  auto Owner = std::make_unique<TThreePanels>(90, 40, Rect(0, 0, 30, 40), Rect(30, 0, 60, 40), Rect(60, 0, 90, 40));
+  auto Panel = std::make_unique<TIndicator>(Rect(0, 0, 30, 40), clBlue, clBlack, clRed);
+  Panel->SetOwner(Owner.get(), &Owner->Bitmap.Canvas(), &Owner->Bitmap.Canvas());
+  Panel->FSetFrameDrawing(true);
+  Panel->AddPoint(DPoint(0.5, 0.5));
+  ASSERT_TRUE(Owner->FramesWaiting());
+  Owner.reset();
+  Panel->SetOwner(nullptr, nullptr, nullptr);
+  EXPECT_FALSE(Panel->DrawFrame());
+  Panel.reset();
+}
+
 // Published: the property table has it, and stored settings carry it.
 TEST(FrameDrawing, IsAPublishedSwitchThatAssignCopies) {
   const TIndicatorProperty* P = FindIndicatorProperty("FrameDrawing");
