@@ -130,6 +130,7 @@ py::array_t<double> StoredPoints(const TPline& Data) {
 // one producer at a time and Python may push from several threads.
 struct TPyQueue {
   TPyQueue(py::object ScopeObject, std::size_t Capacity, std::int32_t Channel) : FChannel(Channel) {
+    if (!py::isinstance<TPyScope>(ScopeObject)) throw py::type_error("scope must be an OffscreenScope");
     TPyScope& S = ScopeObject.cast<TPyScope&>();
     if (Channel < 0) throw py::value_error("channel must be 0 or more");
     if (Capacity < 1 || Capacity > TFeedQueue::MaxCapacity)
