@@ -150,7 +150,8 @@ public:
   /// refused with Exception: two consumers would race on its read index.
   /// DrainInto feeds the queue's points to the panel's Channel (one queue
   /// per channel and producer); a negative channel is refused with
-  /// Exception, one the panel does not have raises Exception at the drain.
+  /// Exception; the points of one the panel does not have are dropped at
+  /// the drain and counted in the queue's Dropped().
   bool Add(TFeedQueue& Queue, std::int32_t Channel = 0);
   /// False when Queue was not in this set. Points still queued stay there.
   bool Remove(TFeedQueue& Queue);
