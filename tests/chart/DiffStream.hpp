@@ -14,6 +14,7 @@
 #include <sstream>
 #include <string>
 #include <utility>
+#include <iterator>
 #include <vector>
 
 #include "chart/FastPaths.hpp"
@@ -45,7 +46,11 @@ enum class TOp : std::uint8_t {
   Resume,
   Settle,       // the owner's bitmap is read (held areas settle) and the picture composed
   Paths,        // the candidate's fast paths become I0 (a mask of flags off); the reference keeps its own
+  FrameDrawing,  // I0 on
+  Frames,        // the owner draws the frames that wait
 };
+// How many there are: the last above, plus one.
+inline constexpr int OpCount = static_cast<int>(TOp::Frames) + 1;
 
 struct TCommand {
   TOp Op;
@@ -60,7 +65,8 @@ inline const char* OpName(TOp Op) {
                                       "AutoScale", "DrawType", "GraphicWidth", "FullGrid", "Labels",
                                       "Orientation", "StoreData", "HistoryLimit", "Legend", "ChannelCount",
                                       "ChannelVisible", "ChannelColor", "Trigger", "MeasureCursors", "Draw",
-                                      "ResumeFollowing", "Settle", "Paths"};
+                                      "ResumeFollowing", "Settle", "Paths", "FrameDrawing", "DrawFrames"};
+  static_assert(std::size(Names) == OpCount, "a name for every command");
   return Names[static_cast<int>(Op)];
 }
 
@@ -356,8 +362,8 @@ private:
       const TOp Props[] = {TOp::Slide,     TOp::AutoScale,    TOp::DrawType,      TOp::GraphicWidth,
                            TOp::FullGrid,  TOp::Labels,       TOp::Orientation,   TOp::StoreData,
                            TOp::HistoryLimit, TOp::Legend,    TOp::ChannelCount,  TOp::ChannelVisible,
-                           TOp::ChannelColor, TOp::Trigger,   TOp::MeasureCursors};
-      C.Op = Props[Int(0, 14)];
+                           TOp::ChannelColor, TOp::Trigger,   TOp::MeasureCursors, TOp::FrameDrawing};
+      C.Op = Props[Int(0, 15)];
       C.I[0] = Int(0, 1);
       switch (C.Op) {
         case TOp::GraphicWidth:
@@ -394,7 +400,8 @@ private:
           break;
       }
     } else if (R < 88) {
-      C.Op = TOp::Draw;
+      // With frame drawing on, the frames that wait; a Draw otherwise too.
+      C.Op = Chance(0.3) ? TOp::Frames : TOp::Draw;
     } else if (R < 92) {
       C.Op = TOp::Resume;
     } else if (R < 97) {
@@ -488,14 +495,16 @@ inline std::string Apply(TDiffScope& Scope, const TCommand& C, bool Candidate, T
       case TOp::Labels:
       case TOp::StoreData:
       case TOp::Legend:
-      case TOp::MeasureCursors: {
+      case TOp::MeasureCursors:
+      case TOp::FrameDrawing: {
         // The switches, one setter each.
         using TSetter = void (TIndicator::*)(bool);
         static const std::pair<TOp, TSetter> Setters[] = {
             {TOp::Slide, &TIndicator::FSetSlide},       {TOp::AutoScale, &TIndicator::FSetAutoScale},
             {TOp::FullGrid, &TIndicator::FSetFullGrid}, {TOp::Labels, &TIndicator::FSetLabels},
             {TOp::StoreData, &TIndicator::SetStoreData}, {TOp::Legend, &TIndicator::FSetLegend},
-            {TOp::MeasureCursors, &TIndicator::FSetMeasureCursors}};
+            {TOp::MeasureCursors, &TIndicator::FSetMeasureCursors},
+            {TOp::FrameDrawing, &TIndicator::FSetFrameDrawing}};
         for (const auto& [Op, Set] : Setters)
           if (Op == C.Op) (I.*Set)(C.I[0] != 0);
         break;
@@ -531,6 +540,9 @@ inline std::string Apply(TDiffScope& Scope, const TCommand& C, bool Candidate, T
         break;
       case TOp::Draw:
         Scope.Draw();
+        break;
+      case TOp::Frames:
+        Scope.DrawFrames();
         break;
       case TOp::Resume:
         I.ResumeFollowing();

@@ -298,7 +298,7 @@ TEST(DifferentialKnown, ResizeDuringAGesture) {
 // The streams reach what they are there for: over the default seeds, every
 // flag is off in some stream, and the commands that matter most occur.
 TEST(DifferentialCoverage, EveryFlagAndCommandOccurs) {
-  std::vector<int> OffAlone(FastPathFlags().size()), Ops(static_cast<int>(TOp::Paths) + 1);
+  std::vector<int> OffAlone(FastPathFlags().size()), Ops(OpCount);
   int Scaled = 0;
   for (std::uint64_t K = 0; K < 2000; ++K) {
     const TStream S = MakeStream(StreamSeed(K));
