@@ -1,4 +1,4 @@
-// The spectrum of 65,536 samples (chart/Spectrum.hpp) against one pass over
+// The spectrum of 65,536 samples (chart/Fourier.hpp) against one pass over
 // the same samples (their sum, as a mean reading costs): windowed, linear
 // and in dB, from arrays with and without their x, from a panel's window,
 // and with a new analyzer per call (no plan kept). The ratios are printed
@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "chart/Scope.hpp"
-#include "chart/Spectrum.hpp"
+#include "chart/Fourier.hpp"
 
 using namespace quorvadel;
 

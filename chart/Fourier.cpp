@@ -1,4 +1,4 @@
-// A channel's spectrum (Spectrum.hpp): windows, the analyzer over
+// A channel's spectrum (Fourier.hpp): windows, the analyzer over
 // kissfft's real-input FFT, the panel's channel as a span, the peak marker.
 //
 // Contents
@@ -9,7 +9,7 @@
 //   5. TSpectrumAnalyzer: computing and averaging
 //   6. ComputeSpectrum
 //   7. FindPeak
-#include "chart/Spectrum.hpp"
+#include "chart/Fourier.hpp"
 
 #include <kiss_fftr.h>
 

@@ -1,4 +1,4 @@
-// The spectrum engine (chart/Spectrum.hpp): the windows' constants against
+// The spectrum engine (chart/Fourier.hpp): the windows' constants against
 // their definitions and published values; a known sine's bin and level on
 // a bin and half way between (the scalloping losses); the peak marker's
 // interpolated frequency; DC and Nyquist; dB; power averaging of noisy
@@ -28,7 +28,7 @@
 #include <vector>
 
 #include "chart/Scope.hpp"
-#include "chart/Spectrum.hpp"
+#include "chart/Fourier.hpp"
 #include "platform/Exceptions.hpp"
 
 using namespace quorvadel;
