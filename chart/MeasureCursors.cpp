@@ -112,16 +112,21 @@ TMeasureReadout TIndicator::MeasureValues() const {
   R.TimeAlongY = Along == 1;
   const double At1 = Along == 0 ? R.X1 : R.Y1;
   const double At2 = Along == 0 ? R.X2 : R.Y2;
-  // Each channel's store index knows whether its time ascends: then each
-  // value is found by bisection instead of a scan.
-  auto& Self = const_cast<TIndicator&>(*this);
-  for (std::int32_t K = 0; K < ChannelCount(); ++K) {
-    const TPline& Data = ChannelData(K);
-    const detail::TStoreIndex* Index = TStores::StoreIndexOf(Self, &Data);
-    const bool Ascending = Index != nullptr && Index->RunsKnown(Along) && Index->Descents(Along).empty();
-    R.Channels.push_back(TraceReadout(Data, At1, At2, Ascending, Along));
-  }
+  // Where a channel's time ascends each value is found by bisection
+  // instead of a scan.
+  for (std::int32_t K = 0; K < ChannelCount(); ++K)
+    R.Channels.push_back(TraceReadout(ChannelData(K), At1, At2, ChannelAscends(K), Along));
   return R;
+}
+
+bool TIndicator::ChannelAscends(std::int32_t Channel) const {
+  TStores::CheckChannel(*this, Channel, "TIndicator.ChannelAscends");
+  const int Along = FSettings.Orientation == doLeftToRight ? 0 : 1;
+  // The index is a cache of the store: bringing it up to date changes
+  // nothing a caller sees.
+  auto& Self = const_cast<TIndicator&>(*this);
+  const detail::TStoreIndex* Index = TStores::StoreIndexOf(Self, &ChannelData(Channel));
+  return Index != nullptr && Index->RunsKnown(Along) && Index->Descents(Along).empty();
 }
 
 // ============================================================== overlay

@@ -618,8 +618,9 @@ TMeasurements MeasureChannel(const TIndicator& Panel, std::int32_t Channel, TMea
   const int Along = Shown->Along;
   const double Lo = Shown->Low, Hi = Shown->High;
   const TPline& Data = Panel.ChannelData(Channel);
-  TStoreOrder Once;
-  const bool Ascending = (Order != nullptr ? *Order : Once).Ascends(Data, Along);
+  // The panel's store index knows the order already; a caller's TStoreOrder
+  // is kept for what it has read.
+  const bool Ascending = Order != nullptr ? Order->Ascends(Data, Along) : Panel.ChannelAscends(Channel);
   const TStretch S = FindStretch(Data, Along, Lo, Hi, Ascending);
   return MeasurePline(Data, S.From, S.To, Along, Settings);
 }

@@ -224,9 +224,10 @@ TStretch FindStretch(const TPline& Pline, int Along, double Lo, double Hi, bool 
 
 /// The measurements of a panel's channel over Span, through the panel's
 /// public face only. Without the sweep asked for every value fails with
-/// NoSweep, and for a channel out of range with NoChannel. Order, if given,
-/// keeps what it learnt of the store's order for the next call (see
-/// TStoreOrder); without it, the store is read once to learn it.
+/// NoSweep, and for a channel out of range with NoChannel. The store's
+/// order comes from the panel (TIndicator::ChannelAscends), which reads only
+/// the points fed since it last looked; Order, if given, is asked instead
+/// (see TStoreOrder, for stores the panel does not index).
 TMeasurements MeasureChannel(const TIndicator& Panel, std::int32_t Channel, TMeasureSpan Span,
                              const TMeasureSettings& Settings = {}, TStoreOrder* Order = nullptr);
 

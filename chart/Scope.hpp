@@ -799,6 +799,11 @@ public:
   /// The positions, their differences and each channel's values at the
   /// vertical cursors (channel 0: the stored live trace).
   TMeasureReadout MeasureValues() const;
+  /// Whether channel Channel's finite coordinates along the data axis (x
+  /// left to right, y top to bottom) never fall, so that a span of them is
+  /// found by bisection: its store's index knows it, reading only the points
+  /// fed since it last looked. Exception for a channel the panel lacks.
+  bool ChannelAscends(std::int32_t Channel) const;
   /// Whether DrawOverlay draws anything: the cursors, or a zoom rubber band
   /// being dragged (mmScale).
   bool HasOverlay() const;

@@ -489,6 +489,42 @@ TEST_P(PanelWindow, TheWindowShownIsMeasured) {
   EXPECT_EQ(MeasureChannel(I, 0, TMeasureSpan::Sweep)[msMean].Failure, F::NoSweep);
 }
 
+// The panel's own knowledge of a channel's order (its store index) agrees
+// with TStoreOrder's reading of the store, along the data axis of either
+// orientation, and a measurement without an Order is the one with it.
+TEST_P(PanelWindow, ThePanelKnowsItsChannelsOrder) {
+  const TDataOrientation O = GetParam();
+  TOffscreenScope S;
+  Prepare(S, O);
+  TIndicator& I = S.Indicator();
+  I.FSetChannelCount(2);
+  const int Along = O == doLeftToRight ? 0 : 1;
+  TStoreOrder Orders[2];
+  for (int K = 0; K < 600; ++K) {
+    // Channel 1 steps back once, at 300.
+    const double T0 = K * 0.1, T1 = K == 300 ? 1.0 : K * 0.1;
+    const double V = K % 100 < 40 ? 1.5 : -0.5;
+    I.AddPoint(0, O == doLeftToRight ? DPoint(T0, V) : DPoint(V, T0));
+    I.AddPoint(1, O == doLeftToRight ? DPoint(T1, V) : DPoint(V, T1));
+    if (K % 50 != 0) continue;
+    for (std::int32_t C = 0; C < 2; ++C) {
+      ASSERT_EQ(I.ChannelAscends(C), Orders[C].Ascends(I.ChannelData(C), Along)) << C << " at " << K;
+      const TMeasurements With = MeasureChannel(I, C, TMeasureSpan::Window, {}, &Orders[C]);
+      const TMeasurements Without = MeasureChannel(I, C, TMeasureSpan::Window);
+      ASSERT_EQ(With.Samples, Without.Samples) << C << " at " << K;
+      for (const TMeasurement M : {msMean, msPeriod, msDutyCycle}) {
+        ASSERT_EQ(With[M].Failure, Without[M].Failure) << C << " at " << K;
+        if (With[M]) {
+          ASSERT_EQ(With[M].Value, Without[M].Value) << C << " at " << K;
+        }
+      }
+    }
+  }
+  EXPECT_TRUE(I.ChannelAscends(0));
+  EXPECT_FALSE(I.ChannelAscends(1));
+  EXPECT_THROW(static_cast<void>(I.ChannelAscends(2)), Exception);
+}
+
 INSTANTIATE_TEST_SUITE_P(Orientations, PanelWindow, ::testing::Values(doLeftToRight, doTopToBottom));
 
 // A triggered display's shown sweep: channel 0 a sine of period 40 that
